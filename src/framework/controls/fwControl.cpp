@@ -10,10 +10,33 @@
 #include "framework/drawing/fwCanvas.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace fw {
 
 namespace {
+
+/// Everywhere, for a control without a clipping parent.
+constexpr TRectF Unclipped{-1e9f, -1e9f, 1e9f, 1e9f};
+
+/// The smallest rectangle that holds the rectangle mapped by the matrix.
+TRectF MapRect(const TMatrix& m, const TRectF& r)
+{
+    const TPointF corners[] = {m.Transform({r.Left, r.Top}), m.Transform({r.Right, r.Top}),
+        m.Transform({r.Left, r.Bottom}), m.Transform({r.Right, r.Bottom})};
+    TRectF box{corners[0].X, corners[0].Y, corners[0].X, corners[0].Y};
+    for (const TPointF& p : corners) {
+        box.Left = std::min(box.Left, p.X);
+        box.Top = std::min(box.Top, p.Y);
+        box.Right = std::max(box.Right, p.X);
+        box.Bottom = std::max(box.Bottom, p.Y);
+    }
+    return box;
+}
+
+/// The largest side of a layer bitmap, device pixels.
+constexpr float MaxLayerSide = 16384;
 
 /// Calls `fn` for the control and each of its descendants that a host may show natively.
 template <class F> void ForEachNative(TControl& control, F&& fn)
@@ -25,6 +48,131 @@ template <class F> void ForEachNative(TControl& control, F&& fn)
 }
 
 } // namespace
+
+// TBoundsObject
+
+void TBoundsObject::Publish(Properties<TBoundsObject>& table)
+{
+    table.Add("Left", &TBoundsObject::Left, &TBoundsObject::SetLeft).Default(0.0f);
+    table.Add("Top", &TBoundsObject::Top, &TBoundsObject::SetTop).Default(0.0f);
+    table.Add("Right", &TBoundsObject::Right, &TBoundsObject::SetRight).Default(0.0f);
+    table.Add("Bottom", &TBoundsObject::Bottom, &TBoundsObject::SetBottom).Default(0.0f);
+}
+
+const TBounds& TBoundsObject::Get() const
+{
+    return FOwner.*FBox;
+}
+
+void TBoundsObject::Change(float TBounds::*side, float value)
+{
+    if ((FOwner.*FBox).*side == value)
+        return;
+    (FOwner.*FBox).*side = value;
+    // Margins place the control among its siblings, padding its children.
+    if (TControl* parent = FOwner.Parent())
+        parent->AlignChildren();
+    FOwner.AlignChildren();
+}
+
+TPersistent* TBoundsObject::GetOwner() const
+{
+    return &FOwner;
+}
+
+void TBoundsObject::AssignTo(TPersistent& dest) const
+{
+    if (auto* box = dynamic_cast<TBoundsObject*>(&dest)) {
+        box->SetLeft(Left());
+        box->SetTop(Top());
+        box->SetRight(Right());
+        box->SetBottom(Bottom());
+        return;
+    }
+    Inherited::AssignTo(dest);
+}
+
+// TPairObject and its kinds
+
+TPointF TPairObject::Value() const
+{
+    return (FOwner.*FGet)();
+}
+
+void TPairObject::SetValue(TPointF value)
+{
+    (FOwner.*FSet)(value);
+}
+
+TPersistent* TPairObject::GetOwner() const
+{
+    return &FOwner;
+}
+
+void TPairObject::AssignTo(TPersistent& dest) const
+{
+    if (auto* pair = dynamic_cast<TPairObject*>(&dest); pair && pair->ClassType() == ClassType()) {
+        pair->SetValue(Value());
+        return;
+    }
+    Inherited::AssignTo(dest);
+}
+
+void TRotationCenter::Publish(Properties<TRotationCenter>& table)
+{
+    table.Add("X", &TRotationCenter::X, &TRotationCenter::SetX).Default(0.5f);
+    table.Add("Y", &TRotationCenter::Y, &TRotationCenter::SetY).Default(0.5f);
+}
+
+void TControlScale::Publish(Properties<TControlScale>& table)
+{
+    table.Add("X", &TControlScale::X, &TControlScale::SetX).Default(1.0f);
+    table.Add("Y", &TControlScale::Y, &TControlScale::SetY).Default(1.0f);
+}
+
+void TControlSize::Publish(Properties<TControlSize>& table)
+{
+    // Every control streams its Width and Height: the pair is for setting by name and for the designer.
+    table.Add("Width", &TControlSize::Width, &TControlSize::SetWidth).Stored(false);
+    table.Add("Height", &TControlSize::Height, &TControlSize::SetHeight).Stored(false);
+}
+
+// TTouchObject
+
+void TTouchObject::Publish(Properties<TTouchObject>& table)
+{
+    table.Add("InteractiveGestures", &TTouchObject::InteractiveGestures, &TTouchObject::SetInteractiveGestures)
+        .Stored(&TTouchObject::IsGesturesStored);
+}
+
+TInteractiveGestures TTouchObject::InteractiveGestures() const
+{
+    return FOwner.Touch.InteractiveGestures;
+}
+
+void TTouchObject::SetInteractiveGestures(TInteractiveGestures gestures)
+{
+    FOwner.Touch.InteractiveGestures = gestures;
+}
+
+bool TTouchObject::IsGesturesStored() const
+{
+    return FOwner.Touch.InteractiveGestures != FOwner.Touch.DefaultInteractiveGestures;
+}
+
+TPersistent* TTouchObject::GetOwner() const
+{
+    return &FOwner;
+}
+
+void TTouchObject::AssignTo(TPersistent& dest) const
+{
+    if (auto* touch = dynamic_cast<TTouchObject*>(&dest)) {
+        touch->SetInteractiveGestures(InteractiveGestures());
+        return;
+    }
+    Inherited::AssignTo(dest);
+}
 
 // TPosition
 
@@ -70,7 +218,19 @@ void TPosition::AssignTo(TPersistent& dest) const
 
 // TControl
 
-TControl::TControl(TComponent* owner) : TComponent(owner), FPositionObject(Make<TPosition>(*this)) { }
+TControl::TControl(TComponent* owner)
+    : TComponent(owner)
+    , FPositionObject(Make<TPosition>(*this))
+    , FMarginsObject(Make<TBoundsObject>(*this, &TControl::Margins))
+    , FPaddingObject(Make<TBoundsObject>(*this, &TControl::Padding))
+    , FTouchTargetExpansionObject(Make<TBoundsObject>(*this, &TControl::TouchTargetExpansion))
+    , FSizeObject(Make<TControlSize>(*this, &TControl::SizePoint, &TControl::SetSizePoint))
+    , FRotationCenterObject(
+          Make<TRotationCenter>(*this, &TControl::RotationCenterPoint, &TControl::SetRotationCenterPoint))
+    , FScaleObject(Make<TControlScale>(*this, &TControl::ScalePoint, &TControl::SetScalePoint))
+    , FTouchObject(Make<TTouchObject>(*this))
+{
+}
 
 void TControl::Publish(Properties<TControl>& table)
 {
@@ -81,7 +241,9 @@ void TControl::Publish(Properties<TControl>& table)
     table.Add("Hint", &TControl::Hint);
     table.Add("HitTest", &TControl::HitTest, &TControl::SetHitTest).Default(true);
     table.Add("Position", &TControl::PositionObject);
-    table.Add("ShowHint", &TControl::ShowHint).Default(false);
+    table.Add("ShowHint", &TControl::ShowHint, &TControl::SetShowHint)
+        .Default(false)
+        .Stored(&TControl::IsShowHintStored);
     table.Add("StyleLookup", &TControl::StyleLookupName, &TControl::SetStyleLookup);
     table.Add("TabOrder", &TControl::TabOrder).Default(0);
     table.Add("TabStop", &TControl::TabStop).Default(true);
@@ -323,8 +485,9 @@ void TControl::SetSize(TSizeF size)
     if (size == FSize)
         return;
     Repaint();
-    FSize = size;
+    TSizeF old = std::exchange(FSize, size);
     Resize();
+    AnchorChildren(old);
     AlignChildren();
     Repaint();
     NotifyNative(ncBounds);
@@ -340,21 +503,135 @@ void TControl::SetBounds(float x, float y, float width, float height)
     SetSize({width, height});
 }
 
+void TControl::AnchorChildren(TSizeF old)
+{
+    const float dw = FSize.Width - old.Width;
+    const float dh = FSize.Height - old.Height;
+    if (dw == 0 && dh == 0)
+        return;
+    // One axis: both edges stretch, the far edge moves, neither keeps the centre in proportion.
+    auto follow = [](bool nearEdge, bool farEdge, float& at, float& extent, float delta, float oldSize, float newSize) {
+        if (nearEdge && farEdge)
+            extent = std::max(0.0f, extent + delta);
+        else if (farEdge)
+            at += delta;
+        else if (!nearEdge && oldSize > 0)
+            at = (at + extent / 2) * newSize / oldSize - extent / 2;
+    };
+    for (TControl* c : std::vector<TControl*>(FChildren)) {
+        if (c->FAlign != alNone || c->FAnchors == AnchorAlign)
+            continue;
+        float x = c->FPosition.X, y = c->FPosition.Y, w = c->Width(), h = c->Height();
+        follow(c->FAnchors.Has(akLeft), c->FAnchors.Has(akRight), x, w, dw, old.Width, FSize.Width);
+        follow(c->FAnchors.Has(akTop), c->FAnchors.Has(akBottom), y, h, dh, old.Height, FSize.Height);
+        c->SetBounds(x, y, w, h);
+    }
+}
+
+// Transform
+
+bool TControl::HasTransform() const
+{
+    return FRotationAngle != 0 || FScale.X != 1 || FScale.Y != 1;
+}
+
+TMatrix TControl::LocalMatrix() const
+{
+    if (!HasTransform())
+        return TMatrix::Translation(FPosition.X, FPosition.Y);
+    const float cx = FRotationCenter.X * FSize.Width * FScale.X;
+    const float cy = FRotationCenter.Y * FSize.Height * FScale.Y;
+    return TMatrix::Scaling(FScale.X, FScale.Y) * TMatrix::Translation(-cx, -cy)
+        * TMatrix::Rotation(FRotationAngle * std::numbers::pi_v<float> / 180) * TMatrix::Translation(cx, cy)
+        * TMatrix::Translation(FPosition.X, FPosition.Y);
+}
+
+TMatrix TControl::AbsoluteMatrix() const
+{
+    TMatrix m;
+    for (const TControl* c = this; c->FParent; c = c->FParent)
+        m = m * c->LocalMatrix();
+    return m;
+}
+
+void TControl::TransformChanged(const std::function<void()>& change)
+{
+    Repaint();
+    change();
+    Repaint();
+    if (FParent && !FParent->FDisposing)
+        FParent->ChildLayoutChanged();
+}
+
+void TControl::SetRotationAngle(float degrees)
+{
+    if (!std::isfinite(degrees) || degrees == FRotationAngle)
+        return;
+    TransformChanged([&] { FRotationAngle = degrees; });
+}
+
+void TControl::SetRotationCenterPoint(TPointF center)
+{
+    if (!std::isfinite(center.X) || !std::isfinite(center.Y) || center == FRotationCenter)
+        return;
+    TransformChanged([&] { FRotationCenter = center; });
+}
+
+void TControl::SetScalePoint(TPointF scale)
+{
+    if (!std::isfinite(scale.X) || !std::isfinite(scale.Y) || scale == FScale)
+        return;
+    TransformChanged([&] { FScale = scale; });
+}
+
+void TControl::SetOpacity(float opacity)
+{
+    opacity = std::isnan(opacity) ? 1 : std::clamp(opacity, 0.0f, 1.0f);
+    if (opacity == FOpacity)
+        return;
+    FOpacity = opacity;
+    Repaint();
+}
+
+TPointF TControl::ParentToLocal(TPointF point) const
+{
+    if (!HasTransform())
+        return point - FPosition;
+    if (std::optional<TMatrix> inverse = LocalMatrix().Inverse())
+        return inverse->Transform(point);
+    // A control scaled to nothing holds no point.
+    return {-1e30f, -1e30f};
+}
+
+TRectF TControl::ParentRectToLocal(const TRectF& rect) const
+{
+    if (!HasTransform())
+        return rect.Offset(-FPosition.X, -FPosition.Y);
+    if (std::optional<TMatrix> inverse = LocalMatrix().Inverse())
+        return MapRect(*inverse, rect);
+    return {};
+}
+
 TPointF TControl::LocalToAbsolute(TPointF point) const
 {
     for (const TControl* c = this; c->FParent; c = c->FParent)
-        point = point + c->FPosition;
+        point = c->HasTransform() ? c->LocalMatrix().Transform(point) : point + c->FPosition;
     return point;
 }
 
 TPointF TControl::AbsoluteToLocal(TPointF point) const
 {
-    return point - LocalToAbsolute({0, 0});
+    if (!FParent)
+        return point;
+    return ParentToLocal(FParent->AbsoluteToLocal(point));
 }
 
 TRectF TControl::AbsoluteRect() const
 {
-    return TRectF::FromSize(LocalToAbsolute({0, 0}), FSize);
+    const TMatrix m = AbsoluteMatrix();
+    if (m.m11 == 1 && m.m12 == 0 && m.m21 == 0 && m.m22 == 1)
+        return TRectF::FromSize({m.m31, m.m32}, FSize);
+    return MapRect(m, LocalRect());
 }
 
 TPointF TControl::LocalToScreen(TPointF point) const
@@ -386,15 +663,15 @@ TRectF TControl::ChildrenClip() const
     if (ClipChildren)
         return GetClipRect();
     if (!FParent)
-        return {-1e9f, -1e9f, 1e9f, 1e9f};
-    return FParent->ChildrenClip().Offset(-FPosition.X, -FPosition.Y);
+        return Unclipped;
+    return ParentRectToLocal(FParent->ChildrenClip());
 }
 
 TRectF TControl::GetClipRect() const
 {
     TRectF rect = LocalRect();
     if (FParent)
-        rect = rect.Intersect(FParent->ChildrenClip().Offset(-FPosition.X, -FPosition.Y));
+        rect = rect.Intersect(ParentRectToLocal(FParent->ChildrenClip()));
     return rect;
 }
 
@@ -529,6 +806,19 @@ TCursor TControl::InheritedCursor() const
     return crDefault;
 }
 
+bool TControl::ShowHint() const
+{
+    if (FParentShowHint && FParent)
+        return FParent->ShowHint();
+    return FShowHint;
+}
+
+void TControl::SetShowHint(bool show)
+{
+    FShowHint = show;
+    FParentShowHint = false;
+}
+
 TPopupMenu* TControl::PopupMenu() const
 {
     return FPopupMenu.Get();
@@ -588,44 +878,111 @@ void TControl::InvalidateRect(const TRectF& localRect)
     TRectF area = localRect.Intersect(GetClipRect());
     if (area.IsEmpty())
         return;
-    TPointF origin = LocalToAbsolute({0, 0});
-    form->FWindow->Invalidate(area.Offset(origin.X, origin.Y));
+    const TMatrix m = AbsoluteMatrix();
+    if (m.m11 == 1 && m.m12 == 0 && m.m21 == 0 && m.m22 == 1)
+        form->FWindow->Invalidate(area.Offset(m.m31, m.m32));
+    else // a turned or scaled edge is smoothed into the pixels around it
+        form->FWindow->Invalidate(MapRect(m, area).Inflate(1, 1));
 }
 
 void TControl::PaintTo(TCanvas& canvas, const TRectF& area)
 {
-    if (!FVisible)
+    if (!FVisible || FOpacity <= 0)
         return;
-    TPointF origin = LocalToAbsolute({0, 0});
     if (Glow)
-        PaintGlow(canvas, area, origin, *Glow);
-    TRectF clip = GetClipRect();
-    TRectF visible = clip.Offset(origin.X, origin.Y).Intersect(area);
-    if (!visible.IsEmpty()) {
-        auto state = canvas.SaveState();
+        PaintGlow(canvas, area, *Glow);
+    if (FOpacity >= 1) {
+        PaintLayer(canvas, area);
+        return;
+    }
+    // A translucent control and its children are painted together into a layer, which is then blended,
+    // so that overlapping children do not show through one another.
+    const float scale = canvas.Scale();
+    TRectF box = area.Intersect(ClipChildren ? AbsoluteRect() : area);
+    const float width = std::min(std::ceil(box.Width() * scale), MaxLayerSide);
+    const float height = std::min(std::ceil(box.Height() * scale), MaxLayerSide);
+    if (box.IsEmpty() || !(width >= 1) || !(height >= 1))
+        return;
+    TBitmap layer(Round(width), Round(height));
+    TCanvas& layerCanvas = layer.Canvas();
+    if (!layerCanvas.BeginScene())
+        return;
+    Weak<TControl> self(this);
+    layerCanvas.SetMatrix(
+        TMatrix::Translation(-box.Left, -box.Top) * TMatrix::Scaling(width / box.Width(), height / box.Height()));
+    PaintLayer(layerCanvas, box);
+    layerCanvas.EndScene();
+    if (self)
+        canvas.DrawBitmap(layer, {0, 0, width, height}, box, FOpacity);
+}
+
+void TControl::PaintLayer(TCanvas& canvas, const TRectF& area)
+{
+    const TMatrix m = AbsoluteMatrix();
+    const bool moved = m.m11 == 1 && m.m12 == 0 && m.m21 == 0 && m.m22 == 1;
+    const TRectF clip = GetClipRect();
+    TRectF visible;
+    TRectF local;
+    auto state = canvas.SaveState();
+    if (moved) {
+        visible = clip.Offset(m.m31, m.m32).Intersect(area);
         canvas.IntersectClipRect(visible);
-        canvas.MultiplyMatrix(TMatrix::Translation(origin.X, origin.Y));
-        TRectF local = visible.Offset(-origin.X, -origin.Y);
+        canvas.MultiplyMatrix(m);
+        local = visible.Offset(-m.m31, -m.m32);
+    } else {
+        visible = MapRect(m, clip).Intersect(area);
+        canvas.IntersectClipRect(area);
+        canvas.MultiplyMatrix(m);
+        canvas.IntersectClipRect(clip);
+        std::optional<TMatrix> inverse = m.Inverse();
+        local = inverse ? MapRect(*inverse, area).Intersect(clip) : TRectF{};
+    }
+    if (!visible.IsEmpty() && !local.IsEmpty()) {
+        for (const TControl* child : FChildren)
+            if (child->ClipParent && child->FVisible)
+                canvas.ExcludeClipRect(
+                    child->HasTransform() ? MapRect(child->LocalMatrix(), child->LocalRect()) : child->BoundsRect());
         // A handler may close this control, or the control that owns it, while it paints.
         Weak<TControl> self(this);
         Paint(canvas, local);
         if (self && OnPaint)
             OnPaint(this, canvas, local);
+        if (self && FDragHighlighted)
+            PaintDragHighlight(canvas);
         canvas.RestoreState(state);
         if (!self)
             return;
-    }
+    } else
+        canvas.RestoreState(state);
     if (ClipChildren)
         PaintChildren(canvas, visible);
     else
         PaintChildren(canvas, area);
 }
 
-void TControl::PaintGlow(TCanvas& canvas, const TRectF& area, TPointF origin, const TGlowEffect& glow)
+void TControl::PaintDragHighlight(TCanvas& canvas)
+{
+    // The selection blue of the plain look, as a wash with an edge.
+    canvas.Fill() = TBrush(bkSolid, 0xFF0078D7);
+    canvas.FillRect(LocalRect(), 0.2f);
+    canvas.Stroke() = TStrokeBrush(bkSolid, 0xFF0078D7, 2);
+    canvas.DrawRect(LocalRect().Inflate(-1, -1), 0.8f);
+}
+
+void TControl::SetDragHighlighted(bool on)
+{
+    on = on && EnableDragHighlight;
+    if (on == FDragHighlighted)
+        return;
+    FDragHighlighted = on;
+    Repaint();
+}
+
+void TControl::PaintGlow(TCanvas& canvas, const TRectF& area, const TGlowEffect& glow)
 {
     // Rings that fade outwards, clipped to what the parent shows.
     float reach = std::max(1.0f, glow.Softness * 10);
-    TRectF rect = TRectF::FromSize(origin, FSize);
+    TRectF rect = AbsoluteRect();
     TRectF parentClip = area;
     if (FParent) {
         TPointF parentOrigin = FParent->LocalToAbsolute({0, 0});
@@ -665,9 +1022,13 @@ std::unique_ptr<TBitmap> TControl::MakeScreenshot()
     auto bitmap = std::make_unique<TBitmap>(width, height);
     TCanvas& canvas = bitmap->Canvas();
     if (canvas.BeginScene()) {
-        TPointF origin = LocalToAbsolute({0, 0});
+        // Upright, at scale 1, whatever turns or scales the control on its form.
+        const TMatrix m = AbsoluteMatrix();
         auto state = canvas.SaveState();
-        canvas.MultiplyMatrix(TMatrix::Translation(-origin.X, -origin.Y));
+        if (m.m11 == 1 && m.m12 == 0 && m.m21 == 0 && m.m22 == 1)
+            canvas.MultiplyMatrix(TMatrix::Translation(-m.m31, -m.m32));
+        else if (std::optional<TMatrix> inverse = m.Inverse())
+            canvas.MultiplyMatrix(*inverse);
         bool visible = std::exchange(FVisible, true);
         PaintTo(canvas, AbsoluteRect());
         FVisible = visible;
@@ -739,13 +1100,18 @@ TControl* TControl::ObjectAtPoint(TPointF absolute)
     if (!FVisible || !FEnabled)
         return nullptr;
     TPointF local = AbsoluteToLocal(absolute);
-    bool inside = LocalRect().Contains(local);
     if (!ClipChildren || GetClipRect().Contains(local)) {
         for (auto it = FChildren.rbegin(); it != FChildren.rend(); ++it)
             if (TControl* hit = (*it)->ObjectAtPoint(absolute))
                 return hit;
     }
-    if (FHitTest && inside && GetClipRect().Contains(local))
+    if (!FHitTest)
+        return nullptr;
+    // The touch target may reach past the rectangle, but not past what the parents show.
+    const TBounds& e = TouchTargetExpansion;
+    TRectF target{-e.Left, -e.Top, FSize.Width + e.Right, FSize.Height + e.Bottom};
+    TRectF shown = FParent ? ParentRectToLocal(FParent->ChildrenClip()) : Unclipped;
+    if (target.Contains(local) && shown.Contains(local))
         return this;
     return nullptr;
 }
@@ -867,6 +1233,15 @@ void TControl::DragEnd()
         OnDragEnd(this);
 }
 
+void TControl::BeginAutoDrag()
+{
+    std::shared_ptr<const TBitmap> picture = MakeScreenshot();
+    TDragObject data;
+    data.Source = this;
+    data.Data = picture;
+    BeginDragDrop(*this, std::move(data), picture.get());
+}
+
 // Size and style
 
 void TControl::Resize()
@@ -885,6 +1260,21 @@ void TControl::SetStyleLookup(std::string_view name)
     Repaint();
     if (OnApplyStyleLookup)
         OnApplyStyleLookup(this);
+}
+
+TControl* TControl::FindStyledChild(std::string_view name) const
+{
+    std::vector<TControl*> level(FChildren);
+    while (!level.empty()) {
+        for (TControl* c : level)
+            if (!c->StyleName.empty() && SameText(ByteView(c->StyleName), ByteView(name)))
+                return c;
+        std::vector<TControl*> next;
+        for (TControl* c : level)
+            next.insert(next.end(), c->FChildren.begin(), c->FChildren.end());
+        level = std::move(next);
+    }
+    return nullptr;
 }
 
 const TStyleResource* TControl::FindStyleResource(std::string_view name) const
