@@ -3,6 +3,9 @@
 // A visual control: a rectangle in its parent, painted on the form's canvas, that takes mouse, keyboard,
 // gesture and drag input routed to it by its form (fwForm.h). Controls know no toolkit.
 //
+// fwControl.cpp holds the tree, bounds, transform, layout, state and input; fwControl.Painting.cpp the
+// painting; fwControl.Persistent.cpp the objects through which boxes and pairs are streamed.
+//
 // Life. A control is made by `fw::Make` and owned either by its parent (`AddChild`) or by someone else, who
 // links it to a parent with `SetParent`. Parent and children keep each other's links valid both ways: a
 // disposed control leaves its parent, and its children lose their parent. A control that must go away from
@@ -122,8 +125,8 @@ private:
     TBounds TControl::*FBox;
 };
 
-/// A pair of numbers of a control (its rotation centre, scale or size) as a persistent object, for
-/// streaming. The control reads and writes the pair; `Default` is what is not streamed.
+/// A pair of numbers of a control (its rotation centre, scale or size) as a persistent object, for streaming
+/// and for setting by name. The control reads and writes the pair.
 class TPairObject : public TPersistent {
     FW_CLASS(TPairObject, TPersistent)
 
@@ -170,7 +173,7 @@ public:
     void SetY(float y) { SetValue({Value().X, y}); }
 };
 
-/// The size of a control (Width, Height).
+/// The size of a control (Width, Height), for setting by name; streams carry the control's own Width and Height.
 class TControlSize : public TPairObject {
     FW_CLASS(TControlSize, TPairObject)
 
