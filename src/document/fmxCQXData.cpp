@@ -711,6 +711,12 @@ std::uint64_t TCustomQXData::ItemsStamp() const
     return FItems ? FItems->Stamp() : 0;
 }
 
+void TCustomQXData::NoteItemTextChange()
+{
+    if (FItems)
+        FItems->NoteTextChange();
+}
+
 void TCustomQXData::AssignItemsFrom(TCustomQXData* source)
 {
     FItems = source->FItems;
@@ -723,6 +729,7 @@ void TCustomQXData::Inserting(TCustomQXData* qxData, bool safe)
         item->Inserting(qxData, text, safe);
         item->ItemText = std::move(text);
     }
+    NoteItemTextChange();
 }
 
 void TCustomQXData::Inserted(TCustomQXData* qxData)

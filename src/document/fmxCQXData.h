@@ -459,6 +459,8 @@ public:
     void ShareItemsFrom(TCustomQXData* source);
     /// The change stamp of the item list (`TQXItemList::Stamp`), shared or owned; 0 without a list.
     std::uint64_t ItemsStamp() const;
+    /// Moves the stamp after an item's text was edited in place (`ItemText` changed without the list).
+    void NoteItemTextChange();
     void AssignItemsFrom(TCustomQXData* source);
     void Inserting(TCustomQXData* qxData, bool safe);
     void Inserted(TCustomQXData* qxData);

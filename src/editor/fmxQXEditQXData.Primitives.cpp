@@ -417,6 +417,7 @@ void TQXEditQXData::Do_InsertSubstring(int itemNo, int index, const TQXUnicodeSt
         if (TQXUndoList* list = GetUndoList())
             list->AddInfo(std::move(record), &Editor());
         GetItem(itemNo)->ItemText.insert(static_cast<std::size_t>(index - 1), s);
+        Items()->NoteTextChange();
         return;
     }
     const TQXUnicodeString text = GetItemTextW(itemNo);
@@ -446,6 +447,7 @@ void TQXEditQXData::Do_DeleteSubstring(int itemNo, int index, int length)
         if (TQXUndoList* list = GetUndoList())
             list->AddInfo(std::move(record), &Editor());
         GetItem(itemNo)->ItemText.erase(static_cast<std::size_t>(index - 1), static_cast<std::size_t>(length));
+        Items()->NoteTextChange();
         return;
     }
     const TQXUnicodeString oldText = text; // the handler may change the item

@@ -95,9 +95,12 @@ public:
     Iterator begin() const { return Iterator(FSlots.begin()); }
     Iterator end() const { return Iterator(FSlots.end()); }
 
-    /// Grows with every change of the slots or of an entry's text through the list, so that a holder of
-    /// references into the items can tell whether they still stand. Never repeats within a list's life.
+    /// Grows with every change of the slots or of an entry's text, so that a holder of references into the
+    /// items can tell whether they still stand. Never repeats within a list's life.
     std::uint64_t Stamp() const { return FStamp; }
+    /// Records that the text of an entry changed where it stands (`ItemText` edited in place, not through
+    /// `SetItem`); whoever edits an item's text that way calls this.
+    void NoteTextChange() { ++FStamp; }
 
 private:
     /// The storage slot of a valid index; EListError otherwise.

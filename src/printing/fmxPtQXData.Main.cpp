@@ -150,7 +150,21 @@ TQXMarkerList* TCustomMainPtblQXData::GetPrevMarkers()
 
 fw::TCanvas* TCustomMainPtblQXData::GetCanvas()
 {
-    return PrinterCanvas;
+    return PrinterCanvas.Get();
+}
+
+void TCustomMainPtblQXData::AcquirePrinterCanvas()
+{
+    fw::TCanvas* canvas = nullptr;
+    InitPrinterCanvas(canvas, PrinterCanvasExtraData);
+    PrinterCanvas = canvas;
+}
+
+void TCustomMainPtblQXData::ReleasePrinterCanvas()
+{
+    DonePrinterCanvas(PrinterCanvas.Get(), PrinterCanvasExtraData);
+    PrinterCanvas = nullptr;
+    PrinterCanvasExtraData = nullptr;
 }
 
 bool TCustomMainPtblQXData::IgnorePageBreaks()
@@ -235,17 +249,18 @@ void TCustomMainPtblQXData::Prepare(fw::TPrinterDPI dpi, TQXFMXCanvas& /*qxCanva
 fw::Owned<TQXFMXCanvas> TCustomMainPtblQXData::InitFormatPages(fw::TPrinterDPI dpi)
 {
     DoFormatting(0, qxpsStarting);
-    InitPrinterCanvas(PrinterCanvas, PrinterCanvasExtraData);
-    FIsDestinationReady = PrinterCanvas != nullptr;
-    if (!PrinterCanvas || !GetQXStyle()) {
+    AcquirePrinterCanvas();
+    fw::TCanvas* canvas = PrinterCanvas.Get();
+    FIsDestinationReady = canvas != nullptr;
+    if (!canvas || !GetQXStyle()) {
         ClearTemporal();
         return nullptr;
     }
-    fw::Owned<TQXFMXCanvas> qxCanvas = GetQXStyle()->GetGraphicInterface().InitDrawing(PrinterCanvas, false);
+    fw::Owned<TQXFMXCanvas> qxCanvas = GetQXStyle()->GetGraphicInterface().InitDrawing(canvas, false);
     Prepare(dpi, *qxCanvas);
     TCustomFolian& viewer = Viewer();
     viewer.MaxTextWidth = CoordToInt(QX_XToScreen(viewer.ClientWidth(), PrnSad) - GetLeftMargin() - GetRightMargin());
-    Format_(false, true, true, 0, PrinterCanvas, qxCanvas.get(), false, false, false, false, false);
+    Format_(false, true, true, 0, canvas, qxCanvas.get(), false, false, false, false, false);
     return qxCanvas;
 }
 
@@ -285,9 +300,7 @@ void TCustomMainPtblQXData::FinalizeFormatPages()
 {
     PostFormat(1);
     PostFormatNotes();
-    DonePrinterCanvas(PrinterCanvas, PrinterCanvasExtraData);
-    PrinterCanvas = nullptr;
-    PrinterCanvasExtraData = nullptr;
+    ReleasePrinterCanvas();
     DoFormatting(PageCount(), qxpsFinished);
 }
 

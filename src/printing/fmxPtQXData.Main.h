@@ -39,10 +39,14 @@ public:
     explicit TCustomMainPtblQXData(TCustomFolian* aFolian);
     ~TCustomMainPtblQXData() override;
 
-    /// The canvas measured on during a formatting run; null outside one.
-    fw::TCanvas* PrinterCanvas = nullptr;
+    /// The canvas measured on during a formatting run (for the report helper, the one its `Init` was given);
+    /// null outside one, and once its owner has freed it.
+    fw::Weak<fw::TCanvas> PrinterCanvas;
     /// What the graphic interface returned with that canvas; handed back when it is released.
     void* PrinterCanvasExtraData = nullptr;
+    /// Takes the canvas of a run into `PrinterCanvas` (`InitPrinterCanvas`), and gives it back.
+    void AcquirePrinterCanvas();
+    void ReleasePrinterCanvas();
     /// The source viewer's top and bottom margins in device pixels: kept free on every page.
     float TmpTMPix = 0;
     float TmpBMPix = 0;

@@ -102,7 +102,7 @@ TQXFontInfoCache* TRectPtblQXData::GetFontInfoCacheFor(
 
 fw::TCanvas* TRectPtblQXData::GetCanvas()
 {
-    return RootPrintData().PrinterCanvas;
+    return RootPrintData().PrinterCanvas.Get();
 }
 
 float TRectPtblQXData::GetTopCoord(int pageNo, int globalPageNo)
@@ -259,7 +259,7 @@ void TQXEndnotePtblQXData::GetSADForFormatting(TQXScreenAndDevice& sad)
 
 fw::TCanvas* TQXEndnotePtblQXData::GetCanvas()
 {
-    return RootPrintData().PrinterCanvas;
+    return RootPrintData().PrinterCanvas.Get();
 }
 
 float TQXEndnotePtblQXData::GetPrintableAreaLeft(int pageNo)

@@ -172,7 +172,7 @@ void TSidenoteLayout::Insert(
         ? Style.GetAsDevicePixelsX(TQXStyleLength(box.Width), sad, MinLineWidth, false)
         : float(fw::Round(ReferenceWidth(box.WidthType, q) * float(box.Width) / 100000));
     d.Width = std::max(0.f, boxWidth - padLeft - padRight);
-    d.Format_(false, true, false, 0, Main.PrinterCanvas, &QXCanvas, false, true, false, false, false);
+    d.Format_(false, true, false, 0, Main.PrinterCanvas.Get(), &QXCanvas, false, true, false, false, false);
     d.Height = d.DocumentHeight;
     float h = d.DocumentHeight;
     float vOffset = 0;

@@ -123,7 +123,8 @@ int TCustomQXPrint::FormatEndnotes(TQXFMXCanvas& qxCanvas)
         auto document = fw::Make<TQXEndnotePtblQXData>(qx);
         document->ShareItemsFrom(endnote->Document());
         document->Endnote = endnote;
-        document->Format_(false, true, false, 0, data.PrinterCanvas, &qxCanvas, false, false, false, false, false);
+        document->Format_(
+            false, true, false, 0, data.PrinterCanvas.Get(), &qxCanvas, false, false, false, false, false);
 
         float h = maxH - s;
         if (!document->CanPlaceFirstPageHere(h, false, data.PrnSad, false, false, minLineWidth)) {

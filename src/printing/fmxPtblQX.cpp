@@ -162,13 +162,10 @@ void TCustomPrintableQX::DrawPage(int pageNo, TQXFMXCanvas& aQXCanvas, bool prin
     TCustomMainPtblQXData& data = MainData();
     const bool temporaryCanvas = !data.PrinterCanvas && data.InheritsFrom(TPrintableQXData::StaticClass());
     if (temporaryCanvas)
-        data.InitPrinterCanvas(data.PrinterCanvas, data.PrinterCanvasExtraData);
+        data.AcquirePrinterCanvas();
     auto release = [&] {
-        if (!temporaryCanvas)
-            return;
-        data.DonePrinterCanvas(data.PrinterCanvas, data.PrinterCanvasExtraData);
-        data.PrinterCanvas = nullptr;
-        data.PrinterCanvasExtraData = nullptr;
+        if (temporaryCanvas)
+            data.ReleasePrinterCanvas();
     };
     try {
         data.DrawPage(pageNo, pageNo, aQXCanvas, printing, preview, correction);

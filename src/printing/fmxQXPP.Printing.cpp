@@ -35,8 +35,8 @@ public:
     {
         FData.PrinterCanvas = &printer.Canvas();
         TQXGraphicInterface& gi = FData.GetQXStyle()->GetGraphicInterface();
-        gi.PreparePrinterCanvas(FData.PrinterCanvas);
-        FQXCanvas = gi.InitDrawing(FData.PrinterCanvas, false);
+        gi.PreparePrinterCanvas(&printer.Canvas());
+        FQXCanvas = gi.InitDrawing(&printer.Canvas(), false);
     }
     TPrinterDrawing(const TPrinterDrawing&) = delete;
     TPrinterDrawing& operator=(const TPrinterDrawing&) = delete;

@@ -65,6 +65,9 @@ void TQXPrintPreview::Publish(fw::Properties<TQXPrintPreview>& table)
     table.Add("ShadowColor", &P::ShadowColor, &P::SetShadowColor).Default(0xFF696969u);
     table.Add("ShadowWidth", &P::ShadowWidth, &P::SetShadowWidth).Default(4);
     table.Add("BackgroundMargin", &P::BackgroundMargin, &P::SetBackgroundMargin).Default(20);
+    fw::PublishControlProperties(table,
+        {"Align", "Anchors", "DragMode", "Enabled", "HelpContext", "PopupMenu", "ShowHint", "StyleName", "TabOrder",
+            "TabStop", "Touch", "Visible"});
 }
 
 void TQXPrintPreview::SetQXPrint(TCustomQXPrint* value)

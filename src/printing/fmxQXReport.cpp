@@ -115,7 +115,7 @@ void TReportQXData::Init(TQXFMXCanvas& qxCanvas, float pageWidth)
         viewer.MinTextWidth = textWidth;
         const float scale = PrinterCanvas ? PrinterCanvas->Scale() : 1;
         FMinLineWidth = scale > 1 ? 1 / scale : 1;
-        static_cast<TReportFolian&>(viewer).FormatForPages(PrinterCanvas);
+        static_cast<TReportFolian&>(viewer).FormatForPages(PrinterCanvas.Get());
     } catch (...) {
         RestoreMargins();
         throw;
@@ -333,7 +333,7 @@ bool TQXReportHelper::FormatNextPage(float maxHeight)
 void TQXReportHelper::CompleteLayout()
 {
     TReportQXData& data = ReportData();
-    WithDrawing(CheckedStyle().GetGraphicInterface(), data.PrinterCanvas, [&](TQXFMXCanvas& qxCanvas) {
+    WithDrawing(CheckedStyle().GetGraphicInterface(), data.PrinterCanvas.Get(), [&](TQXFMXCanvas& qxCanvas) {
         PostformatFootnotes();
         FormatEndnotes(qxCanvas);
     });

@@ -23,6 +23,12 @@ void TFolian::Publish(fw::Properties<TFolian>& table)
 {
     PublishViewerProperties(table);
     table.Add("CPEventKind", &TFolian::CPEventKind).Default(cpeNone);
+    // The scroll box's AutoHide, DisableMouseWheel, ShowScrollBars and ShowSizeGrip stand with its class.
+    fw::PublishControlProperties(table,
+        {"Align", "Anchors", "EnableDragHighlight", "Margins", "Opacity", "Padding", "Position", "RotationAngle",
+            "RotationCenter", "Scale", "Size", "StyleLookup", "TouchTargetExpansion", "DragMode", "Enabled",
+            "HelpContext", "HelpKeyword", "HelpType", "ParentShowHint", "PopupMenu", "ShowHint", "StyleName",
+            "TabOrder", "TabStop", "Touch", "Visible"});
 }
 
 TQXDocParameters* TCustomFolian::PublishedDocParameters() const

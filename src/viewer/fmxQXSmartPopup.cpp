@@ -176,7 +176,7 @@ void TQXSmartPopupButton::SetSmartPopupProperties(TQXSmartPopupProperties* value
     if (!value)
         return;
     value->SetButton(this);
-    ShowHint = true;
+    SetShowHint(true);
     Hint = value->Hint();
     fw::TImageList* images = value->ImageList();
     if (!images) {

@@ -4,6 +4,7 @@
 #include "PrintComponentFixture.h"
 
 #include "document/fmxQXNote.h"
+#include "editor/fmxFolianEdit.h"
 #include "framework/controls/fwStdCtrls.h"
 #include "framework/core/fwStrUtils.h"
 #include "framework/core/fwStream.h"
@@ -200,6 +201,35 @@ TEST_F(ItemPrintingTest, PagesOfASourceEditedOrFreedAfterLayoutStayEmpty)
         Print->Print(u"changed source", 1, false, qxpsAll, true);
         const std::string text = PageText(printer.OutputFile, 1);
         EXPECT_EQ(text.find("Body"), std::string::npos) << text;
+    }
+}
+
+TEST_F(ItemPrintingTest, PagesOfASourceWhoseTextWasTypedInPlaceStayEmpty)
+{
+    // An editor without an item-action handler edits a text where it stands, not through the item list.
+    enum Edit { Typed, Erased };
+    for (Edit edit : {Typed, Erased}) {
+        SCOPED_TRACE(static_cast<int>(edit));
+        TFolianEdit* editor = Form->AddChild(fw::Make<TFolianEdit>());
+        editor->SetStyle(Style.get());
+        editor->AddNL(u"Body text", 0, 0);
+        editor->Format();
+        Print->AssignSource(editor);
+        fw::THeadlessPrinter& printer = *Host.PrinterDevice;
+        printer.OutputFile = ::testing::TempDir() + "typed-source.pdf";
+        ASSERT_EQ(Print->FormatPages(), 1);
+        const std::uint64_t stamp = editor->QXData()->ItemsStamp();
+        editor->SetSelectionBounds(0, 5, 0, edit == Typed ? 5 : 9);
+        if (edit == Typed)
+            editor->InsertText(u"ed", false);
+        else
+            editor->DeleteSelection();
+        EXPECT_NE(editor->QXData()->ItemsStamp(), stamp);
+        Print->Print(u"typed source", 1, false, qxpsAll, true);
+        const std::string text = PageText(printer.OutputFile, 1);
+        EXPECT_EQ(text.find("Body"), std::string::npos) << text;
+        Print->AssignSource(Viewer);
+        Form->ExtractChild(editor).reset();
     }
 }
 

@@ -88,6 +88,29 @@ TEST_F(PrintPreviewTest, ItsBrushesComeBackFromAComponentStreamWhenTheyDifferFro
     EXPECT_FALSE(contains(*bytes, "MarginsStroke.Color"));
 }
 
+TEST_F(PrintPreviewTest, FollowsItsAnchorsAndShowsItsPopupMenuOnARightClick)
+{
+    for (const char* name : {"Anchors", "DragMode", "HelpContext", "PopupMenu", "StyleName", "Touch"})
+        EXPECT_NE(fw::FindProperty(TQXPrintPreview::StaticClass(), name), nullptr) << name;
+    EXPECT_EQ(fw::FindProperty(TQXPrintPreview::StaticClass(), "Opacity"), nullptr) << "not one of the preview's";
+
+    Preview->SetBounds(20, 20, 200, 200);
+    Preview->SetAnchors({fw::akLeft, fw::akTop, fw::akRight, fw::akBottom});
+    auto menu = fw::Make<fw::TPopupMenu>();
+    menu->AddItem(fw::Make<fw::TMenuItem>(u"Print"));
+    Preview->SetPopupMenu(menu.get());
+    int shown = 0;
+    Host.OnPopupMenu = [&](fw::TPopupMenu& m, fw::TPointF) -> fw::TMenuItem* {
+        EXPECT_EQ(&m, menu.get());
+        ++shown;
+        return nullptr;
+    };
+    Form->HandleResize({600, 550});
+    EXPECT_EQ(Preview->BoundsRect(), (fw::TRectF{20, 20, 320, 270}));
+    Driver.Click({300, 250}, fw::mbRight);
+    EXPECT_EQ(shown, 1);
+}
+
 TEST_F(PrintPreviewTest, ShowsNothingUntilTheComponentIsFormatted)
 {
     Preview->SetQXPrint(Helper.get());

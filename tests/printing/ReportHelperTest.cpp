@@ -87,6 +87,29 @@ TEST_F(ReportHelperTest, EmptyDocumentAndCallsOutOfOrder)
     EXPECT_THROW(Helper->Folian()->Format(), EFolianError);
 }
 
+TEST_F(ReportHelperTest, ACanvasFreedAfterInitIsNotMeasuredOnAgain)
+{
+    AddLines(80);
+    AddNote<TQXFootnoteItemInfo>(u"A footnote");
+    AddNote<TQXEndnoteItemInfo>(u"An endnote");
+    auto own = std::make_unique<fw::TBitmap>(800, 800);
+    Helper->Init(&own->Canvas(), 500);
+    EXPECT_TRUE(Helper->FormatNextPage(300));
+    const int pages = Helper->PagesCount();
+    own.reset();
+    EXPECT_EQ(Data().PrinterCanvas.Get(), nullptr);
+    EXPECT_FALSE(Helper->FormatNextPage(300)) << "nothing is left to measure on";
+    EXPECT_EQ(Helper->PagesCount(), pages);
+    // Drawing takes its canvas with each call, so the page already laid out still draws.
+    Helper->DrawPage(1, &Canvas.Canvas(), false, 300);
+
+    // A new Init takes the new canvas, and pagination goes on to the end.
+    Helper->Init(&Canvas.Canvas(), 500);
+    while (Helper->FormatNextPage(300)) { }
+    EXPECT_TRUE(Helper->Finished());
+    EXPECT_GT(Helper->PagesCount(), pages + 1);
+}
+
 TEST_F(ReportHelperTest, MarginsComeBackWhenInitFails)
 {
     AddLines(3);

@@ -379,6 +379,7 @@ void TQXRTFReaderProperties::InsertItem(
         && TagsEqual(prev->Tag, item->Tag) && dynamic_cast<TQXTextItemInfo*>(prev)
         && dynamic_cast<TQXTextItemInfo*>(item.get())) {
         prev->ItemText += text;
+        QXData->NoteItemTextChange();
         return;
     }
     TCustomQXItemInfo* added = item.get();

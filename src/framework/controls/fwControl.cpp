@@ -1,4 +1,5 @@
 #include "framework/controls/fwControl.h"
+#include "framework/controls/fwControl.Impl.h"
 
 #include "framework/controls/fwDragDrop.h"
 #include "framework/controls/fwForm.h"
@@ -10,8 +11,14 @@
 #include "framework/drawing/fwCanvas.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace fw {
+
+using detail::IsTranslation;
+using detail::MapRect;
+using detail::Unclipped;
 
 namespace {
 
@@ -26,51 +33,21 @@ template <class F> void ForEachNative(TControl& control, F&& fn)
 
 } // namespace
 
-// TPosition
-
-void TPosition::Publish(Properties<TPosition>& table)
-{
-    table.Add("X", &TPosition::X, &TPosition::SetX).Default(0.0f);
-    table.Add("Y", &TPosition::Y, &TPosition::SetY).Default(0.0f);
-}
-
-float TPosition::X() const
-{
-    return FOwner.Position().X;
-}
-
-void TPosition::SetX(float x)
-{
-    FOwner.SetPosition({x, FOwner.Position().Y});
-}
-
-float TPosition::Y() const
-{
-    return FOwner.Position().Y;
-}
-
-void TPosition::SetY(float y)
-{
-    FOwner.SetPosition({FOwner.Position().X, y});
-}
-
-TPersistent* TPosition::GetOwner() const
-{
-    return &FOwner;
-}
-
-void TPosition::AssignTo(TPersistent& dest) const
-{
-    if (auto* position = dynamic_cast<TPosition*>(&dest)) {
-        position->FOwner.SetPosition(FOwner.Position());
-        return;
-    }
-    Inherited::AssignTo(dest);
-}
-
 // TControl
 
-TControl::TControl(TComponent* owner) : TComponent(owner), FPositionObject(Make<TPosition>(*this)) { }
+TControl::TControl(TComponent* owner)
+    : TComponent(owner)
+    , FPositionObject(Make<TPosition>(*this))
+    , FMarginsObject(Make<TBoundsObject>(*this, &TControl::Margins))
+    , FPaddingObject(Make<TBoundsObject>(*this, &TControl::Padding))
+    , FTouchTargetExpansionObject(Make<TBoundsObject>(*this, &TControl::TouchTargetExpansion))
+    , FSizeObject(Make<TControlSize>(*this, &TControl::SizePoint, &TControl::SetSizePoint))
+    , FRotationCenterObject(
+          Make<TRotationCenter>(*this, &TControl::RotationCenterPoint, &TControl::SetRotationCenterPoint))
+    , FScaleObject(Make<TControlScale>(*this, &TControl::ScalePoint, &TControl::SetScalePoint))
+    , FTouchObject(Make<TTouchObject>(*this))
+{
+}
 
 void TControl::Publish(Properties<TControl>& table)
 {
@@ -81,7 +58,9 @@ void TControl::Publish(Properties<TControl>& table)
     table.Add("Hint", &TControl::Hint);
     table.Add("HitTest", &TControl::HitTest, &TControl::SetHitTest).Default(true);
     table.Add("Position", &TControl::PositionObject);
-    table.Add("ShowHint", &TControl::ShowHint).Default(false);
+    table.Add("ShowHint", &TControl::ShowHint, &TControl::SetShowHint)
+        .Default(false)
+        .Stored(&TControl::IsShowHintStored);
     table.Add("StyleLookup", &TControl::StyleLookupName, &TControl::SetStyleLookup);
     table.Add("TabOrder", &TControl::TabOrder).Default(0);
     table.Add("TabStop", &TControl::TabStop).Default(true);
@@ -323,8 +302,9 @@ void TControl::SetSize(TSizeF size)
     if (size == FSize)
         return;
     Repaint();
-    FSize = size;
+    TSizeF old = std::exchange(FSize, size);
     Resize();
+    AnchorChildren(old);
     AlignChildren();
     Repaint();
     NotifyNative(ncBounds);
@@ -340,21 +320,135 @@ void TControl::SetBounds(float x, float y, float width, float height)
     SetSize({width, height});
 }
 
+void TControl::AnchorChildren(TSizeF old)
+{
+    const float dw = FSize.Width - old.Width;
+    const float dh = FSize.Height - old.Height;
+    if (dw == 0 && dh == 0)
+        return;
+    // One axis: both edges stretch, the far edge moves, neither keeps the centre in proportion.
+    auto follow = [](bool nearEdge, bool farEdge, float& at, float& extent, float delta, float oldSize, float newSize) {
+        if (nearEdge && farEdge)
+            extent = std::max(0.0f, extent + delta);
+        else if (farEdge)
+            at += delta;
+        else if (!nearEdge && oldSize > 0)
+            at = (at + extent / 2) * newSize / oldSize - extent / 2;
+    };
+    for (TControl* c : std::vector<TControl*>(FChildren)) {
+        if (c->FAlign != alNone || c->FAnchors == AnchorAlign)
+            continue;
+        float x = c->FPosition.X, y = c->FPosition.Y, w = c->Width(), h = c->Height();
+        follow(c->FAnchors.Has(akLeft), c->FAnchors.Has(akRight), x, w, dw, old.Width, FSize.Width);
+        follow(c->FAnchors.Has(akTop), c->FAnchors.Has(akBottom), y, h, dh, old.Height, FSize.Height);
+        c->SetBounds(x, y, w, h);
+    }
+}
+
+// Transform
+
+bool TControl::HasTransform() const
+{
+    return FRotationAngle != 0 || FScale.X != 1 || FScale.Y != 1;
+}
+
+TMatrix TControl::LocalMatrix() const
+{
+    if (!HasTransform())
+        return TMatrix::Translation(FPosition.X, FPosition.Y);
+    const float cx = FRotationCenter.X * FSize.Width * FScale.X;
+    const float cy = FRotationCenter.Y * FSize.Height * FScale.Y;
+    return TMatrix::Scaling(FScale.X, FScale.Y) * TMatrix::Translation(-cx, -cy)
+        * TMatrix::Rotation(FRotationAngle * std::numbers::pi_v<float> / 180) * TMatrix::Translation(cx, cy)
+        * TMatrix::Translation(FPosition.X, FPosition.Y);
+}
+
+TMatrix TControl::AbsoluteMatrix() const
+{
+    TMatrix m;
+    for (const TControl* c = this; c->FParent; c = c->FParent)
+        m = m * c->LocalMatrix();
+    return m;
+}
+
+void TControl::TransformChanged(const std::function<void()>& change)
+{
+    Repaint();
+    change();
+    Repaint();
+    if (FParent && !FParent->FDisposing)
+        FParent->ChildLayoutChanged();
+}
+
+void TControl::SetRotationAngle(float degrees)
+{
+    if (!std::isfinite(degrees) || degrees == FRotationAngle)
+        return;
+    TransformChanged([&] { FRotationAngle = degrees; });
+}
+
+void TControl::SetRotationCenterPoint(TPointF center)
+{
+    if (!std::isfinite(center.X) || !std::isfinite(center.Y) || center == FRotationCenter)
+        return;
+    TransformChanged([&] { FRotationCenter = center; });
+}
+
+void TControl::SetScalePoint(TPointF scale)
+{
+    if (!std::isfinite(scale.X) || !std::isfinite(scale.Y) || scale == FScale)
+        return;
+    TransformChanged([&] { FScale = scale; });
+}
+
+void TControl::SetOpacity(float opacity)
+{
+    opacity = std::isnan(opacity) ? 1 : std::clamp(opacity, 0.0f, 1.0f);
+    if (opacity == FOpacity)
+        return;
+    FOpacity = opacity;
+    Repaint();
+}
+
+TPointF TControl::ParentToLocal(TPointF point) const
+{
+    if (!HasTransform())
+        return point - FPosition;
+    if (std::optional<TMatrix> inverse = LocalMatrix().Inverse())
+        return inverse->Transform(point);
+    // A control scaled to nothing holds no point.
+    return {-1e30f, -1e30f};
+}
+
+TRectF TControl::ParentRectToLocal(const TRectF& rect) const
+{
+    if (!HasTransform())
+        return rect.Offset(-FPosition.X, -FPosition.Y);
+    if (std::optional<TMatrix> inverse = LocalMatrix().Inverse())
+        return MapRect(*inverse, rect);
+    return {};
+}
+
 TPointF TControl::LocalToAbsolute(TPointF point) const
 {
     for (const TControl* c = this; c->FParent; c = c->FParent)
-        point = point + c->FPosition;
+        point = c->HasTransform() ? c->LocalMatrix().Transform(point) : point + c->FPosition;
     return point;
 }
 
 TPointF TControl::AbsoluteToLocal(TPointF point) const
 {
-    return point - LocalToAbsolute({0, 0});
+    if (!FParent)
+        return point;
+    return ParentToLocal(FParent->AbsoluteToLocal(point));
 }
 
 TRectF TControl::AbsoluteRect() const
 {
-    return TRectF::FromSize(LocalToAbsolute({0, 0}), FSize);
+    const TMatrix m = AbsoluteMatrix();
+    if (IsTranslation(m))
+        return TRectF::FromSize({m.m31, m.m32}, FSize);
+    return MapRect(m, LocalRect());
 }
 
 TPointF TControl::LocalToScreen(TPointF point) const
@@ -386,15 +480,15 @@ TRectF TControl::ChildrenClip() const
     if (ClipChildren)
         return GetClipRect();
     if (!FParent)
-        return {-1e9f, -1e9f, 1e9f, 1e9f};
-    return FParent->ChildrenClip().Offset(-FPosition.X, -FPosition.Y);
+        return Unclipped;
+    return ParentRectToLocal(FParent->ChildrenClip());
 }
 
 TRectF TControl::GetClipRect() const
 {
     TRectF rect = LocalRect();
     if (FParent)
-        rect = rect.Intersect(FParent->ChildrenClip().Offset(-FPosition.X, -FPosition.Y));
+        rect = rect.Intersect(ParentRectToLocal(FParent->ChildrenClip()));
     return rect;
 }
 
@@ -529,6 +623,19 @@ TCursor TControl::InheritedCursor() const
     return crDefault;
 }
 
+bool TControl::ShowHint() const
+{
+    if (FParentShowHint && FParent)
+        return FParent->ShowHint();
+    return FShowHint;
+}
+
+void TControl::SetShowHint(bool show)
+{
+    FShowHint = show;
+    FParentShowHint = false;
+}
+
 TPopupMenu* TControl::PopupMenu() const
 {
     return FPopupMenu.Get();
@@ -537,144 +644,6 @@ TPopupMenu* TControl::PopupMenu() const
 void TControl::SetPopupMenu(TPopupMenu* menu)
 {
     FPopupMenu = menu;
-}
-
-// Painting
-
-bool TControl::IsUpdating() const
-{
-    for (const TControl* c = this; c; c = c->FParent)
-        if (c->FUpdating > 0)
-            return true;
-    return false;
-}
-
-void TControl::BeginUpdate()
-{
-    ++FUpdating;
-}
-
-void TControl::EndUpdate()
-{
-    if (FUpdating == 0)
-        return;
-    if (--FUpdating == 0 && FRepaintPending) {
-        FRepaintPending = false;
-        Repaint();
-    }
-}
-
-void TControl::Repaint()
-{
-    if (Glow && FParent) {
-        float reach = std::max(1.0f, Glow->Softness * 10);
-        FParent->InvalidateRect(BoundsRect().Inflate(reach, reach));
-    }
-    InvalidateRect(LocalRect());
-}
-
-void TControl::InvalidateRect(const TRectF& localRect)
-{
-    if (FDisposing || !ParentedVisible())
-        return;
-    for (TControl* c = this; c; c = c->FParent)
-        if (c->FUpdating > 0) {
-            c->FRepaintPending = true;
-            return;
-        }
-    TForm* form = Form();
-    if (!form || !form->FWindow)
-        return;
-    TRectF area = localRect.Intersect(GetClipRect());
-    if (area.IsEmpty())
-        return;
-    TPointF origin = LocalToAbsolute({0, 0});
-    form->FWindow->Invalidate(area.Offset(origin.X, origin.Y));
-}
-
-void TControl::PaintTo(TCanvas& canvas, const TRectF& area)
-{
-    if (!FVisible)
-        return;
-    TPointF origin = LocalToAbsolute({0, 0});
-    if (Glow)
-        PaintGlow(canvas, area, origin, *Glow);
-    TRectF clip = GetClipRect();
-    TRectF visible = clip.Offset(origin.X, origin.Y).Intersect(area);
-    if (!visible.IsEmpty()) {
-        auto state = canvas.SaveState();
-        canvas.IntersectClipRect(visible);
-        canvas.MultiplyMatrix(TMatrix::Translation(origin.X, origin.Y));
-        TRectF local = visible.Offset(-origin.X, -origin.Y);
-        // A handler may close this control, or the control that owns it, while it paints.
-        Weak<TControl> self(this);
-        Paint(canvas, local);
-        if (self && OnPaint)
-            OnPaint(this, canvas, local);
-        canvas.RestoreState(state);
-        if (!self)
-            return;
-    }
-    if (ClipChildren)
-        PaintChildren(canvas, visible);
-    else
-        PaintChildren(canvas, area);
-}
-
-void TControl::PaintGlow(TCanvas& canvas, const TRectF& area, TPointF origin, const TGlowEffect& glow)
-{
-    // Rings that fade outwards, clipped to what the parent shows.
-    float reach = std::max(1.0f, glow.Softness * 10);
-    TRectF rect = TRectF::FromSize(origin, FSize);
-    TRectF parentClip = area;
-    if (FParent) {
-        TPointF parentOrigin = FParent->LocalToAbsolute({0, 0});
-        parentClip = FParent->ChildrenClip().Offset(parentOrigin.X, parentOrigin.Y).Intersect(area);
-    }
-    auto state = canvas.SaveState();
-    canvas.IntersectClipRect(parentClip);
-    canvas.ExcludeClipRect(rect);
-    int rings = std::max(1, static_cast<int>(reach));
-    canvas.Fill() = TBrush(bkSolid, glow.GlowColor);
-    for (int i = rings; i >= 1; --i) {
-        float grow = reach * static_cast<float>(i) / static_cast<float>(rings);
-        float opacity
-            = glow.Opacity / static_cast<float>(rings) * (1.0f - static_cast<float>(i - 1) / static_cast<float>(rings));
-        canvas.FillRect(rect.Inflate(grow, grow), grow, grow, AllCorners, opacity);
-    }
-    canvas.RestoreState(state);
-}
-
-void TControl::PaintChildren(TCanvas& canvas, const TRectF& area)
-{
-    if (area.IsEmpty())
-        return;
-    // A child's painting may close its siblings.
-    const std::vector<Weak<TControl>> children(FChildren.begin(), FChildren.end());
-    for (const Weak<TControl>& child : children)
-        if (TControl* alive = child.Get())
-            alive->PaintTo(canvas, area);
-}
-
-void TControl::Paint(TCanvas&, const TRectF&) { }
-
-std::unique_ptr<TBitmap> TControl::MakeScreenshot()
-{
-    int width = std::max(1, Round(FSize.Width));
-    int height = std::max(1, Round(FSize.Height));
-    auto bitmap = std::make_unique<TBitmap>(width, height);
-    TCanvas& canvas = bitmap->Canvas();
-    if (canvas.BeginScene()) {
-        TPointF origin = LocalToAbsolute({0, 0});
-        auto state = canvas.SaveState();
-        canvas.MultiplyMatrix(TMatrix::Translation(-origin.X, -origin.Y));
-        bool visible = std::exchange(FVisible, true);
-        PaintTo(canvas, AbsoluteRect());
-        FVisible = visible;
-        canvas.RestoreState(state);
-        canvas.EndScene();
-    }
-    return bitmap;
 }
 
 // Focus
@@ -739,13 +708,18 @@ TControl* TControl::ObjectAtPoint(TPointF absolute)
     if (!FVisible || !FEnabled)
         return nullptr;
     TPointF local = AbsoluteToLocal(absolute);
-    bool inside = LocalRect().Contains(local);
     if (!ClipChildren || GetClipRect().Contains(local)) {
         for (auto it = FChildren.rbegin(); it != FChildren.rend(); ++it)
             if (TControl* hit = (*it)->ObjectAtPoint(absolute))
                 return hit;
     }
-    if (FHitTest && inside && GetClipRect().Contains(local))
+    if (!FHitTest)
+        return nullptr;
+    // The touch target may reach past the rectangle, but not past what the parents show.
+    const TBounds& e = TouchTargetExpansion;
+    TRectF target{-e.Left, -e.Top, FSize.Width + e.Right, FSize.Height + e.Bottom};
+    TRectF shown = FParent ? ParentRectToLocal(FParent->ChildrenClip()) : Unclipped;
+    if (target.Contains(local) && shown.Contains(local))
         return this;
     return nullptr;
 }
@@ -867,6 +841,15 @@ void TControl::DragEnd()
         OnDragEnd(this);
 }
 
+void TControl::BeginAutoDrag()
+{
+    std::shared_ptr<const TBitmap> picture = MakeScreenshot();
+    TDragObject data;
+    data.Source = this;
+    data.Data = picture;
+    BeginDragDrop(*this, std::move(data), picture.get());
+}
+
 // Size and style
 
 void TControl::Resize()
@@ -885,6 +868,21 @@ void TControl::SetStyleLookup(std::string_view name)
     Repaint();
     if (OnApplyStyleLookup)
         OnApplyStyleLookup(this);
+}
+
+TControl* TControl::FindStyledChild(std::string_view name) const
+{
+    std::vector<TControl*> level(FChildren);
+    while (!level.empty()) {
+        for (TControl* c : level)
+            if (!c->StyleName.empty() && SameText(ByteView(c->StyleName), ByteView(name)))
+                return c;
+        std::vector<TControl*> next;
+        for (TControl* c : level)
+            next.insert(next.end(), c->FChildren.begin(), c->FChildren.end());
+        level = std::move(next);
+    }
+    return nullptr;
 }
 
 const TStyleResource* TControl::FindStyleResource(std::string_view name) const

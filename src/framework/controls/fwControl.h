@@ -3,6 +3,9 @@
 // A visual control: a rectangle in its parent, painted on the form's canvas, that takes mouse, keyboard,
 // gesture and drag input routed to it by its form (fwForm.h). Controls know no toolkit.
 //
+// fwControl.cpp holds the tree, bounds, transform, layout, state and input; fwControl.Painting.cpp the
+// painting; fwControl.Persistent.cpp the objects through which boxes and pairs are streamed.
+//
 // Life. A control is made by `fw::Make` and owned either by its parent (`AddChild`) or by someone else, who
 // links it to a parent with `SetParent`. Parent and children keep each other's links valid both ways: a
 // disposed control leaves its parent, and its children lose their parent. A control that must go away from
@@ -10,15 +13,19 @@
 
 #include "framework/controls/fwControlTypes.h"
 #include "framework/controls/fwHost.h"
+#include "framework/controls/fwMenu.h"
 #include "framework/core/fwEnum.h"
 #include "framework/core/fwEvent.h"
 #include "framework/core/fwObject.h"
 #include "framework/streaming/fwComponent.h"
 #include "framework/streaming/fwProperties.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fw {
@@ -54,6 +61,17 @@ struct TTouchManager {
     TInteractiveGestures DefaultInteractiveGestures;
 };
 
+/// The edges of its parent from which a control keeps its distance when the parent is resized. Left and right
+/// together stretch it; neither keeps its centre where it was in proportion.
+enum TAnchorKind : std::uint8_t { akLeft, akTop, akRight, akBottom };
+FW_ENUM_NAMES(TAnchorKind, akLeft, akTop, akRight, akBottom)
+using TAnchors = Set<TAnchorKind>;
+inline constexpr TAnchors AnchorAlign{akLeft, akTop};
+
+/// dmAutomatic starts a drag of the control when the left button goes down on it.
+enum TDragMode : std::uint8_t { dmManual, dmAutomatic };
+FW_ENUM_NAMES(TDragMode, dmManual, dmAutomatic)
+
 /// A soft glow drawn around a control, behind it.
 struct TGlowEffect {
     TAlphaColor GlowColor = 0xFFFFD700;
@@ -77,6 +95,116 @@ using TDragOverEvent = Event<void(TObject* Sender, const TDragObject& Data, TPoi
 using TDragDropEvent = Event<void(TObject* Sender, const TDragObject& Data, TPointF Point)>;
 
 class TControl;
+
+/// A box of a control (its margins, padding or touch target expansion) as a persistent object, for streaming:
+/// Left, Top, Right and Bottom. A change goes through the control, which lays itself out again.
+class TBoundsObject : public TPersistent {
+    FW_CLASS(TBoundsObject, TPersistent)
+
+public:
+    TBoundsObject(TControl& owner, TBounds TControl::*box) : FOwner(owner), FBox(box) { }
+    static void Publish(Properties<TBoundsObject>& table);
+    float Left() const { return Get().Left; }
+    void SetLeft(float v) { Change(&TBounds::Left, v); }
+    float Top() const { return Get().Top; }
+    void SetTop(float v) { Change(&TBounds::Top, v); }
+    float Right() const { return Get().Right; }
+    void SetRight(float v) { Change(&TBounds::Right, v); }
+    float Bottom() const { return Get().Bottom; }
+    void SetBottom(float v) { Change(&TBounds::Bottom, v); }
+    TPersistent* GetOwner() const override;
+
+protected:
+    void AssignTo(TPersistent& dest) const override;
+
+private:
+    const TBounds& Get() const;
+    void Change(float TBounds::*side, float value);
+
+    TControl& FOwner;
+    TBounds TControl::*FBox;
+};
+
+/// A pair of numbers of a control (its rotation centre, scale or size) as a persistent object, for streaming
+/// and for setting by name. The control reads and writes the pair.
+class TPairObject : public TPersistent {
+    FW_CLASS(TPairObject, TPersistent)
+
+public:
+    using TGetter = TPointF (TControl::*)() const;
+    using TSetter = void (TControl::*)(TPointF);
+    TPairObject(TControl& owner, TGetter get, TSetter set) : FOwner(owner), FGet(get), FSet(set) { }
+    TPointF Value() const;
+    void SetValue(TPointF value);
+    TPersistent* GetOwner() const override;
+
+protected:
+    void AssignTo(TPersistent& dest) const override;
+    TControl& FOwner;
+
+private:
+    TGetter FGet;
+    TSetter FSet;
+};
+
+/// The rotation centre, as fractions of the control's size (X, Y; 0.5 each is the middle).
+class TRotationCenter : public TPairObject {
+    FW_CLASS(TRotationCenter, TPairObject)
+
+public:
+    using TPairObject::TPairObject;
+    static void Publish(Properties<TRotationCenter>& table);
+    float X() const { return Value().X; }
+    void SetX(float x) { SetValue({x, Value().Y}); }
+    float Y() const { return Value().Y; }
+    void SetY(float y) { SetValue({Value().X, y}); }
+};
+
+/// The scale of a control's painting and hit-testing (X, Y; 1 each is none), from its top left corner.
+class TControlScale : public TPairObject {
+    FW_CLASS(TControlScale, TPairObject)
+
+public:
+    using TPairObject::TPairObject;
+    static void Publish(Properties<TControlScale>& table);
+    float X() const { return Value().X; }
+    void SetX(float x) { SetValue({x, Value().Y}); }
+    float Y() const { return Value().Y; }
+    void SetY(float y) { SetValue({Value().X, y}); }
+};
+
+/// The size of a control (Width, Height), for setting by name; streams carry the control's own Width and Height.
+class TControlSize : public TPairObject {
+    FW_CLASS(TControlSize, TPairObject)
+
+public:
+    using TPairObject::TPairObject;
+    static void Publish(Properties<TControlSize>& table);
+    float Width() const { return Value().X; }
+    void SetWidth(float w) { SetValue({w, Value().Y}); }
+    float Height() const { return Value().Y; }
+    void SetHeight(float h) { SetValue({Value().X, h}); }
+};
+
+/// The gestures of a control as a persistent object (`InteractiveGestures`, stored where it differs from the
+/// class's default set).
+class TTouchObject : public TPersistent {
+    FW_CLASS(TTouchObject, TPersistent)
+
+public:
+    explicit TTouchObject(TControl& owner) : FOwner(owner) { }
+    static void Publish(Properties<TTouchObject>& table);
+    TInteractiveGestures InteractiveGestures() const;
+    void SetInteractiveGestures(TInteractiveGestures gestures);
+    bool IsGesturesStored() const;
+    TPersistent* GetOwner() const override;
+
+protected:
+    void AssignTo(TPersistent& dest) const override;
+
+private:
+    TControl& FOwner;
+};
 
 /// The position of a control as a persistent object, for streaming: X and Y of its parent's coordinates.
 class TPosition : public TPersistent {
@@ -161,12 +289,47 @@ public:
 
     TBounds Margins;
     TBounds Padding;
+    /// The margins and padding as persistent objects (streamed as "Margins" and "Padding"); a change made
+    /// through them lays the children out again.
+    TBoundsObject* MarginsObject() const { return FMarginsObject.get(); }
+    TBoundsObject* PaddingObject() const { return FPaddingObject.get(); }
     TAlignLayout Align() const { return FAlign; }
     void SetAlign(TAlignLayout align);
     /// Places the aligned children again (after Margins or Padding changed).
     void AlignChildren();
+    /// The parent's edges that a control without Align keeps its distance from when the parent is resized.
+    TAnchors Anchors() const { return FAnchors; }
+    void SetAnchors(TAnchors anchors) { FAnchors = anchors; }
+    /// The size as a persistent object (streamed as "Size").
+    TControlSize* SizeObject() const { return FSizeObject.get(); }
+    TPointF SizePoint() const { return {FSize.Width, FSize.Height}; }
+    void SetSizePoint(TPointF size) { SetSize({size.X, size.Y}); }
     /// Children are clipped to this control's rectangle.
     bool ClipChildren = false;
+    /// The parent paints nothing under this control: the control's rectangle is cut from the parent's clip.
+    bool ClipParent = false;
+
+    // Transform: the control is scaled from its top left corner, then turned about its rotation centre.
+    // Painting, hit-testing and every conversion between local and form coordinates follow it.
+
+    /// Degrees, clockwise on screen.
+    float RotationAngle() const { return FRotationAngle; }
+    void SetRotationAngle(float degrees);
+    /// The rotation centre as fractions of the size (0.5, 0.5 is the middle).
+    TPointF RotationCenterPoint() const { return FRotationCenter; }
+    void SetRotationCenterPoint(TPointF center);
+    TRotationCenter* RotationCenterObject() const { return FRotationCenterObject.get(); }
+    /// The scale factors (1, 1 for none).
+    TPointF ScalePoint() const { return FScale; }
+    void SetScalePoint(TPointF scale);
+    TControlScale* ScaleObject() const { return FScaleObject.get(); }
+    /// Maps local coordinates to the parent's: scale, rotation, then the position.
+    TMatrix LocalMatrix() const;
+    /// Maps local coordinates to the form's.
+    TMatrix AbsoluteMatrix() const;
+    /// 0 (transparent) to 1 (opaque): the control and its children are painted as one layer with this alpha.
+    float Opacity() const { return FOpacity; }
+    void SetOpacity(float opacity);
     /// Drawn around the control when set.
     std::optional<TGlowEffect> Glow;
 
@@ -189,11 +352,26 @@ public:
     /// The cursor shown over the control: its own, else the nearest parent's, else the arrow.
     TCursor InheritedCursor() const;
     UnicodeString Hint;
-    bool ShowHint = false;
+    /// Whether the hint shows. While ParentShowHint is set the parent's answer holds; setting ShowHint clears
+    /// ParentShowHint.
+    bool ShowHint() const;
+    void SetShowHint(bool show);
+    bool ParentShowHint() const { return FParentShowHint; }
+    void SetParentShowHint(bool value) { FParentShowHint = value; }
+    /// Whether ShowHint is the control's own (and so streamed).
+    bool IsShowHintStored() const { return !FParentShowHint; }
+    /// The help topic that F1 asks for while the control (or a child of it without a topic) has the focus:
+    /// HelpKeyword with htKeyword, HelpContext with htContext; empty or 0 passes the question to the parent.
+    THelpType HelpType = htContext;
+    int HelpContext = 0;
+    UnicodeString HelpKeyword;
     /// Written to component streams as a child of its parent; a control's own parts are not.
     bool Stored = true;
     TPopupMenu* PopupMenu() const;
     void SetPopupMenu(TPopupMenu* menu);
+    /// How mouse and touch input reaches past the control's rectangle: hit-testing grows it by these amounts.
+    TBounds TouchTargetExpansion;
+    TBoundsObject* TouchTargetExpansionObject() const { return FTouchTargetExpansionObject.get(); }
 
     // Painting
 
@@ -252,12 +430,19 @@ public:
 
     /// The interactive gestures this control takes (`Touch.InteractiveGestures`); others go to its parents.
     TTouchManager Touch;
+    /// `Touch` as a persistent object (streamed as "Touch").
+    TTouchObject* TouchObject() const { return FTouchObject.get(); }
     TGestureEvent OnGesture;
     /// A single tap of a touch screen, at a local point.
     TTapEvent OnTap;
 
     // Drag and drop
 
+    /// dmAutomatic: pressing the left button on the control starts dragging it (`BeginAutoDrag`).
+    TDragMode DragMode = dmManual;
+    /// While a drag that the control would take is over it, the control is drawn highlighted.
+    bool EnableDragHighlight = true;
+    bool IsDragHighlighted() const { return FDragHighlighted; }
     TDragEnterEvent OnDragEnter;
     TDragOverEvent OnDragOver;
     TDragDropEvent OnDragDrop;
@@ -272,6 +457,10 @@ public:
 
     // Style
 
+    /// The name by which the control is found among its parent's children (`FindStyledChild`).
+    std::string StyleName;
+    /// The first descendant, breadth first, whose StyleName is `name` (ASCII case ignored), or null.
+    TControl* FindStyledChild(std::string_view name) const;
     /// The name of the style description that `ApplyStyle` reads (fwStyle.h); empty for the class's default.
     const std::string& StyleLookup() const { return FStyleLookup; }
     std::string StyleLookupName() const { return FStyleLookup; }
@@ -326,6 +515,8 @@ public:
     virtual void DragLeave();
     /// The drag that started at this control is over.
     virtual void DragEnd();
+    /// Starts dragging the control itself (its screenshot as the preview); the form calls it for dmAutomatic.
+    virtual void BeginAutoDrag();
 
 protected:
     void Init() override;
@@ -354,11 +545,22 @@ protected:
     virtual TControl* ChildHost(TControl&) { return this; }
     /// Tells the host that shows this control natively about a change.
     void NotifyNative(TNativeChange change);
+    /// Keeps the anchored children's distances to the edges after this control's size changed from `old`.
+    void AnchorChildren(TSizeF old);
 
 private:
     friend class TForm;
     void AdoptChild(Owned<TControl> child);
-    void PaintGlow(TCanvas& canvas, const TRectF& area, TPointF origin, const TGlowEffect& glow);
+    void PaintGlow(TCanvas& canvas, const TRectF& area, const TGlowEffect& glow);
+    /// PaintTo without the opacity layer.
+    void PaintLayer(TCanvas& canvas, const TRectF& area);
+    void PaintDragHighlight(TCanvas& canvas);
+    void SetDragHighlighted(bool on);
+    bool HasTransform() const;
+    /// A rectangle of the parent's coordinates in this control's (the bounds of its image when turned).
+    TRectF ParentRectToLocal(const TRectF& rect) const;
+    TPointF ParentToLocal(TPointF point) const;
+    void TransformChanged(const std::function<void()>& change);
     void ChildLayoutChanged();
     void Unlink();
     Owned<TControl> TakeOwned(TControl* child);
@@ -370,6 +572,21 @@ private:
     TPointF FPosition;
     TSizeF FSize;
     Owned<TPosition> FPositionObject;
+    Owned<TBoundsObject> FMarginsObject;
+    Owned<TBoundsObject> FPaddingObject;
+    Owned<TBoundsObject> FTouchTargetExpansionObject;
+    Owned<TControlSize> FSizeObject;
+    Owned<TRotationCenter> FRotationCenterObject;
+    Owned<TControlScale> FScaleObject;
+    Owned<TTouchObject> FTouchObject;
+    TAnchors FAnchors = AnchorAlign;
+    float FRotationAngle = 0;
+    TPointF FRotationCenter{0.5f, 0.5f};
+    TPointF FScale{1, 1};
+    float FOpacity = 1;
+    bool FShowHint = false;
+    bool FParentShowHint = true;
+    bool FDragHighlighted = false;
     bool FVisible = true;
     bool FEnabled = true;
     bool FHitTest = true;
@@ -383,5 +600,73 @@ private:
     int FUpdating = 0;
     std::string FStyleLookup;
 };
+
+/// Publishes in a class derived from TControl the framework properties that the class makes visible, in the
+/// order given, each with the framework's default. A name that TControl publishes for every control keeps its
+/// place there; one that the control does not have raises EPropertyError.
+template <class T> void PublishControlProperties(Properties<T>& table, std::initializer_list<std::string_view> names)
+{
+    using Adder = void (*)(Properties<T>&);
+    static const std::pair<std::string_view, Adder> adders[] = {
+        {"Align", [](Properties<T>& t) { t.Add("Align", &TControl::Align, &TControl::SetAlign).Default(alNone); }},
+        {"Anchors",
+            [](Properties<T>& t) { t.Add("Anchors", &TControl::Anchors, &TControl::SetAnchors).Default(AnchorAlign); }},
+        {"ClipChildren", [](Properties<T>& t) { t.Add("ClipChildren", &TControl::ClipChildren).Default(false); }},
+        {"ClipParent", [](Properties<T>& t) { t.Add("ClipParent", &TControl::ClipParent).Default(false); }},
+        {"Cursor",
+            [](Properties<T>& t) { t.Add("Cursor", &TControl::Cursor, &TControl::SetCursor).Default(crDefault); }},
+        {"DragMode", [](Properties<T>& t) { t.Add("DragMode", &TControl::DragMode).Default(dmManual); }},
+        {"EnableDragHighlight",
+            [](Properties<T>& t) { t.Add("EnableDragHighlight", &TControl::EnableDragHighlight).Default(true); }},
+        {"Enabled",
+            [](Properties<T>& t) { t.Add("Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true); }},
+        {"Height", [](Properties<T>& t) { t.Add("Height", &TControl::Height, &TControl::SetHeight); }},
+        {"HelpContext", [](Properties<T>& t) { t.Add("HelpContext", &TControl::HelpContext).Default(0); }},
+        {"HelpKeyword", [](Properties<T>& t) { t.Add("HelpKeyword", &TControl::HelpKeyword); }},
+        {"HelpType", [](Properties<T>& t) { t.Add("HelpType", &TControl::HelpType).Default(htContext); }},
+        {"HitTest",
+            [](Properties<T>& t) { t.Add("HitTest", &TControl::HitTest, &TControl::SetHitTest).Default(true); }},
+        {"Margins", [](Properties<T>& t) { t.Add("Margins", &TControl::MarginsObject); }},
+        {"Opacity",
+            [](Properties<T>& t) { t.Add("Opacity", &TControl::Opacity, &TControl::SetOpacity).Default(1.0f); }},
+        {"Padding", [](Properties<T>& t) { t.Add("Padding", &TControl::PaddingObject); }},
+        {"ParentShowHint",
+            [](Properties<T>& t) {
+                t.Add("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
+            }},
+        {"PopupMenu", [](Properties<T>& t) { t.Add("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu); }},
+        {"Position", [](Properties<T>& t) { t.Add("Position", &TControl::PositionObject); }},
+        {"RotationAngle",
+            [](Properties<T>& t) {
+                t.Add("RotationAngle", &TControl::RotationAngle, &TControl::SetRotationAngle).Default(0.0f);
+            }},
+        {"RotationCenter", [](Properties<T>& t) { t.Add("RotationCenter", &TControl::RotationCenterObject); }},
+        {"Scale", [](Properties<T>& t) { t.Add("Scale", &TControl::ScaleObject); }},
+        {"ShowHint",
+            [](Properties<T>& t) {
+                t.Add("ShowHint", &TControl::ShowHint, &TControl::SetShowHint)
+                    .Default(false)
+                    .Stored(&TControl::IsShowHintStored);
+            }},
+        {"Size", [](Properties<T>& t) { t.Add("Size", &TControl::SizeObject); }},
+        {"StyleLookup",
+            [](Properties<T>& t) { t.Add("StyleLookup", &TControl::StyleLookupName, &TControl::SetStyleLookup); }},
+        {"StyleName", [](Properties<T>& t) { t.Add("StyleName", &TControl::StyleName); }},
+        {"TabOrder", [](Properties<T>& t) { t.Add("TabOrder", &TControl::TabOrder).Default(0); }},
+        {"TabStop", [](Properties<T>& t) { t.Add("TabStop", &TControl::TabStop).Default(true); }},
+        {"Touch", [](Properties<T>& t) { t.Add("Touch", &TControl::TouchObject); }},
+        {"TouchTargetExpansion",
+            [](Properties<T>& t) { t.Add("TouchTargetExpansion", &TControl::TouchTargetExpansionObject); }},
+        {"Visible",
+            [](Properties<T>& t) { t.Add("Visible", &TControl::Visible, &TControl::SetVisible).Default(true); }},
+        {"Width", [](Properties<T>& t) { t.Add("Width", &TControl::Width, &TControl::SetWidth); }},
+    };
+    for (std::string_view name : names) {
+        auto it = std::find_if(std::begin(adders), std::end(adders), [&](const auto& a) { return a.first == name; });
+        if (it == std::end(adders))
+            throw EPropertyError("A control has no framework property \"" + std::string(name) + "\"");
+        it->second(table);
+    }
+}
 
 } // namespace fw

@@ -3,6 +3,7 @@
 // The small value types that controls and hosts exchange: input, cursors, gestures, drag operations and
 // dialog answers. Nothing here knows a toolkit.
 
+#include "framework/core/fwEnum.h"
 #include "framework/core/fwSet.h"
 #include "framework/core/fwString.h"
 #include "framework/drawing/fwGeometry.h"
@@ -82,6 +83,7 @@ enum TInteractiveGesture : std::uint8_t {
     igLongTap,
     igDoubleTap
 };
+FW_ENUM_NAMES(TInteractiveGesture, igZoom, igPan, igRotate, igTwoFingerTap, igPressAndTap, igLongTap, igDoubleTap)
 using TInteractiveGestures = Set<TInteractiveGesture>;
 
 enum TInteractiveGestureFlag : std::uint8_t { gfBegin, gfInertia, gfEnd };
@@ -97,6 +99,19 @@ struct TGestureEventInfo {
     float Distance = 0;
     TPointF TapLocation;
     TPointF InertiaVector;
+};
+
+// Help
+
+/// Which of a control's help properties names its topic: the keyword or the context number.
+enum THelpType : std::uint8_t { htKeyword, htContext };
+FW_ENUM_NAMES(THelpType, htKeyword, htContext)
+
+/// The topic that F1 asks for: the focused control's, or that of its nearest parent that names one.
+struct THelpRequest {
+    THelpType Type = htContext;
+    int Context = 0;
+    UnicodeString Keyword;
 };
 
 // Cursors

@@ -493,12 +493,24 @@ void TForm::HideHint()
     FHintShown = false;
 }
 
+void TForm::ShowHelpFor(TControl* control)
+{
+    for (TControl* c = control; c; c = c->Parent()) {
+        bool named = c->HelpType == htKeyword ? !c->HelpKeyword.empty() : c->HelpContext != 0;
+        if (!named)
+            continue;
+        if (Host* host = CurrentHost())
+            host->ShowHelp({c->HelpType, c->HelpContext, c->HelpKeyword});
+        return;
+    }
+}
+
 void TForm::RestartHint()
 {
     HideHint();
     TControl* over = FHovered.Get();
     Host* host = CurrentHost();
-    if (!over || !over->ShowHint || over->Hint.empty() || !host || FButtons.Count() > 0)
+    if (!over || !over->ShowHint() || over->Hint.empty() || !host || FButtons.Count() > 0)
         return;
     FHintTimer = Make<TTimer>();
     FHintTimer->SetInterval(host->Metrics().HintPause);
@@ -573,6 +585,8 @@ void TForm::HandleMouseDown(TMouseButton button, TShiftState shift, TPointF poin
     weakTarget->MouseDown(button, shift, local.X, local.Y);
     if (isDouble && weakTarget)
         weakTarget->DblClick();
+    if (weakTarget && button == mbLeft && !isDouble && weakTarget->DragMode == dmAutomatic)
+        weakTarget->BeginAutoDrag();
 }
 
 void TForm::HandleMouseMove(TShiftState shift, TPointF point)
@@ -659,6 +673,10 @@ void TForm::DeliverKeyDown(std::uint16_t key, WideChar keyChar, TShiftState shif
         OnKeyDownForm(this, key, keyChar, shift);
     if (!self || key == 0 || DialogKey(key, shift))
         return;
+    if (key == vk::F1 && shift.IsEmpty()) {
+        ShowHelpFor(FFocused ? FFocused.Get() : this);
+        return;
+    }
     if (key == vk::Tab && !shift.Has(ssAlt) && !shift.Has(ssCtrl) && !shift.Has(ssCommand)) {
         if (TControl* next = FindNextTabStop(FFocused.Get(), !shift.Has(ssShift)))
             SetFocused(next);
@@ -837,6 +855,7 @@ TDragOperation TForm::HandleDragOver(const TDragObject& data, TPointF point)
         Weak<TForm> self(this);
         if (TControl* old = FDragTarget.Get()) {
             FDragTarget = nullptr;
+            old->SetDragHighlighted(false);
             old->DragLeave();
         }
         if (!self)
@@ -846,8 +865,12 @@ TDragOperation TForm::HandleDragOver(const TDragObject& data, TPointF point)
             next->DragEnter(data, next->AbsoluteToLocal(point));
     }
     TDragOperation operation = doNone;
-    if (TControl* t = FDragTarget.Get())
+    if (TControl* t = FDragTarget.Get()) {
+        Weak<TControl> over(t);
         t->DragOver(data, t->AbsoluteToLocal(point), operation);
+        if (over)
+            over->SetDragHighlighted(operation != doNone);
+    }
     return operation;
 }
 
@@ -859,8 +882,10 @@ void TForm::HandleDragDrop(const TDragObject& data, TPointF point)
     TControl* target = FDragTarget.Get();
     FDragTarget = nullptr;
     FDragInside = false;
-    if (target)
+    if (target) {
+        target->SetDragHighlighted(false);
         target->DragDrop(data, target->AbsoluteToLocal(point));
+    }
 }
 
 void TForm::HandleDragLeave()
@@ -869,6 +894,7 @@ void TForm::HandleDragLeave()
     FDragInside = false;
     if (TControl* old = FDragTarget.Get()) {
         FDragTarget = nullptr;
+        old->SetDragHighlighted(false);
         old->DragLeave();
     }
 }

@@ -186,6 +186,8 @@ private:
     void ClosePopupsOutside(TPointF point);
     void SyncCursor();
     void RestartHint();
+    /// F1: hands the host the help topic of the control or of its nearest parent that names one.
+    void ShowHelpFor(TControl* control);
     void HideHint();
     void HintTimer(TObject*);
 

@@ -206,6 +206,8 @@ public:
     virtual std::vector<UnicodeString> FontFamilies() = 0;
     /// Whether input methods reach controls (`TTextService` exists only then).
     virtual bool HasTextInput() const = 0;
+    /// Shows the help topic that F1 asked for. A host without a help viewer keeps this default, which does nothing.
+    virtual void ShowHelp(const THelpRequest& /*request*/) { }
     /// The printer that print jobs go to, owned by the host; null when the host cannot print.
     virtual TPrinter* Printer() { return nullptr; }
 };

@@ -10,6 +10,7 @@
 
 #include "framework/core/fwEnum.h"
 #include "framework/core/fwException.h"
+#include "framework/core/fwObject.h"
 #include "framework/core/fwString.h"
 #include "framework/drawing/fwFont.h"
 #include "framework/drawing/fwGeometry.h"
@@ -168,7 +169,11 @@ struct TCanvasSaveState {
     TFont Font;
 };
 
-class TCanvas {
+/// A canvas is an object so that whoever keeps one across calls that it does not own can hold it weakly
+/// (`fw::Weak<TCanvas>`).
+class TCanvas : public TObject {
+    FW_CLASS(TCanvas, TObject)
+
 public:
     /// A canvas on a Cairo context that a host lends for one paint. The canvas scales the context's
     /// transform by `scale`; `Scale()` reports the pixels per unit that result, counting the context's
@@ -177,7 +182,7 @@ public:
     TCanvas(_cairo* context, float scale);
     TCanvas(const TCanvas&) = delete;
     TCanvas& operator=(const TCanvas&) = delete;
-    virtual ~TCanvas();
+    ~TCanvas() override;
 
     // Scenes. Drawing between BeginScene and EndScene lands when the last scene ends.
     /// Opens a scene; false when the canvas cannot draw (a finished document). Scenes nest.

@@ -70,7 +70,7 @@ void NativeWidget::Place()
         gtk_widget_set_visible(FWidget, visible);
     if (static_cast<bool>(gtk_widget_get_sensitive(FWidget)) != control->AbsoluteEnabled())
         gtk_widget_set_sensitive(FWidget, control->AbsoluteEnabled());
-    std::string hint = control->ShowHint ? Utf8(control->Hint) : std::string();
+    std::string hint = control->ShowHint() ? Utf8(control->Hint) : std::string();
     gchar* shown = gtk_widget_get_tooltip_text(FWidget);
     if (hint != (shown ? shown : ""))
         gtk_widget_set_tooltip_text(FWidget, hint.empty() ? nullptr : hint.c_str());

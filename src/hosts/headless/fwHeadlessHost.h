@@ -141,6 +141,8 @@ public:
     /// cancel. Unset, a file dialog is cancelled.
     std::function<std::optional<std::filesystem::path>(TFileDialogRequest& request)> OnFileDialog;
     int BeepCount() const { return FBeeps; }
+    /// The help topics asked for, in order.
+    std::vector<THelpRequest> HelpRequests;
     /// Reports font families as a system enumerates them, in place of the installed ones. Unset, the
     /// installed families are reported, sorted.
     std::function<std::vector<UnicodeString>()> OnFontFamilies;
@@ -195,6 +197,7 @@ public:
         UnicodeView caption, std::span<const UnicodeString> prompts, std::vector<UnicodeString>& values) override;
     std::optional<std::filesystem::path> FileDialog(TFileDialogRequest& request) override;
     void Beep() override { ++FBeeps; }
+    void ShowHelp(const THelpRequest& request) override { HelpRequests.push_back(request); }
     std::vector<UnicodeString> FontFamilies() override;
     bool HasTextInput() const override { return TextInputAvailable; }
     TPrinter* Printer() override { return PrinterDevice.get(); }

@@ -225,7 +225,7 @@ TEST_F(MouseTest, AHintShowsAfterThePointerRests)
 {
     auto* a = AddProbe(*Form, "a", {0, 0, 50, 50});
     a->Hint = u"Bold";
-    a->ShowHint = true;
+    a->SetShowHint(true);
     AddProbe(*Form, "b", {60, 0, 50, 50})->Hint = u"not shown";
     THeadlessWindow* window = Host.WindowOf(*Form);
     Driver.MoveTo({10, 10});
