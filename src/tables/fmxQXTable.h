@@ -36,6 +36,7 @@
 //   fmxQXTable.Generation.cpp    changes and copies made by a report that fills the table
 
 #include "tables/fmxQXTable.Cell.h"
+#include "tables/fmxQXTable.LayoutMemo.h"
 #include "tables/fmxQXTable.Rows.h"
 #include "tables/fmxQXTableTypes.h"
 
@@ -385,7 +386,11 @@ public:
     void ClearTemporal();
     /// The table's index in its document (cached); -1 when it is not there.
     int GetMyItemNo();
-    void Changed() { FState.Include(qxtsModified); }
+    void Changed()
+    {
+        FState.Include(qxtsModified);
+        ForgetLayout();
+    }
     bool IsInEditor();
     /// The item number for undo records; -1 when nothing is recorded.
     int GetEditorItemNoForUndo();
@@ -492,6 +497,18 @@ public:
     void AlignFmtToPixelsHorizontally(TQXTableItemFormattingInfo& info, TQXFMXCanvas& canvas);
     void AlignFmtToPixelsVertically(TQXTableItemFormattingInfo& info, TQXFMXCanvas& canvas);
     void FormatVerticalCells(TQXTableItemFormattingInfo& info, bool noCaching, bool reformatting);
+    /// The rows whose cells a layout pass placed or sized again.
+    struct TQXLayoutChange {
+        bool Whole = true; ///< Every cell may have moved or changed its size; the rest says nothing then.
+        int FirstRow = 0; ///< Rows whose cells moved or changed their size; none when LastRow < FirstRow.
+        int LastRow = -1;
+        bool SizesChanged = true; ///< Some cell of those rows changed its width or height, not only its place.
+    };
+    /// While a layout pass calls `AfterFormatting`: what the pass changed; whole at any other time.
+    const TQXLayoutChange& LayoutChange() const { return FLayoutChange; }
+    /// Drops what the table keeps of its last screen layout for changes in its cell editor: the next pass lays
+    /// the table out whole.
+    void ForgetLayout();
 
     // ---- Printing (printing/fmxQXTable.Printing.cpp) ----
     /// A print record: a device layout with a printable document for every cell, printed in parts.
@@ -977,6 +994,14 @@ private:
     bool AppendRowForTab();
 
     void InitGrid(int nRows, int nCols, TCustomQXData* mainQXData);
+
+    // The layout of a change in the cell editor (fmxQXTable.Layout.cpp).
+    /// Lays out again only the edited cell's row and places the cells that it moves, when the column pass gave
+    /// the widths of the last screen pass; false (and nothing changed) when that cannot be done.
+    bool RelayoutEditedRow(TQXTableItemFormattingInfo& info, const TQXColumnFacts& facts, std::uint64_t styleStamp,
+        const TQXTableLengths& l, float docWidth, float minLineWidth, TQXFMXCanvas& canvas, bool reformatting);
+    /// Gives the cells formatted without a cell editor the style stamp that the editor's changes compare.
+    void StampCellsForEditing();
     /// The end of `CreateInplace`: caret, focus, jumps and the views.
     void FinishCreating(TQXTableInplaceEdit& editor, TQXEditQXData& data, bool caretAtStart, bool caretAtEnd);
     /// `MergeInplaceUndo` for the undo list, or the redo list.
@@ -1022,6 +1047,11 @@ private:
     std::unique_ptr<TQXTableStoredColWidths> FStoredColWidths; ///< Null until read.
     /// The screen formatting record, of the class `GetFormattingInfoClass` answers.
     fw::Owned<TQXTableItemFormattingInfo> Fmt;
+    TQXTableLayoutMemo FLayoutMemo;
+    TQXLayoutChange FLayoutChange;
+    /// The rows whose cells moved since the last `AdjustInserted`, which moves only theirs when the table
+    /// stays where it was.
+    TQXLayoutChange FRowsToAdjust;
 
     /// The cell that the mouse last moved over.
     fw::Weak<TQXTableCellData> FLastCellMovedAbove;

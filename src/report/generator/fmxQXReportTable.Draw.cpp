@@ -220,6 +220,11 @@ void TQXReportTableItemInfo::AfterFormatting(TQXTableItemFormattingInfo& fmt)
     auto* info = dynamic_cast<TQXReportTableItemFormattingInfo*>(&fmt);
     if (!info)
         return;
+    // A pass that only moved cells leaves every cell's size, and so every diagram's, as it was.
+    const TQXLayoutChange& change = LayoutChange();
+    if (!change.Whole && !change.SizesChanged && info->VizualizerStamp == FVisualizerStamp
+        && info->VizualizerSizes.size() == std::size_t(BackgroundVisualizers()->Count()))
+        return;
     info->VizualizerStamp = FVisualizerStamp;
     const int count = BackgroundVisualizers()->Count();
     info->VizualizerSizes.assign(std::size_t(count),
