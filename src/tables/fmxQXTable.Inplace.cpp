@@ -438,9 +438,8 @@ void TQXTableItemInfo::AdjustInserted(float x, float y, bool adjusty, TCustomQXD
     (void)qxData;
     for (int r = std::max(first, 0); r <= last && r < GetRowCount(); ++r)
         for (int c = 0; c < GetColCount(); ++c)
-            if (TQXTableCellData* each = GetCells(r, c))
-                if (auto* live = dynamic_cast<TCustomQXFormattedData*>(each->GetQXData()); live == each)
-                    each->AdjustChildrenCoords(canvas);
+            if (TQXTableCellData* each = GetCells(r, c); each && each->GetQXData() == each)
+                each->AdjustChildrenCoords(canvas);
 }
 
 void TQXTableItemInfo::UpdateInplaceMargins()

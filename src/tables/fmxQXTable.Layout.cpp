@@ -1449,25 +1449,33 @@ bool TQXTableItemInfo::RelayoutEditedRow(TQXTableItemFormattingInfo& info, const
 
     int first = edited.Row;
     int last = edited.Row;
-    bool sizes = false;
+    int firstResized = m;
+    int lastResized = -1;
     for (int r = 0; r < m; ++r) {
         const bool resized = info.RowHeights[r] != oldHeights[static_cast<std::size_t>(r)];
         if (resized || info.RowStarts[r] != oldStarts[static_cast<std::size_t>(r)]) {
             first = std::min(first, r);
             last = std::max(last, r);
         }
-        sizes = sizes || resized;
+        if (resized) {
+            firstResized = std::min(firstResized, r);
+            lastResized = r;
+        }
     }
     // A cell spanning rows from above the first changed row changes with it.
-    for (const TQXSpanningCell& s : facts.RowSpanning)
-        if (s.Row < first && s.Row + s.Cell->FRowSpan - 1 >= first)
+    for (const TQXSpanningCell& s : facts.RowSpanning) {
+        const int bottom = s.Row + s.Cell->FRowSpan - 1;
+        if (s.Row < first && bottom >= first)
             first = s.Row;
+        if (s.Row < firstResized && bottom >= firstResized && lastResized >= 0)
+            firstResized = s.Row;
+    }
     PlaceCellsY(*this, info, l, first, last);
     if (memo.Revision == revision)
         memo.BaseHeights[static_cast<std::size_t>(edited.Row)] = own;
     else
         memo.Laid = false;
-    FLayoutChange = {false, first, last, sizes};
+    FLayoutChange = {false, first, last, lastResized >= 0, std::min(firstResized, m - 1), lastResized};
     if (!FRowsToAdjust.Whole) {
         const bool none = FRowsToAdjust.LastRow < FRowsToAdjust.FirstRow;
         FRowsToAdjust.FirstRow = none ? first : std::min(FRowsToAdjust.FirstRow, first);

@@ -503,6 +503,10 @@ public:
         int FirstRow = 0; ///< Rows whose cells moved or changed their size; none when LastRow < FirstRow.
         int LastRow = -1;
         bool SizesChanged = true; ///< Some cell of those rows changed its width or height, not only its place.
+        /// The rows whose cells may have changed their height, within the rows above; every cell keeps its
+        /// width.
+        int FirstResized = 0;
+        int LastResized = -1;
     };
     /// While a layout pass calls `AfterFormatting`: what the pass changed; whole at any other time.
     const TQXLayoutChange& LayoutChange() const { return FLayoutChange; }
