@@ -19,7 +19,9 @@
 // Files of the table item, by the captions below:
 //   fmxQXTable.cpp               construction, registration, grid access, properties, background
 //   fmxQXTable.SubDocs.cpp       cells as sub-documents, the chosen cell, style housekeeping
-//   fmxQXTable.Layout.cpp        column widths and row heights
+//   fmxQXTable.Layout.cpp        column widths and row heights (what the layout's files share:
+//                                fmxQXTable.LayoutSteps.h; what a cell editor's changes reuse: fmxQXTable.LayoutMemo.h)
+//   fmxQXTable.MinWidth.cpp      what a pass reads of the cells, and the table's minimum width
 //   fmxQXTable.FormattingCache.cpp  soft page breaks, the laid-out grid streamed and read back
 //   fmxQXTable.Paint.cpp         drawing
 //   fmxQXTable.Borders.cpp       borders
@@ -478,7 +480,7 @@ public:
     virtual void GetSecondCellBackgroundImage(int row, int col, TQXHTMLSavingData& savingData, TQXAnsiString& image,
         TQXAnsiString& hPos, TQXAnsiString& vPos);
 
-    // ---- Column widths and row heights (fmxQXTable.Layout.cpp) ----
+    // ---- Column widths and row heights (fmxQXTable.Layout.cpp; minimum widths in fmxQXTable.MinWidth.cpp) ----
     /// Lays the table out for a document width; `hShift` and `desc` become 0. A print pass lays it out into
     /// the print record of `dli`, at the record's resolutions.
     void OnDocWidthChange(float docWidth, TQXDrawLineInfo* dli, TQXFMXCanvas& canvas, TCustomQXData* qxData,
