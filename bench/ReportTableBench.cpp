@@ -3,8 +3,9 @@
 // scale on the price and a data bar on the quantity, generated over 10,000 and 100,000 records in an
 // editor. Each figure is the fastest of three runs of `Execute` alone, from a fresh template. Then a
 // character typed in a cell of the middle of the generated 10,000-row table, as the table typing bench
-// types into its table of 2,000 rows. Targets: under 1 s for 10,000 records; 100,000 at most 12 times as
-// long; the typed character within the ceiling for the 2,000-row table.
+// types into its table of 2,000 rows (the first key apart from the median, the 99th percentile and the
+// slowest of the others). Targets: under 1 s for 10,000 records; 100,000 at most 12 times as long; the
+// typed character within the ceiling for the 2,000-row table.
 
 #include "editor/fmxFolianEdit.h"
 #include "framework/data/fwSQLiteDataSet.h"
@@ -17,6 +18,7 @@
 #include "tables/fmxQXTableInplaceEdit.h"
 
 #include "BenchDocument.h"
+#include "BenchTiming.h"
 
 #include <sqlite3.h>
 
@@ -26,6 +28,8 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 using namespace folian;
 using namespace tabulon;
@@ -123,8 +127,8 @@ struct Bench {
         return best;
     }
 
-    /// The time of one character typed in a cell of the middle row, on average.
-    double TypeInMiddle()
+    /// The times of the characters typed in a cell of the middle row.
+    bench::KeyFigures TypeInMiddle()
     {
         Editor->Format();
         Editor->SetFocus();
@@ -133,16 +137,16 @@ struct Bench {
         int col = -1;
         TCustomFolianEdit* cellEditor = Table->GetEditedCell(row, col);
         if (!cellEditor)
-            return -1;
+            return {-1, -1, -1, -1};
         constexpr int keys = 200;
-        double total = 0;
+        std::vector<double> times;
         for (int i = 0; i < keys; ++i) {
             std::uint16_t key = 0;
             fw::WideChar ch = i % 6 == 5 ? u' ' : u'a' + static_cast<char16_t>(i % 26);
-            total += bench::Milliseconds([&] { cellEditor->KeyDown(key, ch, {}); });
+            times.push_back(bench::Milliseconds([&] { cellEditor->KeyDown(key, ch, {}); }));
         }
         Table->DestroyInplace(true);
-        return total / keys;
+        return bench::FiguresOf(std::move(times));
     }
 };
 
@@ -153,7 +157,8 @@ int main()
     QXReportStartup();
     const fs::path folder = fs::temp_directory_path() / ("tabulon-bench-report-table-" + std::to_string(getpid()));
     fs::create_directories(folder);
-    double small = 0, large = 0, key = 0;
+    double small = 0, large = 0;
+    bench::KeyFigures key;
     int rows = 0;
     int errors = 0;
     {
@@ -174,7 +179,9 @@ int main()
     fs::remove_all(folder);
     std::printf("10,000 records:   %8.1f ms (%d rows)\n", small, rows);
     std::printf("100,000 records:  %8.1f ms (%.1f times)\n", large, large / small);
-    std::printf("a typed character in the middle of the 10,000-row table: %.3f ms\n", key);
+    std::printf("a typed character in the middle of the 10,000-row table: first %.3f ms, median %.3f, "
+                "99th percentile %.3f, slowest %.3f\n",
+        key.First, key.Median, key.P99, key.Slowest);
     if (errors)
         std::printf("errors reported: %d\n", errors);
     return 0;

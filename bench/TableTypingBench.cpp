@@ -1,7 +1,8 @@
 // Typing in a cell of a table of 2,000 rows of 3 cells in an editor on the headless host, at a width of 600
-// pixels. A key press formats its cell and what follows the table, not every cell: prints the time of one
-// typed character in a cell of the middle row, in a cell whose line breaks anew with every word, and, for
-// comparison, in a paragraph of the same document.
+// pixels. A key press formats its cell and what follows the table, not every cell: prints the times of the
+// characters typed in a cell of the middle row, whose line breaks anew with every word (the first key, which
+// opens the cell's typing, apart from the median, the 99th percentile and the slowest of the others), and,
+// for comparison, in a paragraph of the same document.
 
 #include "editor/fmxFolianEdit.h"
 #include "hosts/headless/fwHeadlessHost.h"
@@ -10,9 +11,12 @@
 #include "tables/fmxQXTableInplaceEdit.h"
 
 #include "BenchDocument.h"
+#include "BenchTiming.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 using namespace folian;
 
@@ -22,23 +26,16 @@ constexpr int RowCount = 2000;
 constexpr int ColCount = 3;
 constexpr int Keys = 200;
 
-struct KeyTimes {
-    double Mean = 0;
-    double Slowest = 0;
-};
-
-/// The time of one character typed `keys` times into `editor`, on average and at most.
-KeyTimes PerKey(TCustomFolianEdit& editor, int keys = Keys)
+/// The times of one character typed `keys` times into `editor`.
+bench::KeyFigures PerKey(TCustomFolianEdit& editor, int keys = Keys)
 {
-    KeyTimes times;
+    std::vector<double> times;
     for (int i = 0; i < keys; ++i) {
         std::uint16_t key = 0;
         fw::WideChar ch = i % 6 == 5 ? u' ' : u'a' + static_cast<char16_t>(i % 26);
-        const double t = bench::Milliseconds([&] { editor.KeyDown(key, ch, {}); });
-        times.Mean += t / keys;
-        times.Slowest = std::max(times.Slowest, t);
+        times.push_back(bench::Milliseconds([&] { editor.KeyDown(key, ch, {}); }));
     }
-    return times;
+    return bench::FiguresOf(std::move(times));
 }
 
 } // namespace
@@ -75,16 +72,17 @@ int main()
         std::printf("no cell editor\n");
         return 1;
     }
-    const KeyTimes inCell = PerKey(*cellEditor);
+    const bench::KeyFigures inCell = PerKey(*cellEditor);
     raw->DestroyInplace(true);
 
     TQXEditQXData& data = *editor->EditData();
     const int last = data.GetItemCount() - 1;
     data.SetSelectionBounds(last, data.GetOffsAfterItem(last), last, data.GetOffsAfterItem(last));
-    const KeyTimes inParagraph = PerKey(*editor);
+    const bench::KeyFigures inParagraph = PerKey(*editor);
 
-    std::printf("Table of %d x %d cells: formatted in %.1f ms; a typed character in a cell %.3f ms (at most %.3f), "
-                "in a paragraph %.3f ms (at most %.3f)\n",
-        RowCount, ColCount, format, inCell.Mean, inCell.Slowest, inParagraph.Mean, inParagraph.Slowest);
+    std::printf("Table of %d x %d cells: formatted in %.1f ms\n", RowCount, ColCount, format);
+    std::printf("a typed character in a cell: first %.3f ms, median %.3f, 99th percentile %.3f, slowest %.3f\n",
+        inCell.First, inCell.Median, inCell.P99, inCell.Slowest);
+    std::printf("in a paragraph: median %.3f ms, slowest %.3f\n", inParagraph.Median, inParagraph.Slowest);
     return 0;
 }

@@ -418,11 +418,18 @@ std::uint64_t TQXCellMeasureRound::StyleStamp(const TQXStyle* style)
     return stamp;
 }
 
+void TQXTableCellData::ForgetMinWidth()
+{
+    ForgetOwnMinWidth();
+    if (TQXTableItemInfo* table = GetTable())
+        table->ForgetLayout();
+}
+
 float TQXTableCellData::KeptMinWidth(
     const TQXScreenAndDevice* sad, TQXFMXCanvas* qxCanvas, float minLineWidth, bool editorReformatting)
 {
     if (sad || GetQXData() != this) {
-        ForgetMinWidth();
+        ForgetOwnMinWidth();
         return GetMinWidth(sad, qxCanvas, minLineWidth);
     }
     TQXStyle* style = GetQXStyle();

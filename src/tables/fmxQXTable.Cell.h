@@ -96,8 +96,11 @@ public:
         float Value = 0;
     };
     TKeptMinWidth FKeptMinWidths[2];
-    /// Drops the kept minimum widths: the content is about to change or has changed.
-    void ForgetMinWidth()
+    /// Drops the kept minimum widths, and what the table keeps of its layout: the content is about to change
+    /// or has changed.
+    void ForgetMinWidth();
+    /// Drops the kept minimum widths alone, for a content that moves into a cell editor unchanged.
+    void ForgetOwnMinWidth()
     {
         for (auto& kept : FKeptMinWidths)
             kept.Valid = false;

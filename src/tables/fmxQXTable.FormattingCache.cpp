@@ -46,6 +46,7 @@ void TQXTableItemInfo::SaveFormattingToStream(fw::TStream& stream, TQXDrawLineIn
 void TQXTableItemInfo::LoadFormattingFromStream(fw::TStream& stream)
 {
     auto& f = *Fmt;
+    ForgetLayout();
     f.ColWidths.LoadFromStream(stream);
     f.RowHeights.LoadFromStream(stream);
     f.ColStarts.LoadFromStream(stream);

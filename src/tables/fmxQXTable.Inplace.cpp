@@ -266,10 +266,12 @@ void TQXTableItemInfo::CreateInplace(
     host.GetParentForChildControls()->AddChild(std::move(owned));
     FInplaceEditor = editor;
 
-    cell->ForgetMinWidth();
+    // The layout stays: a pass driven by the editor lays out the edited cell's row again in any case.
+    cell->ForgetOwnMinWidth();
     // An editor gives a document whose text is all hidden a line to type in, which the table must make room for.
     const bool getsLine = cell->GetFirstNonHiddenItemNo() < 0;
     editor->QXData()->DrainFrom(cell);
+    StampCellsForEditing();
     TQXStyle* style = data->GetQXStyle();
     editor->SetCell(row, col, this, style ? style->GetAsStandardPixels(FCellHPadding) : 0,
         style ? style->GetAsStandardPixels(FCellVPadding) : 0);
@@ -424,15 +426,20 @@ void TQXTableItemInfo::AdjustInserted(float x, float y, bool adjusty, TCustomQXD
                     true, false, false, 0, cellData->GetFormatCanvas(), nullptr, false, false, false, false, false);
         }
     }
+    // After passes that placed only some rows again, and with the table where it was, only their cells have
+    // moved.
+    const bool some = !FRowsToAdjust.Whole && x == MyClientLeft && y == MyClientTop;
+    const int first = some ? FRowsToAdjust.FirstRow : 0;
+    const int last = some ? FRowsToAdjust.LastRow : GetRowCount() - 1;
+    FRowsToAdjust = {false, 0, -1, false};
     MyClientLeft = x;
     MyClientTop = y;
     (void)adjusty;
     (void)qxData;
-    for (int r = 0; r < GetRowCount(); ++r)
+    for (int r = std::max(first, 0); r <= last && r < GetRowCount(); ++r)
         for (int c = 0; c < GetColCount(); ++c)
-            if (TQXTableCellData* each = GetCells(r, c))
-                if (auto* live = dynamic_cast<TCustomQXFormattedData*>(each->GetQXData()); live == each)
-                    each->AdjustChildrenCoords(canvas);
+            if (TQXTableCellData* each = GetCells(r, c); each && each->GetQXData() == each)
+                each->AdjustChildrenCoords(canvas);
 }
 
 void TQXTableItemInfo::UpdateInplaceMargins()

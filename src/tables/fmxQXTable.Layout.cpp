@@ -1,11 +1,12 @@
 // Column widths and row heights: the table's width, every column's width, every row's height, the cells'
-// rectangles, the table's minimum width and pixel alignment.
+// rectangles and pixel alignment, and the narrow pass of a change in the cell editor.
 
-#include "tables/fmxQXTable.h"
+#include "tables/fmxQXTable.LayoutSteps.h"
 
 #include "document/fmxCQXData.h"
 #include "foundation/fmxQXCoordFuncs.h"
 #include "graphics/fmxQXGrIn.h"
+#include "tables/fmxQXTableInplaceEdit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,189 +16,39 @@
 
 namespace folian {
 
+using namespace tablelayout;
+
 namespace {
 
-// Every length of the table in device pixels of the current target.
-struct Lengths {
-    float hp = 0, vp = 0, hs = 0, vs = 0, cbx = 0, cby = 0, bwx = 0, bwy = 0, bhs = 0, bvs = 0;
-};
-
-TQXStyle* TableStyle(const TQXTableItemInfo& table)
-{
-    return table.Rows()->FMainQXData ? table.Rows()->FMainQXData->GetQXStyle() : nullptr;
-}
-
-struct Converter {
-    TQXStyle* Style;
-    const TQXScreenAndDevice* Sad;
-    float Ppi;
-    float MinNonZero;
-    float X(TQXStyleLength v) const
-    {
-        return Style ? Style->GetAsDevicePixelsX(v, Sad, Ppi, MinNonZero, false) : static_cast<float>(v);
-    }
-    float Y(TQXStyleLength v) const
-    {
-        return Style ? Style->GetAsDevicePixelsY(v, Sad, Ppi, MinNonZero, false) : static_cast<float>(v);
-    }
-};
-
-Converter MakeConverter(TQXTableItemInfo& table, float minNonZero)
-{
-    return Converter{TableStyle(table), table.OutputDevice(), table.GetPixelsPerInch(), minNonZero};
-}
-
-Lengths GetLengths(const TQXTableItemInfo& t, const Converter& cv)
-{
-    Lengths l;
-    l.hp = cv.X(t.CellHPadding());
-    l.vp = cv.Y(t.CellVPadding());
-    l.hs = cv.X(t.CellHSpacing());
-    l.vs = cv.Y(t.CellVSpacing());
-    l.cbx = cv.X(t.CellBorderWidth());
-    l.cby = cv.Y(t.CellBorderWidth());
-    l.bwx = cv.X(t.BorderWidth());
-    l.bwy = cv.Y(t.BorderWidth());
-    l.bhs = cv.X(t.BorderHSpacing());
-    l.bvs = cv.Y(t.BorderVSpacing());
-    return l;
-}
-
-float HorzFrame(const Lengths& l, int n)
-{
-    return 2 * (l.bwx + l.bhs) + l.hs * static_cast<float>(n - 1) + 2 * static_cast<float>(n) * l.cbx;
-}
-
-// Minimum widths of the cells, computed once per pass however often the steps ask.
-class MinWidthCache {
-public:
-    MinWidthCache(TQXTableItemInfo& table, const TQXScreenAndDevice* sad, TQXFMXCanvas* canvas, float minLineWidth)
-        : FTable(table), FSad(sad), FCanvas(canvas), FMinLineWidth(minLineWidth)
-    {
-    }
-    float Cell(TQXTableCellData* cell)
-    {
-        auto it = FCells.find(cell);
-        if (it != FCells.end())
-            return it->second;
-        const float w = cell->KeptMinWidth(FSad, FCanvas, FMinLineWidth, FTable.State().Has(qxtsInplaceIsReformatting));
-        FCells.emplace(cell, w);
-        return w;
-    }
-    // The largest minimum of the column's one-column cells.
-    float Column(int col)
-    {
-        float result = 0;
-        for (int r = 0; r < FTable.GetRowCount(); ++r)
-            if (auto* cell = FTable.GetCells(r, col); cell && cell->FColSpan == 1)
-                result = std::max(result, Cell(cell));
-        return result;
-    }
-
-private:
-    TQXTableItemInfo& FTable;
-    const TQXScreenAndDevice* FSad;
-    TQXFMXCanvas* FCanvas;
-    float FMinLineWidth;
-    std::unordered_map<TQXTableCellData*, float> FCells;
-};
-
-// Spreads the deficit of a spanning cell over its columns, equalising them (minimum-width pass).
-void ExpandColsEqualising(
-    TQXTableItemInfo& t, const Lengths& l, std::vector<float>& w, int row, int col, float width, int depth, double& sum)
-{
-    if (width <= 0)
-        return;
-    auto* cell = t.GetCells(row, col);
-    const int span = cell->FColSpan;
-    const double needed = width + 2.0 * l.hp;
-    double spanWidth = (span - 1) * (static_cast<double>(l.hs) + 2.0 * l.cbx);
-    double s = 0;
-    for (int c = col; c < col + span; ++c) {
-        spanWidth += w[c] + 2.0 * l.hp;
-        s += w[c] + 2.0 * l.hp;
-    }
-    if (depth > 30) {
-        double deficit = needed - spanWidth;
-        if (deficit <= 0)
-            return;
-        double total = 0;
-        for (int c = col; c < col + span; ++c) {
-            const double o = w[c] + 2.0 * l.hp;
-            total += QXIsZeroCoord(o) ? 1 : o;
-        }
-        for (int c = col; c < col + span && total > 0; ++c) {
-            double o = w[c] + 2.0 * l.hp;
-            if (QXIsZeroCoord(o))
-                o = 1;
-            const double inc = deficit * o / total;
-            w[c] = static_cast<float>(w[c] + inc);
-            sum += inc;
-            deficit -= inc;
-            total -= o;
-        }
-        return;
-    }
-    if (!(needed > spanWidth) || span <= 0)
-        return;
-    double f = needed - spanWidth + s;
-    int k = span;
-    std::vector<bool> out(static_cast<std::size_t>(span), false);
-    for (int c = col; c < col + span && k > 0 && f > 0; ++c) {
-        const double o = w[c] + 2.0 * l.hp;
-        if (QXLessOrEqualCoords(f / k, o)) {
-            out[static_cast<std::size_t>(c - col)] = true;
-            --k;
-            f -= o;
-        }
-    }
-    for (int c = col; c < col + span && k > 0 && f > 0; ++c) {
-        if (out[static_cast<std::size_t>(c - col)])
-            continue;
-        const double share = f / k;
-        const double o = w[c] + 2.0 * l.hp;
-        if (o < share) {
-            const float nw = static_cast<float>(share - 2.0 * l.hp);
-            sum += nw - w[c];
-            w[c] = nw;
-        }
-        f -= share;
-        --k;
-    }
-    ExpandColsEqualising(t, l, w, row, col, width, depth + 1, sum);
-}
-
-// One layout pass of the column widths.
+// One layout pass of the column widths, from the target width of the table.
 class ColumnPass {
 public:
-    ColumnPass(TQXTableItemInfo& table, const Lengths& l, const Converter& cv, MinWidthCache& mins,
-        TQXTableItemFormattingInfo& info, TQXFMXCanvas* canvas)
+    ColumnPass(TQXTableItemInfo& table, const Lengths& l, const Converter& cv, const PassInputs& in, float width)
         : T(table)
         , L(l)
         , Cv(cv)
-        , Mins(mins)
-        , Info(info)
-        , Canvas(canvas)
+        , In(in)
+        , F(in.Facts())
         , N(table.GetColCount())
         , M(table.GetRowCount())
         , W(static_cast<std::size_t>(N), 0.f)
         , Level(static_cast<std::size_t>(N), 0)
+        , Width(width)
     {
     }
 
-    void Run(float docWidth);
+    void Run();
+    /// The columns' widths and the table's width, before pixel alignment.
+    const std::vector<float>& Widths() const { return W; }
+    float TableWidth() const { return Width; }
 
 private:
     float Pad(int c) const { return W[c] + 2 * L.hp; }
-    float AbsBest(int c) const { return Cv.X(T.Rows()->GetQXSLengthColWidth(c)); }
-    bool EndsIn(int r, int c, int& mRow, int& mCol, TQXTableCellData*& main) const
-    {
-        main = T.Rows()->GetMainCell(r, c, mRow, mCol);
-        return main && mCol + main->FColSpan - 1 == c;
-    }
+    float AbsBest(int c) const { return Cv.X(F.AbsBest[static_cast<std::size_t>(c)]); }
+    bool IsPercentColumn(int c) const { return F.PercentColumn[static_cast<std::size_t>(c)] != 0; }
     void RecomputeAvail()
     {
-        Avail = Info.FWidth - HorzFrame(L, N);
+        Avail = Width - HorzFrame(L, N);
         AvailContent = Avail - 2.0 * L.hp * N;
     }
     void ExpandCols(int first, int span, double width, int maxLevel, bool updateMin);
@@ -212,14 +63,14 @@ private:
     TQXTableItemInfo& T;
     const Lengths& L;
     const Converter& Cv;
-    MinWidthCache& Mins;
-    TQXTableItemFormattingInfo& Info;
-    TQXFMXCanvas* Canvas;
+    const PassInputs& In;
+    const TQXColumnFacts& F;
     int N;
     int M;
     std::vector<float> W;
     std::vector<float> MinCopy;
     std::vector<int> Level;
+    float Width;
     int LevelCount = 0;
     int AbsCount = 0;
     double R = 0;
@@ -285,10 +136,10 @@ void ColumnPass::CalcMinWidthsSpan()
     if (T.Options().Has(qxtoIgnoreContentWidth) || MinSpanDone)
         return;
     MinSpanDone = true;
-    for (int r = 0; r < M; ++r)
-        for (int c = 0; c < N; ++c)
-            if (auto* cell = T.GetCells(r, c); cell && cell->FColSpan > 1)
-                ExpandCols(c, cell->FColSpan, Mins.Cell(cell), 5, true);
+    for (std::size_t i = 0; i < F.ColSpanning.size(); ++i) {
+        const TQXSpanningCell& s = F.ColSpanning[i];
+        ExpandCols(s.Col, s.Cell->FColSpan, In.SpanningMin(i), 5, true);
+    }
 }
 
 void ColumnPass::CalcPercentWidths()
@@ -297,7 +148,7 @@ void ColumnPass::CalcPercentWidths()
     double p = 0;
     std::vector<double> ps(static_cast<std::size_t>(N), 0);
     for (int c = 0; c < N; ++c) {
-        double v = T.Rows()->GetPercentColWidth(c, static_cast<float>(Avail)) - 2.0 * L.hp;
+        double v = PercentColWidth(F, c, static_cast<float>(Avail)) - 2.0 * L.hp;
         if (v < 0)
             v = 0;
         ps[static_cast<std::size_t>(c)] = v;
@@ -327,19 +178,24 @@ void ColumnPass::CalcPercentWidths()
     }
 }
 
-// Spanning cells with a percentage (or, with `percent` false, an absolute) best width.
+// Spanning cells with a percentage (or, with `percent` false, an absolute) best width, column by column of
+// their last column.
 void ColumnPass::CalcSpanningBest(bool percent)
 {
-    int longest = 0;
-    for (int c = 0; c < N; ++c) {
-        std::vector<double> bySpan(static_cast<std::size_t>(N + 1), 0);
+    // The cells spanning columns by their last column, each column's in row order.
+    std::vector<std::size_t> order(F.ColSpanning.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    auto lastCol = [&](std::size_t i) { return F.ColSpanning[i].Col + F.ColSpanning[i].Cell->FColSpan - 1; };
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return lastCol(a) < lastCol(b); });
+    std::vector<double> bySpan(static_cast<std::size_t>(N + 1), 0);
+    for (std::size_t from = 0; from < order.size();) {
+        const int c = lastCol(order[from]);
+        std::size_t to = from;
+        std::fill(bySpan.begin(), bySpan.end(), 0);
         int maxK = 0;
-        for (int r = 0; r < M; ++r) {
-            int mRow = 0;
-            int mCol = 0;
-            TQXTableCellData* main = nullptr;
-            if (!EndsIn(r, c, mRow, mCol, main) || mRow != r || main->FColSpan < 2)
-                continue;
+        for (; to < order.size() && lastCol(order[to]) == c; ++to) {
+            const TQXTableCellData* main = F.ColSpanning[order[to]].Cell;
             const int k = main->FColSpan;
             double q = 0;
             if (percent) {
@@ -354,6 +210,9 @@ void ColumnPass::CalcSpanningBest(bool percent)
             bySpan[static_cast<std::size_t>(k)] = std::max(bySpan[static_cast<std::size_t>(k)], q);
             maxK = std::max(maxK, k);
         }
+        from = to;
+        if (c < 0 || c >= N)
+            continue;
         for (int k = 2; k <= maxK; ++k)
             if (bySpan[static_cast<std::size_t>(k)] > 0)
                 ExpandCols(c - k + 1, k, bySpan[static_cast<std::size_t>(k)], percent ? 4 : 2, false);
@@ -364,7 +223,6 @@ void ColumnPass::CalcSpanningBest(bool percent)
                 if (!percent)
                     ++AbsCount;
             }
-        longest = std::max(longest, maxK);
     }
 }
 
@@ -456,7 +314,7 @@ void ColumnPass::Finish()
         double sum = 0;
         for (float w : W)
             sum += w;
-        Info.FWidth = static_cast<float>(HorzFrame(L, N) + 2.0 * L.hp * N + sum);
+        Width = static_cast<float>(HorzFrame(L, N) + 2.0 * L.hp * N + sum);
         return;
     }
     if (!(R > 0) || QXIsZeroCoord(R))
@@ -476,19 +334,19 @@ void ColumnPass::Finish()
     double total = 0;
     if (AbsCount == 0) {
         for (int c = 0; c < N; ++c)
-            if (T.Rows()->IsPercentWidthColumn(c)) {
-                double v = T.Rows()->GetPercentColWidth(c, static_cast<float>(Avail - 2.0 * L.hp));
+            if (IsPercentColumn(c)) {
+                double v = PercentColWidth(F, c, static_cast<float>(Avail - 2.0 * L.hp));
                 weight[static_cast<std::size_t>(c)] = v > 0 ? v : 1;
             }
     } else {
         for (int c = 0; c < N; ++c)
-            if (!T.Rows()->IsPercentWidthColumn(c) && T.Rows()->GetQXSLengthColWidth(c) == 0)
+            if (!IsPercentColumn(c) && F.AbsBest[static_cast<std::size_t>(c)] == 0)
                 weight[static_cast<std::size_t>(c)] = 1;
         bool any = std::any_of(weight.begin(), weight.end(), [](double v) { return v > 0; });
         if (!any)
             for (int c = 0; c < N; ++c)
-                if (!T.Rows()->IsPercentWidthColumn(c) && T.Rows()->GetQXSLengthColWidth(c) > 0)
-                    weight[static_cast<std::size_t>(c)] = T.Rows()->GetQXSLengthColWidth(c);
+                if (!IsPercentColumn(c) && F.AbsBest[static_cast<std::size_t>(c)] > 0)
+                    weight[static_cast<std::size_t>(c)] = F.AbsBest[static_cast<std::size_t>(c)];
     }
     for (double v : weight)
         total += v;
@@ -503,25 +361,23 @@ void ColumnPass::Finish()
     }
 }
 
-void ColumnPass::Run(float docWidth)
+void ColumnPass::Run()
 {
-    (void)docWidth;
-    Fixed = T.IsFixedWidthTable();
+    Fixed = F.FixedWidth;
     if (Fixed) {
         Avail = AvailContent = 0;
     } else
         RecomputeAvail();
     R = 0;
-    Info.QuickClear();
     SumMin = 0;
     for (int c = 0; c < N; ++c) {
-        W[c] = T.Options().Has(qxtoIgnoreContentWidth) ? 0.f : Mins.Column(c);
+        W[c] = T.Options().Has(qxtoIgnoreContentWidth) ? 0.f : In.ContentMin()[static_cast<std::size_t>(c)];
         SumMin += W[c];
     }
     if (!Fixed) {
-        const float m = T.DoGetMinWidth(T.OutputDevice(), Canvas, false);
-        if (QXLessOrEqualCoords(Info.FWidth, m)) {
-            Info.FWidth = m;
+        const float m = MinWidthOf(T, In, L, Cv, false);
+        if (QXLessOrEqualCoords(Width, m)) {
+            Width = m;
             RecomputeAvail();
         }
     }
@@ -543,8 +399,6 @@ void ColumnPass::Run(float docWidth)
     CalcMinWidthsSpan();
     CompressColumns();
     Finish();
-    for (float w : W)
-        Info.ColWidths.Add(w);
 }
 
 // Rounds to device pixels: round(v·k + 0.0001)/k.
@@ -584,22 +438,61 @@ void AlignToPixels(
     sizes.Put(n - 1, static_cast<float>(total - starts[n - 1] - (starts[0] + 2.0 * pad)));
 }
 
+// The style sheet's stamp that the cells formatted now carry: taken only while the table has a cell editor,
+// whose changes alone compare it (see `KeptMinWidth`).
+std::uint64_t FormattingStamp(TQXTableItemInfo& t)
+{
+    return t.InplaceEditor() ? TQXCellMeasureRound::StyleStamp(TableStyle(t)) : 0;
+}
+
+// Marks the root document as formatting a part of itself while it lives.
+class FormattingPart {
+public:
+    explicit FormattingPart(TQXTableItemInfo& t)
+        : FRoot(t.Rows()->FMainQXData ? t.Rows()->FMainQXData->GetAbsoluteRootData() : nullptr)
+        , FHad(FRoot && FRoot->State.Has(qxstFormattingPart))
+    {
+        if (FRoot)
+            FRoot->State.Include(qxstFormattingPart);
+    }
+    ~FormattingPart()
+    {
+        if (FRoot && !FHad)
+            FRoot->State.Exclude(qxstFormattingPart);
+    }
+    FormattingPart(const FormattingPart&) = delete;
+    FormattingPart& operator=(const FormattingPart&) = delete;
+
+private:
+    TCustomQXData* FRoot;
+    bool FHad;
+};
+
+void FormatCell(TQXTableCellData& cell, bool vertical, bool noCaching, std::uint64_t styleStamp)
+{
+    cell.State.Include(qxstDoNotMoveChildren);
+    fw::ScopeGuard restoreCell([&cell] { cell.State.Exclude(qxstDoNotMoveChildren); });
+    cell.Format(noCaching, false, nullptr);
+    // Turned text is laid out along the cell's height: its lines do not follow from the width.
+    cell.FFormattedWidth = vertical ? -1 : cell.FWidth;
+    cell.FFormattedStyleStamp = styleStamp;
+}
+
+// A cell that a pass keeping its width need not format again: formatted at that width under `styleStamp`.
+bool KeepsLines(TQXTableCellData& cell, std::uint64_t styleStamp)
+{
+    return styleStamp != 0 && cell.FFormattedWidth == cell.FWidth && cell.FFormattedStyleStamp == styleStamp
+        && cell.GetQXData() == &cell && cell.DrawItems.Count() > 0;
+}
+
 // Formats the cells with (or without) vertical text at their widths, with the root and cell states of a
 // partial pass. While a change in the cell editor lays the table out again, only the content of the edited
 // cell has changed, and that cell's editor has formatted it: a cell that keeps its width keeps its lines.
 void FormatCells(TQXTableItemInfo& t, bool vertical, bool noCaching, bool reformatting, bool& hasVerticalCells)
 {
     const bool onlyResized = t.State().Has(qxtsInplaceIsReformatting) && !noCaching;
-    // Taken only while the table has a cell editor, whose changes alone compare it (see `KeptMinWidth`).
-    const std::uint64_t styleStamp = t.InplaceEditor() ? TQXCellMeasureRound::StyleStamp(TableStyle(t)) : 0;
-    TCustomQXData* root = t.Rows()->FMainQXData ? t.Rows()->FMainQXData->GetAbsoluteRootData() : nullptr;
-    const bool hadPart = root && root->State.Has(qxstFormattingPart);
-    if (root)
-        root->State.Include(qxstFormattingPart);
-    fw::ScopeGuard restoreRoot([&] {
-        if (root && !hadPart)
-            root->State.Exclude(qxstFormattingPart);
-    });
+    const std::uint64_t styleStamp = FormattingStamp(t);
+    FormattingPart part(t);
     for (int r = 0; r < t.GetRowCount(); ++r)
         for (int c = 0; c < t.GetColCount(); ++c) {
             auto* cell = t.GetCells(r, c);
@@ -610,19 +503,34 @@ void FormatCells(TQXTableItemInfo& t, bool vertical, bool noCaching, bool reform
                     hasVerticalCells = true;
                 continue;
             }
-            if (onlyResized && !vertical && styleStamp != 0 && cell->FFormattedWidth == cell->FWidth
-                && cell->FFormattedStyleStamp == styleStamp && cell->GetQXData() == cell && cell->DrawItems.Count() > 0)
+            if (onlyResized && !vertical && KeepsLines(*cell, styleStamp))
                 continue;
-            cell->State.Include(qxstDoNotMoveChildren);
-            fw::ScopeGuard restoreCell([cell] { cell->State.Exclude(qxstDoNotMoveChildren); });
-            cell->Format(noCaching, false, nullptr);
-            // Turned text is laid out along the cell's height: its lines do not follow from the width.
-            cell->FFormattedWidth = vertical ? -1 : cell->FWidth;
-            cell->FFormattedStyleStamp = styleStamp;
+            FormatCell(*cell, vertical, noCaching, styleStamp);
         }
     // The edited cell's content is in its editor, whose lines give the row its height.
     if (!vertical)
         t.FitInplaceEditorToCell(reformatting);
+}
+
+// The edited cell formatted as `FormatCells` formats it, when every other cell keeps its lines.
+void FormatEditedCell(TQXTableItemInfo& t, TQXTableCellData& cell, std::uint64_t styleStamp, bool reformatting)
+{
+    {
+        FormattingPart part(t);
+        FormatCell(cell, false, false, styleStamp);
+    }
+    t.FitInplaceEditorToCell(reformatting);
+}
+
+// Every horizontal cell but `edited` keeps its lines under `styleStamp`.
+bool OthersFormattedUnder(TQXTableItemInfo& t, const TQXTableCellData* edited, std::uint64_t styleStamp)
+{
+    for (int r = 0; r < t.GetRowCount(); ++r)
+        for (int c = 0; c < t.GetColCount(); ++c)
+            if (auto* cell = t.GetCells(r, c);
+                cell && cell != edited && (cell->IsVerticalText() || !KeepsLines(*cell, styleStamp)))
+                return false;
+    return true;
 }
 
 // Starts from `first`, each next one after the size and an equal share of the gaps still to place.
@@ -646,6 +554,88 @@ float SpanSize(const TQXFMXCoordList& sizes, int index, int span, double pad, do
     for (int k = 1; k < span; ++k)
         size += sizes[index + k] + gap;
     return static_cast<float>(size);
+}
+
+// The height of row `r` from its cells that span no rows; 10 when that is zero.
+float RowHeightOfOwnCells(TQXTableItemInfo& t, TQXTableItemFormattingInfo& info, const Converter& cv, int r)
+{
+    float h = 0;
+    for (int c = 0; c < t.GetColCount(); ++c)
+        if (auto* cell = t.GetCells(r, c); cell && cell->FRowSpan <= 1)
+            h = std::max(h, info.Rows ? t.PrintCellHeight(info, r, c, cv.Y(cell->FBestHeight)) : cell->GetCellHeight());
+    return QXIsZeroCoord(h) ? 10 : h;
+}
+
+std::vector<TQXSpanningCell> RowSpanningCells(TQXTableItemInfo& t)
+{
+    std::vector<TQXSpanningCell> cells;
+    for (int r = 0; r < t.GetRowCount(); ++r)
+        for (int c = 0; c < t.GetColCount(); ++c)
+            if (auto* cell = t.GetCells(r, c); cell && cell->FRowSpan > 1)
+                cells.push_back({r, c, cell});
+    return cells;
+}
+
+// Widens the rows under each cell spanning rows that needs more room than they give, in the order of `cells`.
+void ExpandRows(TQXTableItemInfo& t, TQXTableItemFormattingInfo& info, std::vector<float>& heights, const Lengths& l,
+    const Converter& cv, float minLineWidth, const std::vector<TQXSpanningCell>& cells)
+{
+    auto* style = TableStyle(t);
+    const int n = t.GetColCount();
+    const double sep = static_cast<double>(l.vs) + 2.0 * l.cby;
+    for (const TQXSpanningCell& s : cells) {
+        auto* cell = s.Cell;
+        const int r = s.Row;
+        const int c = s.Col;
+        const int last = std::min(r + cell->FRowSpan - 1, t.GetRowCount() - 1);
+        const double needed = info.Rows ? t.PrintCellHeight(info, r, c, cv.Y(cell->FBestHeight)) + 2.0 * l.vp
+                                        : cell->GetCellHeight()
+                + 2.0
+                    * (style ? style->GetAsPixels(t.CellVPadding(), t.GetPixelsPerInch(), minLineWidth)
+                             : t.CellVPadding());
+        double e = -sep;
+        double total = 0;
+        double sum = 0;
+        std::vector<bool> freeRow(static_cast<std::size_t>(last - r + 1), true);
+        for (int rr = r; rr <= last; ++rr) {
+            e += heights[static_cast<std::size_t>(rr)] + 2.0 * l.vp + sep;
+            for (int cc = 0; cc < n; ++cc)
+                if (auto* other = t.GetCells(rr, cc); other && rr + other->FRowSpan - 1 <= last) {
+                    freeRow[static_cast<std::size_t>(rr - r)] = false;
+                    break;
+                }
+            sum += heights[static_cast<std::size_t>(rr)];
+            if (freeRow[static_cast<std::size_t>(rr - r)])
+                total += heights[static_cast<std::size_t>(rr)];
+        }
+        if (!(needed > e))
+            continue;
+        double f = needed - e;
+        info.FHeight = static_cast<float>(info.FHeight + f);
+        const bool anyFree = std::find(freeRow.begin(), freeRow.end(), true) != freeRow.end();
+        double g = anyFree ? total : sum;
+        for (int rr = r; rr <= last; ++rr) {
+            if (anyFree && !freeRow[static_cast<std::size_t>(rr - r)])
+                continue;
+            auto& h = heights[static_cast<std::size_t>(rr)];
+            const double inc = g > 0 ? h * f / g : f;
+            g -= h;
+            f -= inc;
+            h = static_cast<float>(h + inc);
+        }
+    }
+}
+
+// The tops and heights of the cells that start in rows `first` to `last`, from the screen record.
+void PlaceCellsY(TQXTableItemInfo& t, TQXTableItemFormattingInfo& info, const Lengths& l, int first, int last)
+{
+    const double g = static_cast<double>(l.vs) + 2.0 * l.vp + 2.0 * l.cby;
+    for (int r = std::max(first, 0); r <= last && r < t.GetRowCount(); ++r)
+        for (int c = 0; c < t.GetColCount(); ++c)
+            if (auto* cell = t.GetCells(r, c)) {
+                cell->FTop = info.RowStarts[r];
+                cell->FHeight = SpanSize(info.RowHeights, r, cell->FRowSpan, l.vp, g);
+            }
 }
 
 } // namespace
@@ -688,263 +678,6 @@ bool TQXTableItemInfo::IsFixedWidthTable()
     return true;
 }
 
-// --- Minimum width
-
-namespace {
-
-// Widens the columns under one cell that spans `Span` columns from `Col` until they hold `Needed` pixels,
-// padding included. A fixed column is one whose width the table sets in absolute units (`Fixed` non-zero);
-// lengths of a column with its padding are "padded".
-struct TQXSpanWidening {
-    TQXFMXCoordList& Widths;
-    const TQXFMXCoordList& Fixed;
-    float& Extra; ///< Grows by what the columns gained.
-    int Col = 0;
-    int Span = 0;
-    double Padding = 0; ///< Both paddings of a column.
-    double Needed = 0;
-
-    double Padded(int c) const { return static_cast<double>(Widths[c]) + Padding; }
-    double PaddedFixed(int c) const { return Fixed[c] + Padding; }
-    bool IsFixed(int c) const { return Fixed[c] != 0; }
-    std::size_t Slot(int c) const { return static_cast<std::size_t>(c - Col); }
-
-    void Widen(int c, double share)
-    {
-        const float nw = static_cast<float>(share - Padding);
-        Extra += nw - Widths[c];
-        Widths.Put(c, nw);
-    }
-
-    void Proportionally(double fixedcur, double fixedsum, bool limit);
-    void Equally(double cur, double sumw);
-};
-
-// Shares the room among the fixed columns in proportion to their fixed widths (with `limit`, none beyond its
-// fixed width). A column already wider than its share leaves the sharing, and the rest share again.
-void TQXSpanWidening::Proportionally(double fixedcur, double fixedsum, bool limit)
-{
-    std::vector<bool> part(static_cast<std::size_t>(Span), false);
-    for (int c = Col; c < Col + Span; ++c)
-        part[Slot(c)] = IsFixed(c);
-    const double fixedsumAll = fixedsum;
-    double b = Needed - fixedcur + fixedsum;
-    double y = b;
-    auto cut = [&](int c, double share) {
-        const double cap = PaddedFixed(c);
-        return limit && QXLessCoords(cap, share) ? cap : share;
-    };
-    for (;;) {
-        const double d = fixedsum;
-        y = b;
-        bool left = false;
-        int remaining = 0;
-        for (int c = Col; c < Col + Span; ++c) {
-            if (!part[Slot(c)])
-                continue;
-            const double share = d > 0 ? cut(c, PaddedFixed(c) * b / d) : 0;
-            if (QXLessCoords(share, Padded(c))) {
-                part[Slot(c)] = false;
-                fixedsum -= PaddedFixed(c);
-                y -= Padded(c);
-                left = true;
-            } else
-                ++remaining;
-        }
-        if (remaining == 0) {
-            for (int c = Col; c < Col + Span; ++c)
-                part[Slot(c)] = IsFixed(c);
-            fixedsum = fixedsumAll;
-            break;
-        }
-        if (!left)
-            break;
-        b = y;
-    }
-    int count = 0;
-    for (bool p : part)
-        count += p ? 1 : 0;
-    for (int c = Col; c < Col + Span && count > 0; ++c) {
-        if (!part[Slot(c)])
-            continue;
-        const double share = fixedsum > 0 ? cut(c, PaddedFixed(c) * y / fixedsum) : 0;
-        if (QXLessCoords(Padded(c), share)) {
-            Widen(c, share);
-            fixedsum -= PaddedFixed(c);
-            if (count == 1)
-                break;
-        }
-        y -= share;
-        --count;
-    }
-}
-
-// Shares the room equally among the other columns; a column already wider than its share leaves the
-// sharing. `cur` and `sumw` are the span's padded width with and without the separators, before any widening.
-void TQXSpanWidening::Equally(double cur, double sumw)
-{
-    std::vector<bool> part(static_cast<std::size_t>(Span), false);
-    int k = 0;
-    for (int c = Col; c < Col + Span; ++c)
-        if (!IsFixed(c)) {
-            part[Slot(c)] = true;
-            ++k;
-        }
-    if (k == 0)
-        return;
-    const double a0 = Needed - cur + sumw;
-    double a = a0;
-    double share = a / k;
-    bool leftAny = true;
-    while (leftAny && k > 0) {
-        leftAny = false;
-        for (int c = Col; c < Col + Span; ++c)
-            if (part[Slot(c)] && QXLessCoords(share, Padded(c))) {
-                part[Slot(c)] = false;
-                a -= Padded(c);
-                --k;
-                leftAny = true;
-            }
-        if (leftAny && k > 0)
-            share = a / k;
-    }
-    if (k == 0) {
-        for (int c = Col; c < Col + Span; ++c)
-            if (!IsFixed(c)) {
-                part[Slot(c)] = true;
-                ++k;
-            }
-        a = a0;
-        share = a / k;
-    }
-    for (int c = Col; c < Col + Span && k > 0; ++c) {
-        if (!part[Slot(c)])
-            continue;
-        if (QXLessCoords(Padded(c), share))
-            Widen(c, share);
-        if (k == 1)
-            break;
-        a -= share;
-        --k;
-        share = a / k;
-    }
-}
-
-} // namespace
-
-void TQXTableItemInfo::ExpandColsForMinWidthConstrained(int row, int col, float minWidth, TQXFMXCoordList& widths,
-    std::unique_ptr<TQXFMXCoordList>& fixedWidths, float& extra, float minNonZeroValue)
-{
-    if (QXIsZeroCoord(minWidth))
-        return;
-    const auto cv = MakeConverter(*this, minNonZeroValue);
-    const auto l = GetLengths(*this, cv);
-    const int span = GetCells(row, col)->FColSpan;
-    const double sep = static_cast<double>(l.hs) + 2.0 * l.cbx;
-    const double padding = 2.0 * l.hp;
-    const double needed = minWidth + padding;
-    double cur = -sep;
-    double sumw = 0;
-    for (int c = col; c < col + span; ++c) {
-        const double padded = static_cast<double>(widths[c]) + padding;
-        cur += padded + sep;
-        sumw += padded;
-    }
-    if (QXLessOrEqualCoords(needed, cur))
-        return;
-    if (!fixedWidths) {
-        fixedWidths = std::make_unique<TQXFMXCoordList>();
-        for (int c = 0; c < GetColCount(); ++c)
-            fixedWidths->Add(FRows->IsPercentWidthColumn(c) ? 0.f : cv.X(FRows->GetQXSLengthColWidth(c)));
-    }
-    TQXSpanWidening widening{widths, *fixedWidths, extra, col, span, padding, needed};
-    double fixedcur = -sep;
-    double fixedsum = 0;
-    double other = 0;
-    int kf = 0;
-    for (int c = col; c < col + span; ++c)
-        if (widening.IsFixed(c)) {
-            fixedcur += widening.PaddedFixed(c) + sep;
-            fixedsum += widening.PaddedFixed(c);
-            ++kf;
-        } else
-            other += widening.Padded(c) + sep;
-
-    if (kf > 0 && (kf == span || QXLessOrEqualCoords(needed, fixedcur))) {
-        widening.Needed = needed - other;
-        widening.Proportionally(fixedcur, fixedsum, false);
-        return;
-    }
-    if (kf > 0) {
-        widening.Needed = needed - other;
-        widening.Proportionally(fixedcur, fixedsum, true);
-        widening.Needed += other;
-        // The others make up what the fixed columns, as widened now, leave.
-        for (int c = col; c < col + span; ++c)
-            if (widening.IsFixed(c))
-                widening.Needed -= widening.Padded(c);
-    }
-    widening.Equally(cur, sumw);
-}
-
-float TQXTableItemInfo::DoGetMinWidth(const TQXScreenAndDevice* sad, TQXFMXCanvas* canvas, bool includeBestWidths)
-{
-    const auto* savedSad = cursad;
-    cursad = sad;
-    fw::ScopeGuard restore([&] { cursad = savedSad; });
-    TQXCellMeasureRound round;
-    auto* style = TableStyle(*this);
-    const float mnz = style ? style->GetGraphicInterface().MinLineWidth(canvas) : 1;
-    const auto cv = MakeConverter(*this, mnz);
-    const auto l = GetLengths(*this, cv);
-    const int n = GetColCount();
-    const int m = GetRowCount();
-    if (n == 0 || m == 0)
-        return 2 * (l.bwx + l.bhs);
-    const double start = HorzFrame(l, n) + 2.0 * l.hp * n;
-    const bool ignore = FOptions.Has(qxtoIgnoreContentWidth);
-    MinWidthCache mins(*this, sad, canvas, mnz);
-    TQXFMXCoordList widths;
-    double sum = 0;
-    for (int c = 0; c < n; ++c) {
-        float w = ignore ? 0.f : mins.Column(c);
-        if (includeBestWidths && FBestWidth == 0)
-            w = std::max(w, cv.X(FRows->GetQXSLengthColWidth(c)));
-        widths.Add(w);
-        sum += w;
-    }
-    std::unique_ptr<TQXFMXCoordList> fixedWidths;
-    std::vector<float> eq;
-    for (int r = 0; r < m; ++r)
-        for (int c = 0; c < n; ++c) {
-            auto* cell = GetCells(r, c);
-            if (!cell || cell->FColSpan <= 1)
-                continue;
-            float mw = ignore ? 0.f : mins.Cell(cell);
-            if (FBestWidth != 0 || !includeBestWidths) {
-                float extra = 0;
-                ExpandColsForMinWidthConstrained(r, c, mw, widths, fixedWidths, extra, mnz);
-                sum += extra;
-            } else {
-                if (cell->FBestWidth > 0)
-                    mw = std::max(mw, cv.X(static_cast<TQXStyleLength>(cell->FBestWidth)));
-                eq.assign(widths.begin(), widths.end());
-                ExpandColsEqualising(*this, l, eq, r, c, mw, 0, sum);
-                for (int i = 0; i < n; ++i)
-                    widths.Put(i, eq[static_cast<std::size_t>(i)]);
-            }
-        }
-    float result = static_cast<float>(start + sum);
-    if (includeBestWidths && FBestWidth > 0)
-        result = std::max(result, cv.X(static_cast<TQXStyleLength>(FBestWidth)));
-    return result;
-}
-
-float TQXTableItemInfo::GetMinWidth(const TQXScreenAndDevice* sad, TQXFMXCanvas* canvas, TCustomQXData* /*qxData*/)
-{
-    return DoGetMinWidth(sad, canvas, true);
-}
-
 // --- The layout
 
 void TQXTableItemInfo::OnDocWidthChange(float docWidth, TQXDrawLineInfo* dli, TQXFMXCanvas& canvas,
@@ -969,8 +702,10 @@ void TQXTableItemInfo::OnDocWidthChange(float docWidth, TQXDrawLineInfo* dli, TQ
         dli->Width = record->FWidth;
         dli->Height = record->FHeight;
         TCustomQXData* root = Rows()->FMainQXData ? Rows()->FMainQXData->GetAbsoluteRootData() : nullptr;
-        if (root && root->GetFlags().Has(qxflCanReUsePrintFormatting))
+        if (root && root->GetFlags().Has(qxflCanReUsePrintFormatting)) {
             Fmt->Assign(*record);
+            ForgetLayout();
+        }
         return;
     }
     if (FState.Has(qxtsModified)) {
@@ -997,7 +732,12 @@ void TQXTableItemInfo::InternalOnDocWidthChange(float docWidth, TQXTableItemForm
     const auto l = GetLengths(*this, cv);
     const int n = GetColCount();
     const int m = GetRowCount();
+    const bool screen = &info == Fmt.get() && !info.Rows && !cursad;
+    if (!screen || n == 0 || m == 0)
+        FRowsToAdjust = {};
     if (n == 0 || m == 0) {
+        if (screen)
+            ForgetLayout();
         info.QuickClear();
         info.FWidth = std::max(2 * (l.bwx + l.bhs), 1.f);
         info.FHeight = std::max(2 * (l.bwy + l.bvs), 1.f);
@@ -1005,10 +745,15 @@ void TQXTableItemInfo::InternalOnDocWidthChange(float docWidth, TQXTableItemForm
     }
     const bool noCaching = state.Has(qxdwcsNoCaching);
     const bool reformatting = state.Has(qxdwcsReformatting);
+    const std::uint64_t revision = FLayoutMemo.Revision;
+    std::optional<PassInputs> inputs;
+    std::vector<float> passWidths;
+    float passWidth = 0;
     // Stored widths decide only when they were measured at a known resolution and still match the grid.
     const bool useStored
         = FStoredColWidths && FStoredColWidths->ppxDevice > 0 && FStoredColWidths->ColWidths.Count() == n;
     if (useStored) {
+        FRowsToAdjust = {};
         info.QuickClear();
         const auto& s = *FStoredColWidths;
         if (cursad) {
@@ -1023,19 +768,33 @@ void TQXTableItemInfo::InternalOnDocWidthChange(float docWidth, TQXTableItemForm
                 info.ColWidths.Add(static_cast<float>(s.ColWidths[c]));
         }
     } else {
+        inputs.emplace(*this, FLayoutMemo, cursad, &canvas, mnz);
         float target = 0;
         if (FBestWidth > 0)
             target = cv.X(static_cast<TQXStyleLength>(FBestWidth));
         else if (FBestWidth < 0)
             target = static_cast<float>(-static_cast<double>(FBestWidth) * docWidth / 100);
-        else if (!IsFixedWidthTable())
-            target = std::max(docWidth, DoGetMinWidth(cursad, &canvas, true));
+        else if (!inputs->Facts().FixedWidth)
+            target = std::max(docWidth, MinWidthOf(*this, *inputs, l, cv, true));
         if (target != 0 && target == info.FWidth && !noCaching)
             return;
-        info.FWidth = target;
-        MinWidthCache mins(*this, cursad, &canvas, mnz);
-        ColumnPass pass(*this, l, cv, mins, info, &canvas);
-        pass.Run(docWidth);
+        ColumnPass pass(*this, l, cv, *inputs, target);
+        pass.Run();
+        const TQXTableLayoutMemo& memo = FLayoutMemo;
+        if (screen && !noCaching && EditorDriven(*this, inputs->Edited()) && memo.Laid && memo.Widths == pass.Widths()
+            && memo.Width == pass.TableWidth()
+            && RelayoutEditedRow(info, inputs->Facts(), inputs->StyleStamp(), l, docWidth, mnz, canvas, reformatting)) {
+            AfterFormatting(info);
+            FLayoutChange = {};
+            return;
+        }
+        FRowsToAdjust = {};
+        info.QuickClear();
+        info.FWidth = pass.TableWidth();
+        for (float w : pass.Widths())
+            info.ColWidths.Add(w);
+        passWidths = pass.Widths();
+        passWidth = pass.TableWidth();
     }
     bool hasVerticalCells = false;
     UpdateCellXCoords(info, noCaching, reformatting, hasVerticalCells, mnz, canvas);
@@ -1046,65 +805,109 @@ void TQXTableItemInfo::InternalOnDocWidthChange(float docWidth, TQXTableItemForm
         + 2 * static_cast<float>(m) * l.cby;
     std::vector<float> heights(static_cast<std::size_t>(m), 0.f);
     for (int r = 0; r < m; ++r) {
-        float h = 0;
-        for (int c = 0; c < n; ++c)
-            if (auto* cell = GetCells(r, c); cell && cell->FRowSpan <= 1)
-                h = std::max(
-                    h, info.Rows ? PrintCellHeight(info, r, c, cv.Y(cell->FBestHeight)) : cell->GetCellHeight());
-        if (QXIsZeroCoord(h))
-            h = 10;
-        heights[static_cast<std::size_t>(r)] = h;
-        info.FHeight += h;
+        heights[static_cast<std::size_t>(r)] = RowHeightOfOwnCells(*this, info, cv, r);
+        info.FHeight += heights[static_cast<std::size_t>(r)];
     }
-    // Cells spanning rows.
-    auto* style = TableStyle(*this);
-    const double sep = static_cast<double>(l.vs) + 2.0 * l.cby;
-    for (int r = 0; r < m; ++r)
-        for (int c = 0; c < n; ++c) {
-            auto* cell = GetCells(r, c);
-            if (!cell || cell->FRowSpan <= 1)
-                continue;
-            const int last = r + cell->FRowSpan - 1;
-            const double needed = info.Rows ? PrintCellHeight(info, r, c, cv.Y(cell->FBestHeight)) + 2.0 * l.vp
-                                            : cell->GetCellHeight()
-                    + 2.0 * (style ? style->GetAsPixels(FCellVPadding, GetPixelsPerInch(), mnz) : FCellVPadding);
-            double e = -sep;
-            double total = 0;
-            double sum = 0;
-            std::vector<bool> freeRow(static_cast<std::size_t>(cell->FRowSpan), true);
-            for (int rr = r; rr <= last; ++rr) {
-                e += heights[static_cast<std::size_t>(rr)] + 2.0 * l.vp + sep;
-                for (int cc = 0; cc < n; ++cc)
-                    if (auto* other = GetCells(rr, cc); other && rr + other->FRowSpan - 1 <= last) {
-                        freeRow[static_cast<std::size_t>(rr - r)] = false;
-                        break;
-                    }
-                sum += heights[static_cast<std::size_t>(rr)];
-                if (freeRow[static_cast<std::size_t>(rr - r)])
-                    total += heights[static_cast<std::size_t>(rr)];
-            }
-            if (!(needed > e))
-                continue;
-            double f = needed - e;
-            info.FHeight = static_cast<float>(info.FHeight + f);
-            const bool anyFree = std::find(freeRow.begin(), freeRow.end(), true) != freeRow.end();
-            double g = anyFree ? total : sum;
-            for (int rr = r; rr <= last; ++rr) {
-                if (anyFree && !freeRow[static_cast<std::size_t>(rr - r)])
-                    continue;
-                auto& h = heights[static_cast<std::size_t>(rr)];
-                const double inc = g > 0 ? h * f / g : f;
-                g -= h;
-                f -= inc;
-                h = static_cast<float>(h + inc);
-            }
-        }
+    std::vector<float> baseHeights;
+    if (screen)
+        baseHeights = heights;
+    ExpandRows(*this, info, heights, l, cv, mnz, inputs ? inputs->Facts().RowSpanning : RowSpanningCells(*this));
     for (float h : heights)
         info.RowHeights.Add(h);
     UpdateCellYCoords(info, mnz, canvas);
     if (hasVerticalCells)
         FormatVerticalCells(info, noCaching, reformatting);
+    if (screen && inputs && FLayoutMemo.Revision == revision) {
+        TQXTableLayoutMemo& memo = FLayoutMemo;
+        memo.Laid = true;
+        memo.DocWidth = docWidth;
+        memo.Scale = CanvasScale(*this, &canvas);
+        memo.Lengths = l;
+        memo.Widths = std::move(passWidths);
+        memo.Width = passWidth;
+        memo.AlignedWidth = info.FWidth;
+        memo.BaseHeights = std::move(baseHeights);
+        memo.LaidStamp = inputs->StyleStamp();
+        memo.OthersKept = memo.LaidStamp != 0 && OthersFormattedUnder(*this, inputs->Edited().Cell, memo.LaidStamp);
+    }
     AfterFormatting(info);
+}
+
+bool TQXTableItemInfo::RelayoutEditedRow(TQXTableItemFormattingInfo& info, const TQXColumnFacts& facts,
+    std::uint64_t styleStamp, const TQXTableLengths& l, float docWidth, float minLineWidth, TQXFMXCanvas& canvas,
+    bool reformatting)
+{
+    TQXTableLayoutMemo& memo = FLayoutMemo;
+    const EditedCell edited = EditedOf(*this);
+    const int m = GetRowCount();
+    const int n = GetColCount();
+    TQXTableCellData* cell = edited.Cell;
+    if (!cell || !memo.OthersKept || styleStamp == 0 || memo.LaidStamp != styleStamp || memo.DocWidth != docWidth
+        || memo.Scale != CanvasScale(*this, &canvas) || !(memo.Lengths == l) || facts.VerticalText
+        || cell->FColSpan != 1 || cell->FRowSpan != 1 || edited.Row < 0 || edited.Row >= m
+        || GetCells(edited.Row, edited.Col) != cell || static_cast<int>(memo.BaseHeights.size()) != m
+        || info.ColWidths.Count() != n || info.ColStarts.Count() != n || info.RowHeights.Count() != m
+        || info.RowStarts.Count() != m)
+        return false;
+    const std::uint64_t revision = memo.Revision;
+    const auto cv = MakeConverter(*this, minLineWidth);
+
+    // The columns keep their widths, so every cell keeps its left and width, and every other cell its lines.
+    info.FWidth = memo.AlignedWidth;
+    FormatEditedCell(*this, *cell, styleStamp, reformatting);
+    std::vector<float> heights = memo.BaseHeights;
+    const float own = RowHeightOfOwnCells(*this, info, cv, edited.Row);
+    heights[static_cast<std::size_t>(edited.Row)] = own;
+    info.FHeight = 2 * (l.vp * static_cast<float>(m) + l.bwy + l.bvs) + l.vs * static_cast<float>(m - 1)
+        + 2 * static_cast<float>(m) * l.cby;
+    for (float h : heights)
+        info.FHeight += h;
+    ExpandRows(*this, info, heights, l, cv, minLineWidth, facts.RowSpanning);
+
+    const std::vector<float> oldStarts(info.RowStarts.begin(), info.RowStarts.end());
+    const std::vector<float> oldHeights(info.RowHeights.begin(), info.RowHeights.end());
+    info.RowHeights.Clear();
+    for (float h : heights)
+        info.RowHeights.Add(h);
+    PlaceStarts(info.RowStarts, info.RowHeights, l.bwy + l.bvs + l.cby,
+        static_cast<double>(l.vs) + 2.0 * l.vp + 2.0 * l.cby, m);
+    AlignFmtToPixelsVertically(info, canvas);
+
+    int first = edited.Row;
+    int last = edited.Row;
+    int firstResized = m;
+    int lastResized = -1;
+    for (int r = 0; r < m; ++r) {
+        const bool resized = info.RowHeights[r] != oldHeights[static_cast<std::size_t>(r)];
+        if (resized || info.RowStarts[r] != oldStarts[static_cast<std::size_t>(r)]) {
+            first = std::min(first, r);
+            last = std::max(last, r);
+        }
+        if (resized) {
+            firstResized = std::min(firstResized, r);
+            lastResized = r;
+        }
+    }
+    // A cell spanning rows from above the first changed row changes with it.
+    for (const TQXSpanningCell& s : facts.RowSpanning) {
+        const int bottom = s.Row + s.Cell->FRowSpan - 1;
+        if (s.Row < first && bottom >= first)
+            first = s.Row;
+        if (s.Row < firstResized && bottom >= firstResized && lastResized >= 0)
+            firstResized = s.Row;
+    }
+    PlaceCellsY(*this, info, l, first, last);
+    if (memo.Revision == revision)
+        memo.BaseHeights[static_cast<std::size_t>(edited.Row)] = own;
+    else
+        memo.Laid = false;
+    FLayoutChange = {false, first, last, lastResized >= 0, std::min(firstResized, m - 1), lastResized};
+    if (!FRowsToAdjust.Whole) {
+        const bool none = FRowsToAdjust.LastRow < FRowsToAdjust.FirstRow;
+        FRowsToAdjust.FirstRow = none ? first : std::min(FRowsToAdjust.FirstRow, first);
+        FRowsToAdjust.LastRow = none ? last : std::max(FRowsToAdjust.LastRow, last);
+    }
+    return true;
 }
 
 void TQXTableItemInfo::UpdateCellXCoords(TQXTableItemFormattingInfo& info, bool noCaching, bool reformatting,
@@ -1138,17 +941,11 @@ void TQXTableItemInfo::UpdateCellYCoords(TQXTableItemFormattingInfo& info, float
     PlaceStarts(info.RowStarts, info.RowHeights, l.bwy + l.bvs + l.cby,
         static_cast<double>(l.vs) + 2.0 * l.vp + 2.0 * l.cby, m);
     AlignFmtToPixelsVertically(info, canvas);
-    const double g = static_cast<double>(l.vs) + 2.0 * l.vp + 2.0 * l.cby;
     if (info.Rows) {
-        PlacePrintCellsY(info, l.vp, g);
+        PlacePrintCellsY(info, l.vp, static_cast<double>(l.vs) + 2.0 * l.vp + 2.0 * l.cby);
         return;
     }
-    for (int r = 0; r < m; ++r)
-        for (int c = 0; c < GetColCount(); ++c)
-            if (auto* cell = GetCells(r, c)) {
-                cell->FTop = info.RowStarts[r];
-                cell->FHeight = SpanSize(info.RowHeights, r, cell->FRowSpan, l.vp, g);
-            }
+    PlaceCellsY(*this, info, l, 0, m - 1);
 }
 
 void TQXTableItemInfo::AlignFmtToPixelsHorizontally(TQXTableItemFormattingInfo& info, TQXFMXCanvas& canvas)
@@ -1163,6 +960,43 @@ void TQXTableItemInfo::AlignFmtToPixelsVertically(TQXTableItemFormattingInfo& in
     const double k = CanvasScale(*this, &canvas);
     const auto l = GetLengths(*this, MakeConverter(*this, static_cast<float>(1 / k)));
     AlignToPixels(info.RowStarts, info.RowHeights, info.FHeight, l.vp, l.cby, l.vs, k);
+}
+
+void TQXTableItemInfo::ForgetLayout()
+{
+    FLayoutMemo.Valid = false;
+    FLayoutMemo.Laid = false;
+    ++FLayoutMemo.Revision;
+    FRowsToAdjust = {};
+}
+
+void TQXTableItemInfo::StampCellsForEditing()
+{
+    const EditedCell edited = EditedOf(*this);
+    if (!edited.Cell)
+        return;
+    TQXCellMeasureRound round;
+    TQXStyle* style = TableStyle(*this);
+    const std::uint64_t stamp = TQXCellMeasureRound::StyleStamp(style);
+    // What was formatted and measured without an editor is taken as formatted and measured under the styles
+    // that the table was last laid out with, which are the styles now: a change of a style is followed by a
+    // formatting of the documents that use it.
+    for (int r = 0; r < GetRowCount(); ++r)
+        for (int c = 0; c < GetColCount(); ++c) {
+            TQXTableCellData* cell = GetCells(r, c);
+            if (!cell || cell == edited.Cell)
+                continue;
+            if (cell->FFormattedStyleStamp == 0 && cell->FFormattedWidth == cell->FWidth)
+                cell->FFormattedStyleStamp = stamp;
+            for (auto& kept : cell->FKeptMinWidths)
+                if (kept.Valid && kept.StyleStamp == 0 && kept.Style == style)
+                    kept.StyleStamp = stamp;
+        }
+    TQXTableLayoutMemo& memo = FLayoutMemo;
+    if (memo.Laid && (memo.LaidStamp == 0 || memo.LaidStamp == stamp)) {
+        memo.LaidStamp = stamp;
+        memo.OthersKept = OthersFormattedUnder(*this, edited.Cell, stamp);
+    }
 }
 
 void TQXTableItemInfo::FormatVerticalCells(TQXTableItemFormattingInfo& /*info*/, bool noCaching, bool reformatting)

@@ -404,6 +404,7 @@ void TQXTableItemInfo::ClearTemporal()
         data->ReleaseMouseCapture(this);
     }
     FreeResizingLine();
+    ForgetLayout();
     if (Fmt)
         Fmt->Clear();
 }

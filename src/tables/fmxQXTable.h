@@ -19,7 +19,9 @@
 // Files of the table item, by the captions below:
 //   fmxQXTable.cpp               construction, registration, grid access, properties, background
 //   fmxQXTable.SubDocs.cpp       cells as sub-documents, the chosen cell, style housekeeping
-//   fmxQXTable.Layout.cpp        column widths and row heights
+//   fmxQXTable.Layout.cpp        column widths and row heights (what the layout's files share:
+//                                fmxQXTable.LayoutSteps.h; what a cell editor's changes reuse: fmxQXTable.LayoutMemo.h)
+//   fmxQXTable.MinWidth.cpp      what a pass reads of the cells, and the table's minimum width
 //   fmxQXTable.FormattingCache.cpp  soft page breaks, the laid-out grid streamed and read back
 //   fmxQXTable.Paint.cpp         drawing
 //   fmxQXTable.Borders.cpp       borders
@@ -36,6 +38,7 @@
 //   fmxQXTable.Generation.cpp    changes and copies made by a report that fills the table
 
 #include "tables/fmxQXTable.Cell.h"
+#include "tables/fmxQXTable.LayoutMemo.h"
 #include "tables/fmxQXTable.Rows.h"
 #include "tables/fmxQXTableTypes.h"
 
@@ -385,7 +388,11 @@ public:
     void ClearTemporal();
     /// The table's index in its document (cached); -1 when it is not there.
     int GetMyItemNo();
-    void Changed() { FState.Include(qxtsModified); }
+    void Changed()
+    {
+        FState.Include(qxtsModified);
+        ForgetLayout();
+    }
     bool IsInEditor();
     /// The item number for undo records; -1 when nothing is recorded.
     int GetEditorItemNoForUndo();
@@ -473,7 +480,7 @@ public:
     virtual void GetSecondCellBackgroundImage(int row, int col, TQXHTMLSavingData& savingData, TQXAnsiString& image,
         TQXAnsiString& hPos, TQXAnsiString& vPos);
 
-    // ---- Column widths and row heights (fmxQXTable.Layout.cpp) ----
+    // ---- Column widths and row heights (fmxQXTable.Layout.cpp; minimum widths in fmxQXTable.MinWidth.cpp) ----
     /// Lays the table out for a document width; `hShift` and `desc` become 0. A print pass lays it out into
     /// the print record of `dli`, at the record's resolutions.
     void OnDocWidthChange(float docWidth, TQXDrawLineInfo* dli, TQXFMXCanvas& canvas, TCustomQXData* qxData,
@@ -492,6 +499,22 @@ public:
     void AlignFmtToPixelsHorizontally(TQXTableItemFormattingInfo& info, TQXFMXCanvas& canvas);
     void AlignFmtToPixelsVertically(TQXTableItemFormattingInfo& info, TQXFMXCanvas& canvas);
     void FormatVerticalCells(TQXTableItemFormattingInfo& info, bool noCaching, bool reformatting);
+    /// The rows whose cells a layout pass placed or sized again.
+    struct TQXLayoutChange {
+        bool Whole = true; ///< Every cell may have moved or changed its size; the rest says nothing then.
+        int FirstRow = 0; ///< Rows whose cells moved or changed their size; none when LastRow < FirstRow.
+        int LastRow = -1;
+        bool SizesChanged = true; ///< Some cell of those rows changed its width or height, not only its place.
+        /// The rows whose cells may have changed their height, within the rows above; every cell keeps its
+        /// width.
+        int FirstResized = 0;
+        int LastResized = -1;
+    };
+    /// While a layout pass calls `AfterFormatting`: what the pass changed; whole at any other time.
+    const TQXLayoutChange& LayoutChange() const { return FLayoutChange; }
+    /// Drops what the table keeps of its last screen layout for changes in its cell editor: the next pass lays
+    /// the table out whole.
+    void ForgetLayout();
 
     // ---- Printing (printing/fmxQXTable.Printing.cpp) ----
     /// A print record: a device layout with a printable document for every cell, printed in parts.
@@ -977,6 +1000,14 @@ private:
     bool AppendRowForTab();
 
     void InitGrid(int nRows, int nCols, TCustomQXData* mainQXData);
+
+    // The layout of a change in the cell editor (fmxQXTable.Layout.cpp).
+    /// Lays out again only the edited cell's row and places the cells that it moves, when the column pass gave
+    /// the widths of the last screen pass; false (and nothing changed) when that cannot be done.
+    bool RelayoutEditedRow(TQXTableItemFormattingInfo& info, const TQXColumnFacts& facts, std::uint64_t styleStamp,
+        const TQXTableLengths& l, float docWidth, float minLineWidth, TQXFMXCanvas& canvas, bool reformatting);
+    /// Gives the cells formatted without a cell editor the style stamp that the editor's changes compare.
+    void StampCellsForEditing();
     /// The end of `CreateInplace`: caret, focus, jumps and the views.
     void FinishCreating(TQXTableInplaceEdit& editor, TQXEditQXData& data, bool caretAtStart, bool caretAtEnd);
     /// `MergeInplaceUndo` for the undo list, or the redo list.
@@ -1022,6 +1053,11 @@ private:
     std::unique_ptr<TQXTableStoredColWidths> FStoredColWidths; ///< Null until read.
     /// The screen formatting record, of the class `GetFormattingInfoClass` answers.
     fw::Owned<TQXTableItemFormattingInfo> Fmt;
+    TQXTableLayoutMemo FLayoutMemo;
+    TQXLayoutChange FLayoutChange;
+    /// The rows whose cells moved since the last `AdjustInserted`, which moves only theirs when the table
+    /// stays where it was.
+    TQXLayoutChange FRowsToAdjust;
 
     /// The cell that the mouse last moved over.
     fw::Weak<TQXTableCellData> FLastCellMovedAbove;

@@ -220,13 +220,41 @@ void TQXReportTableItemInfo::AfterFormatting(TQXTableItemFormattingInfo& fmt)
     auto* info = dynamic_cast<TQXReportTableItemFormattingInfo*>(&fmt);
     if (!info)
         return;
-    info->VizualizerStamp = FVisualizerStamp;
     const int count = BackgroundVisualizers()->Count();
+    const bool printing = fmt.Rows.has_value();
+    const int cols = GetColCount();
+    const TQXLayoutChange& change = LayoutChange();
+    // A pass that placed some rows again keeps every cell's width, and the height of every cell outside the
+    // rows it resized: a diagram whose height comes from a cell outside them gets the least of that and the
+    // resized cells.
+    if (!change.Whole && !printing && info->VizualizerStamp == FVisualizerStamp
+        && info->VizualizerSizes.size() == std::size_t(count)
+        && info->VizualizerHeightRows.size() == std::size_t(count)) {
+        const auto inResized = [&](int r) { return r >= change.FirstResized && r <= change.LastResized; };
+        if (!change.SizesChanged)
+            return;
+        if (std::none_of(info->VizualizerHeightRows.begin(), info->VizualizerHeightRows.end(), inResized)) {
+            for (int r = std::max(change.FirstResized, 0); r <= change.LastResized && r < GetRowCount(); ++r)
+                for (int c = 0; c < cols; ++c) {
+                    const TQXReportTableCellData* cell = GetReportCells(r, c);
+                    const int index = cell ? cell->GetVisualizerIndex() : -1;
+                    if (index < 0 || index >= count)
+                        continue;
+                    fw::TSizeF& entry = info->VizualizerSizes[std::size_t(index)];
+                    if (cell->FHeight < entry.Height) {
+                        entry.Height = cell->FHeight;
+                        info->VizualizerHeightRows[std::size_t(index)] = r;
+                    }
+                }
+            return;
+        }
+    }
+    info->VizualizerStamp = FVisualizerStamp;
     info->VizualizerSizes.assign(std::size_t(count),
         {TQXReportTableItemFormattingInfo::UnusedSize, TQXReportTableItemFormattingInfo::UnusedSize});
+    info->VizualizerHeightRows.assign(std::size_t(count), -1);
     if (count == 0)
         return;
-    const bool printing = fmt.Rows.has_value();
     float hMargin = 0;
     float vMargin = 0;
     folian::TQXStyle* style = Rows()->FMainQXData ? Rows()->FMainQXData->GetQXStyle() : nullptr;
@@ -235,7 +263,6 @@ void TQXReportTableItemInfo::AfterFormatting(TQXTableItemFormattingInfo& fmt)
         hMargin = style->GetAsDevicePixelsX(2 * CellHPadding(), OutputDevice(), GetPixelsPerInch(), 1, false);
         vMargin = style->GetAsDevicePixelsY(2 * CellVPadding(), OutputDevice(), GetPixelsPerInch(), 1, false);
     }
-    const int cols = GetColCount();
     for (int r = 0; r < GetRowCount(); ++r)
         for (int c = 0; c < cols; ++c) {
             const TQXReportTableCellData* cell = GetReportCells(r, c);
@@ -254,7 +281,10 @@ void TQXReportTableItemInfo::AfterFormatting(TQXTableItemFormattingInfo& fmt)
             }
             fw::TSizeF& entry = info->VizualizerSizes[std::size_t(index)];
             entry.Width = std::min(entry.Width, size.Width);
-            entry.Height = std::min(entry.Height, size.Height);
+            if (size.Height < entry.Height) {
+                entry.Height = size.Height;
+                info->VizualizerHeightRows[std::size_t(index)] = r;
+            }
         }
 }
 

@@ -122,6 +122,7 @@ void TQXReportTableItemFormattingInfo::Assign(const folian::TQXTableItemFormatti
     folian::TQXTableItemFormattingInfo::Assign(source);
     if (const auto* info = dynamic_cast<const TQXReportTableItemFormattingInfo*>(&source)) {
         VizualizerSizes = info->VizualizerSizes;
+        VizualizerHeightRows = info->VizualizerHeightRows;
         VizualizerStamp = info->VizualizerStamp;
     }
 }

@@ -375,6 +375,8 @@ public:
     /// One entry per diagram of the table, in collection order: the smallest cell width and height among
     /// its cells in this layout, lowered by the page split when printing.
     std::vector<fw::TSizeF> VizualizerSizes;
+    /// On screen, the first row whose cell gives each diagram its height; -1 when no cell uses it.
+    std::vector<int> VizualizerHeightRows;
     /// The table's diagram stamp when the sizes were computed; sizes of another stamp are stale.
     std::uint64_t VizualizerStamp = 0;
 

@@ -269,5 +269,35 @@ TEST_F(ReportTablePrint, ACellCutAcrossPagesDrawsItsDiagramOnItsFirstPartOnly)
     EXPECT_LE(TRecordingVisualizer::Sizes()[0].Height, first.Height) << "no taller than that part";
 }
 
+// Typing in a cell of a diagram keeps the diagram's size as a full layout finds it, whether the growing cell
+// gave the diagram its height or another one did.
+TEST_F(ReportTableDraw, TypingInADiagramCellKeepsTheSizeAsAFullLayout)
+{
+    auto& table = Insert(3, 2);
+    auto* diagram = table.BackgroundVisualizers()->Add<TRecordingVisualizer>();
+    for (int r = 0; r < 3; ++r)
+        table.GetReportCells(r, 0)->VisualizerId = diagram->GetId();
+    table.Changed();
+    Editor->Format();
+    Editor->SetFocus();
+    const auto sizes = [&] {
+        const auto& info = dynamic_cast<TQXReportTableItemFormattingInfo&>(*table.GetFormattingInfo());
+        return std::pair{info.VizualizerSizes.at(0).Width, info.VizualizerSizes.at(0).Height};
+    };
+    for (int row : {1, 0}) {
+        SCOPED_TRACE(row);
+        table.EditCell(row, 0);
+        ASSERT_NE(table.InplaceEditor(), nullptr);
+        for (char16_t ch : std::u16string(u"ab cd ef gh ij kl mn op qr st uv wx yz ab cd ef gh ij kl mn op")) {
+            Driver.Type(std::u16string(1, ch));
+            const auto partial = sizes();
+            table.Changed();
+            Editor->Reformat();
+            ASSERT_EQ(partial, sizes());
+        }
+        table.DestroyInplace(true);
+    }
+}
+
 } // namespace
 } // namespace tabulon
