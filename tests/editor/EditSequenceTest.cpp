@@ -391,7 +391,8 @@ void EditSequenceTest::Run(int firstSeed, int seeds, int edits, bool log)
             if (log)
                 std::cout << seed << '.' << step << ' ' << name << ": " << ::testing::PrintToString(EditText(*Editor))
                           << " items " << ::testing::PrintToString(Describe(Data())) << " caret "
-                          << Data().GetCurItemNo() << ',' << Data().GetOffsetInCurItem() << " inplace "
+                          << Data().GetCurItemNo() << ',' << Data().GetOffsetInCurItem() << " styles "
+                          << Editor->GetCurTextStyleNo() << ',' << Editor->GetCurParaStyleNo() << " inplace "
                           << (Editor->GetInplaceEdit() != nullptr) << Innermost() << '\n';
             SCOPED_TRACE(::testing::Message()
                 << "seed " << seed << ", step " << step << ": " << name << " on " << ::testing::PrintToString(before)
