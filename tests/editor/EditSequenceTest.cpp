@@ -5,8 +5,8 @@
 // ones too, typed into through their cell editors, with rows and columns inserted and deleted and cells merged, split
 // and unmerged), steps that an application groups into one, with undo and redo at random, also across cell editors.
 // After each edit the partial layout equals a full one, the caret stands on its line and every item of a paragraph
-// has the paragraph's style; undoing everything gives the
-// first document's native items and redoing everything the last.
+// has the paragraph's style; undoing everything gives the first document's native items and redoing everything the
+// last.
 //
 // FOLIAN_RANDOM_SEEDS and FOLIAN_RANDOM_EDITS set the number of seeds and of edits for each; FOLIAN_RANDOM_SEED
 // the first seed, to replay a failure; FOLIAN_RANDOM_LOG set to 1 prints every edit with the document after it.
