@@ -282,6 +282,13 @@ bool TEnterPress::AddEmptyLine()
             ++target;
         } else
             D.Do_NewLine(first, false, -1, fr);
+        // The empty line takes over the marker, whose paragraph is now the line's: after a read-only paragraph
+        // or hidden ones, of another style than the marker had.
+        if (afterMarker && !Shift) {
+            bool markerReformat = false;
+            D.Do_Para(first - 1, first - 1, e->ParaNo, markerReformat);
+            Join(markerReformat);
+        }
     }
     TQXUnicodeString empty;
     D.Do_InsertItem(insertAt, empty, std::move(e), false, fr);

@@ -24,6 +24,14 @@ public:
     /// reformat.
     bool RecordLaterItems(int nonFirstItemsAdded)
     {
+        // The later lines of the fragment's first paragraph belong to the paragraph that its first item went
+        // into, and take its style; they are the reader's own items, not yet recorded.
+        if (InsertPoint >= 0 && InsertPoint < FData.GetItemCount()) {
+            const int paraNo = FData.GetItem(InsertPoint)->ParaNo;
+            const int end = std::min(InsertPoint + nonFirstItemsAdded, FData.GetItemCount() - 1);
+            for (int i = InsertPoint + 1; i <= end && !FData.IsParaStart(i); ++i)
+                FData.GetItem(i)->ParaNo = paraNo;
+        }
         bool fullReformat = false;
         TQXUndoInsertItemsInfo* ui = FData.Do_InsertItems_1(InsertPoint + 1, nonFirstItemsAdded);
         FData.Do_InsertItems_2(InsertPoint + 1, nonFirstItemsAdded, ui, fullReformat);

@@ -213,8 +213,10 @@ void TQXEditQXData::Do_InsertItem(
     const int paraNo = item->ParaNo;
     EnterDocument(itemNo, s, std::move(item), fromUndo);
     SectionItemEntered(itemNo);
+    // The rest of the paragraph takes the item's style: every item up to the next paragraph start, hidden
+    // paragraph starts included, which the formatting range above passes over.
     if (lastAffected >= 0)
-        Do_Para(itemNo + 1, lastAffected + 1, paraNo, fullReformat);
+        Do_Para(itemNo + 1, std::max(lastAffected + 1, GetLastParaItem(itemNo)), paraNo, fullReformat);
     if (checkpoint)
         Do_AddCP(itemNo, std::move(checkpoint));
 }
@@ -241,7 +243,7 @@ void TQXEditQXData::Do_InsertItems_2(int itemNo, int count, TQXUndoInsertItemsIn
     if (ui)
         ui->LastAffectedItemNo = lastAffected;
     if (lastAffected >= 0)
-        Do_Para(last, lastAffected, GetItemPara(last), fullReformat);
+        Do_Para(last, std::max(lastAffected, GetLastParaItem(last)), GetItemPara(last), fullReformat);
     // Checkpoints that came with the items join the chain now, recorded. A reader may have linked them
     // already: left in the chain as well, a checkpoint would stay there after a record took it.
     for (int i = itemNo; i <= last && i < GetItemCount(); ++i)

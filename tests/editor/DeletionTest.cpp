@@ -86,6 +86,10 @@ TEST_F(DeletionTest, TheLineGivenToHiddenTextIsPartOfTheDeletion)
     const EditCase cases[] = {
         {u"<6>ab\n[#]", u"<6>ab\n|"},
         {u"<6>ab\n[#]<6>cd", u"<6>ab\n<6>cd\n|"},
+        // Undo puts the first paragraph back while the rest of the last still continues a line, and the
+        // hidden paragraph after it: that rest ends with the style it had.
+        {u"{2}[mn\n<6>op]·qr", u"|qr"},
+        {u"ab\n{2}[mn\n<6>op]·qr\nst", u"ab\n|qr\nst"},
     };
     for (const auto& c : cases)
         ExpectEdit(*Editor, c, [](TQXEditQXData& d) { DeleteIt(d); });

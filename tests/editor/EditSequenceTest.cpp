@@ -4,8 +4,9 @@
 // HTML and plain text), text and paragraph styles, hidden text, lists, pictures, breaks and page breaks, tables (nested
 // ones too, typed into through their cell editors, with rows and columns inserted and deleted and cells merged, split
 // and unmerged), steps that an application groups into one, with undo and redo at random, also across cell editors.
-// After each edit the partial layout equals a full one and the caret stands on its line; undoing everything gives the
-// first document's native items and redoing everything the last.
+// After each edit the partial layout equals a full one, the caret stands on its line and every item of a paragraph
+// has the paragraph's style; undoing everything gives the first document's native items and redoing everything the
+// last.
 //
 // FOLIAN_RANDOM_SEEDS and FOLIAN_RANDOM_EDITS set the number of seeds and of edits for each; FOLIAN_RANDOM_SEED
 // the first seed, to replay a failure; FOLIAN_RANDOM_LOG set to 1 prints every edit with the document after it.
@@ -120,6 +121,26 @@ protected:
                             return true;
         }
         return false;
+    }
+
+    /// The first item of `d` whose paragraph style differs from that of its paragraph's first item, or -1;
+    /// cells of its tables are searched too, however deep, and a cell's fault is answered as its table's index.
+    static int MixedParagraphStyle(const TCustomQXData& d)
+    {
+        int paraNo = 0;
+        for (int i = 0; i < d.GetItemCount(); ++i) {
+            const auto* item = d.GetItem(i);
+            if (i == 0 || d.IsParaStart(i))
+                paraNo = item->ParaNo;
+            else if (item->ParaNo != paraNo)
+                return i;
+            if (const auto* table = dynamic_cast<const TQXTableItemInfo*>(item))
+                for (int r = 0; r < table->GetRowCount(); ++r)
+                    for (int c = 0; c < table->GetColCount(); ++c)
+                        if (const auto* cell = table->GetCells(r, c); cell && MixedParagraphStyle(*cell) >= 0)
+                            return i;
+        }
+        return -1;
     }
 
     /// For the trace: the innermost open cell editor's document and caret, or nothing.
@@ -391,7 +412,8 @@ void EditSequenceTest::Run(int firstSeed, int seeds, int edits, bool log)
             if (log)
                 std::cout << seed << '.' << step << ' ' << name << ": " << ::testing::PrintToString(EditText(*Editor))
                           << " items " << ::testing::PrintToString(Describe(Data())) << " caret "
-                          << Data().GetCurItemNo() << ',' << Data().GetOffsetInCurItem() << " inplace "
+                          << Data().GetCurItemNo() << ',' << Data().GetOffsetInCurItem() << " styles "
+                          << Editor->GetCurTextStyleNo() << ',' << Editor->GetCurParaStyleNo() << " inplace "
                           << (Editor->GetInplaceEdit() != nullptr) << Innermost() << '\n';
             SCOPED_TRACE(::testing::Message()
                 << "seed " << seed << ", step " << step << ": " << name << " on " << ::testing::PrintToString(before)
@@ -402,6 +424,10 @@ void EditSequenceTest::Run(int firstSeed, int seeds, int edits, bool log)
             // Open cell editors hold their cell's items while they edit it.
             for (TCustomFolianEdit* editor = Editor; editor; editor = editor->GetInplaceEdit())
                 ASSERT_FALSE(HasBareMarker(*editor->EditData()));
+            // A paragraph has one paragraph style, which all its items carry.
+            for (TCustomFolianEdit* editor = Editor; editor; editor = editor->GetInplaceEdit())
+                ASSERT_EQ(MixedParagraphStyle(*editor->EditData()), -1)
+                    << ::testing::PrintToString(Describe(*editor->EditData()));
             // A full pass that keeps the caret and the selection, so that the next edit starts where this one
             // left off rather than at the document's start.
             int startNo = 0, startOffs = 0, endNo = 0, endOffs = 0;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace folian::testing {
 namespace {
 
@@ -212,6 +214,27 @@ TEST_F(EnterInListsTest, EnterOnAnEmptyListItemTakesItOutOfTheListThenStartsALin
     ASSERT_TRUE(Data().OnEnterPress_(false, false));
     FolianEditEnterAllowsEmptyMarkeredLines = false;
     EXPECT_EQ(Items(), u"Mabcd/M/M");
+}
+
+// A read-only paragraph is not continued by another: the empty line before it has style 0, and so has the
+// old marker, which it takes over; the text keeps its style with its copy of the marker.
+TEST_F(EnterInListsTest, TheLineBeforeAReadOnlyListItemTakesItsMarkerIntoItsStyle)
+{
+    ListItem(1);
+    const auto paraNos = [&] {
+        std::vector<int> numbers;
+        for (int i = 0; i < Data().GetItemCount(); ++i)
+            numbers.push_back(Data().GetItem(i)->ParaNo);
+        return numbers;
+    };
+    Data().GetItem(0)->ParaNo = 1;
+    Data().GetItem(1)->ParaNo = 1;
+    Editor->Format();
+    Data().PlaceCaretAtItem(1, 1);
+    PressAndUndo(u"M/Mabcd");
+    EXPECT_EQ(paraNos(), (std::vector<int>{0, 0, 1, 1}));
+    Editor->Undo();
+    EXPECT_EQ(paraNos(), (std::vector<int>{1, 1}));
 }
 
 TEST_F(EnterInListsTest, AnotherParagraphStyleGetsNoMarker)

@@ -114,6 +114,23 @@ TEST_F(PasteTest, ClipboardRtf)
     EXPECT_FALSE(Editor->PasteRTF());
 }
 
+// RTF that splits a paragraph and holds a list paragraph: the reader gives that paragraph its style when its
+// marker is read, but not the rest of the paragraph that the paste split, which the editor gives the last
+// pasted paragraph's style under undo, so that undo gives it back its own.
+TEST_F(PasteTest, PastedRtfListLeavesTheSplitParagraphToUndo)
+{
+    Offer({{"text/rtf", R"({\rtf1 r\par{\*\pn\pnlvlbody\pndec\pnstart1{\pntxta .}}\fi-360\li720 l\par\pard c})"}});
+    ExpectEdit(*Editor, {u"{2}t|<4>x", u"{2}t<6>r\n{5}#<6>l\n<6>c|<4>x"}, [&](TQXEditQXData&) { Editor->Paste(); });
+}
+
+// The later lines of the first pasted paragraph are lines of the paragraph that the paste went into, and
+// take its style rather than that of the paragraph that they were copied from.
+TEST_F(PasteTest, LaterLinesOfTheFirstPastedParagraphTakeTheStyleOfTheParagraphAtTheCaret)
+{
+    Offer({{"application/qxf", NativeBlock(u"{3}a\r#\n{3}c")}});
+    ExpectEdit(*Editor, {u"{2}x|y", u"{2}xa\r#\n{3}c|y"}, [&](TQXEditQXData&) { Editor->Paste(); });
+}
+
 TEST_F(PasteTest, PasteTakesTheBestAcceptedFormat)
 {
     const std::string native = NativeBlock(u"<3>xy");

@@ -467,7 +467,10 @@ void TQXRTFReaderProperties::RecheckParaUp(TCustomQXData* qxData, int itemNo)
     const int paraNo = ReturnParaNo_();
     if (qxData->GetItem(itemNo)->ParaNo == paraNo)
         return;
-    const int count = qxData->GetItemCount();
+    // In the document read into, the items after the insertion point are not the reader's: the rest of the
+    // paragraph that the fragment split, which the editor gives the fragment's last paragraph style itself,
+    // under undo.
+    const int count = qxData == QXData ? std::min(InsertPoint, qxData->GetItemCount()) : qxData->GetItemCount();
     for (int i = itemNo; i < count; ++i) {
         if (i > itemNo && qxData->IsParaStart(i))
             break;
