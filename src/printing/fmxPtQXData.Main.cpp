@@ -262,8 +262,9 @@ int TCustomMainPtblQXData::FormatPages(float minLineWidth)
         const int before = state.i;
         const int pagesBefore = PageCount();
         FormatNextPage(state, true, minLineWidth);
-        // Pagination always moves on; a page that placed nothing and opened none would repeat for ever.
-        if (state.i == before && PageCount() == pagesBefore)
+        // Pagination always moves on; a page that placed nothing and opened none would repeat for ever, and
+        // so would pages without room (headers and footers may take it all) on which a cut row goes on.
+        if (state.i == before && (PageCount() == pagesBefore || state.MaxHeight <= 0))
             break;
     }
     return PageCount();
