@@ -256,15 +256,21 @@ int TCustomMainPtblQXData::FormatPages(float minLineWidth)
         return 0;
     DoFormatting(0, qxpsProceeding);
     TQXPaginationState state;
+    int pagesWithoutRoom = 0; // in a row, each going on with the same item
     while (state.i < DrawItems.Count()) {
         state.FootnoteQXDataList.reset();
         state.MaxHeight = GetContentHeightForPage(std::max(PageCount(), 1)) - (TmpTMPix + TmpBMPix);
         const int before = state.i;
         const int pagesBefore = PageCount();
         FormatNextPage(state, true, minLineWidth);
-        // Pagination always moves on; a page that placed nothing and opened none would repeat for ever, and
-        // so would pages without room (headers and footers may take it all) on which a cut row goes on.
-        if (state.i == before && (PageCount() == pagesBefore || state.MaxHeight <= 0))
+        // Pagination always moves on; a page that placed nothing and opened none would repeat for ever.
+        if (state.i == before && PageCount() == pagesBefore)
+            break;
+        // On pages without room (margins, headers and footers may take it all) an item cut across them goes
+        // on by a line a page, if at all: it takes no more such pages than it is high.
+        pagesWithoutRoom = state.i == before && state.MaxHeight <= 0 ? pagesWithoutRoom + 1 : 0;
+        if (pagesWithoutRoom > 0 && state.i < DrawItems.Count()
+            && static_cast<float>(pagesWithoutRoom) > DrawItems[state.i]->Height + 1)
             break;
     }
     return PageCount();
