@@ -271,6 +271,7 @@ int TCustomMainPtblQXData::FormatPages(float minLineWidth)
         return 0;
     DoFormatting(0, qxpsProceeding);
     TQXPaginationState state;
+    int pagesWithoutRoom = 0; // in a row, each going on with the same item
     while (state.i < DrawItems.Count()) {
         state.FootnoteQXDataList.reset();
         state.MaxHeight = GetContentHeightForPage(std::max(PageCount(), 1)) - (TmpTMPix + TmpBMPix);
@@ -279,6 +280,12 @@ int TCustomMainPtblQXData::FormatPages(float minLineWidth)
         FormatNextPage(state, true, minLineWidth);
         // Pagination always moves on; a page that placed nothing and opened none would repeat for ever.
         if (state.i == before && PageCount() == pagesBefore)
+            break;
+        // On pages without room (margins, headers and footers may take it all) an item cut across them goes
+        // on by a line a page, if at all: it takes no more such pages than it is high.
+        pagesWithoutRoom = state.i == before && state.MaxHeight <= 0 ? pagesWithoutRoom + 1 : 0;
+        if (pagesWithoutRoom > 0 && state.i < DrawItems.Count()
+            && static_cast<float>(pagesWithoutRoom) > DrawItems[state.i]->Height + 1)
             break;
     }
     return PageCount();

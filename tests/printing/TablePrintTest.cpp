@@ -183,6 +183,21 @@ TEST_F(TablePrintTest, TheTextOfATableInACellCutAcrossPagesIsFoundOnThePageThatP
     EXPECT_EQ(previous, pages);
 }
 
+TEST_F(TablePrintTest, ACutRowOnPagesWithoutRoomGoesOnByALineAPage)
+{
+    // Margins, header and footer take the whole page: each page shows a line of the row, all of them.
+    std::string rtf = R"({\rtf1{\header head\par}{\footer foot\par}\trowd\cellx900\pard\intbl )";
+    for (int i = 0; i < 30; ++i)
+        rtf += R"(line\par )";
+    rtf += R"(\cell\row})";
+    fw::TByteViewStream stream(rtf);
+    ASSERT_TRUE(Viewer->LoadRTFFromStream(stream));
+    Print->VirtualPrinter().PageWidth = 300;
+    Print->VirtualPrinter().PageHeight = 200;
+    Print->VirtualPrinter().PixelsPerInch = 150;
+    EXPECT_GE(FormatPages(), 30);
+}
+
 TEST_F(TablePrintTest, ARowTallerThanAPageIsCutInsideItsCellsAndContinued)
 {
     TQXTableItemInfo* table = AddTable(3);

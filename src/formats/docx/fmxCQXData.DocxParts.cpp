@@ -10,6 +10,7 @@
 #include "formats/rtf/fmxQXRTFWrite.h"
 #include "foundation/fmxQXDocXSaveFuncs.h"
 #include "foundation/fmxQXUni.h"
+#include "framework/core/fwException.h"
 #include "framework/core/fwFormat.h"
 #include "framework/core/fwScopeGuard.h"
 #include "framework/core/fwStrUtils.h"
@@ -71,7 +72,8 @@ const char* LevelAlign(TQXMarkerAlignment alignment)
     return alignment == qxmaRight ? "right" : alignment == qxmaCenter ? "center" : "left";
 }
 
-/// The level text: the bullet, or the format string with the placeholder of level k as "%" and k + 1.
+/// The level text: the bullet, or the format string with the placeholder of level k as "%" and k + 1; "?"
+/// for a format string that cannot be formatted.
 /// Lower greek is written as the other numbered levels, so that its markers keep their numbers.
 TQXAnsiString LevelText(const TQXListLevel& level)
 {
@@ -86,8 +88,13 @@ TQXAnsiString LevelText(const TQXListLevel& level)
     default:
         break;
     }
-    TQXUnicodeString s = fw::Format(fw::UnicodeView(level.FormatString), u"%1", u"%2", u"%3", u"%4", u"%5", u"%6",
-        u"%7", u"%8", u"%9", u"?", u"?", u"?");
+    // A pattern that cannot be formatted shows "?" as its markers, and is written so.
+    TQXUnicodeString s = u"?";
+    try {
+        s = fw::Format(fw::UnicodeView(level.FormatString), u"%1", u"%2", u"%3", u"%4", u"%5", u"%6", u"%7", u"%8",
+            u"%9", u"?", u"?", u"?");
+    } catch (const fw::EConvertError&) {
+    }
     return QX_MakeOOXMLStrW(s);
 }
 

@@ -9,6 +9,7 @@
 
 #include "document/fmxCQXData.h"
 #include "document/fmxQXDataRootPropsEx.h"
+#include "framework/core/fwException.h"
 #include "framework/core/fwFormat.h"
 #include "framework/core/fwStream.h"
 #include "graphics/fmxQXGraphicsFM.h"
@@ -125,14 +126,20 @@ void ListTableWriter::GetLevelText(const TQXListLevel& l, TQXAnsiString& levelTe
         return;
     }
     // Braces and backslashes of the format become hex codes, so they cannot clash with the placeholders.
-    TQXAnsiString t = Esc(l.FormatString, true);
-    t = fw::Format(fw::ByteView(t), "\\'00", "\\'01", "\\'02", "\\'03", "\\'04", "\\'05", "\\'06", "\\'07", "\\'08",
-        "?", "?", "?");
-    const char16_t c[] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
-    TQXUnicodeString w
-        = fw::Format(fw::UnicodeView(l.FormatString), fw::UnicodeView(&c[0], 1), fw::UnicodeView(&c[1], 1),
+    // A format that cannot be formatted shows "?" as its markers, and is written so.
+    TQXAnsiString t = "?";
+    TQXUnicodeString w = u"?";
+    try {
+        t = fw::Format(fw::ByteView(Esc(l.FormatString, true)), "\\'00", "\\'01", "\\'02", "\\'03", "\\'04", "\\'05",
+            "\\'06", "\\'07", "\\'08", "?", "?", "?");
+        const char16_t c[] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+        w = fw::Format(fw::UnicodeView(l.FormatString), fw::UnicodeView(&c[0], 1), fw::UnicodeView(&c[1], 1),
             fw::UnicodeView(&c[2], 1), fw::UnicodeView(&c[3], 1), fw::UnicodeView(&c[4], 1), fw::UnicodeView(&c[5], 1),
             fw::UnicodeView(&c[6], 1), fw::UnicodeView(&c[7], 1), fw::UnicodeView(&c[8], 1), u"?", u"?", u"?");
+    } catch (const fw::EConvertError&) {
+        t = "?";
+        w = u"?";
+    }
     for (std::size_t p = 0; p < w.size(); ++p)
         if (w[p] <= 9)
             levelNumbers += fw::Format("\\'%.2x", int(p + 1));

@@ -219,6 +219,16 @@ TEST_F(DocxWriterTest, RestartedMarkersTakeTheNumIdsOfTheirOwnInstances)
     EXPECT_NE(p["word/_rels/document.xml.rels"].find("Id=\"rIdNm\""), std::string::npos);
 }
 
+TEST_F(DocxWriterTest, ALevelWhoseFormatStringCannotBeFormattedIsWrittenAsItsMarkersShow)
+{
+    const int numbers = AddList({qxlstDecimal});
+    Style->ListStyles()->Items(numbers)->Levels()->Items(0)->FormatString = u"%0nt1=2";
+    AddMarker(numbers, 0, 1, false, u"n1");
+    const Package p = Save();
+    ASSERT_TRUE(p.Ok);
+    EXPECT_NE(p["word/numbering.xml"].find("<w:lvlText w:val=\"?\"/>"), std::string::npos) << p["word/numbering.xml"];
+}
+
 TEST_F(DocxWriterTest, ALinkToACheckpointUsesTheBookmarkName)
 {
     Viewer->AddNL(u"target", 0, 0);

@@ -692,6 +692,21 @@ TEST(ImporterLists, MarkerTextsAreLiteralsOfTheirFormatStrings)
     }
 }
 
+TEST(ImporterLists, ALevelWhoseFormatCannotBeFormattedIsWrittenAsItsMarkersShow)
+{
+    Importer imp;
+    ASSERT_TRUE(imp.Read("{\\rtf1\\pard{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}} a}"));
+    auto* marker = dynamic_cast<TQXMarkerItemInfo*>(imp.Doc->GetItem(0));
+    ASSERT_NE(marker, nullptr);
+    imp.Doc->Style->ListStyles()->Items(marker->ListNo)->Levels()->Items(marker->Level)->FormatString = u"%0nt1=2";
+    fw::TMemoryStream stream;
+    TQXRTFSavingData data;
+    ASSERT_TRUE(imp.Doc->SaveRTFToStream(stream, false, 0, 0xFFFFFFFF, nullptr, data, qxrtfdtMain, true, false, nullptr,
+        nullptr, nullptr, nullptr, nullptr, nullptr));
+    const std::string rtf(reinterpret_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
+    EXPECT_NE(rtf.find("{\\leveltext\\'01?;}{\\levelnumbers;}"), std::string::npos) << rtf;
+}
+
 TEST(ImporterLists, AListBulletTakesTheFontOfItsLevel)
 {
     // Word processors name the bullet's font after the level numbers; a private-use Symbol character
