@@ -40,8 +40,9 @@ inline constexpr std::string_view QXOOXML_NS_DC = "http://purl.org/dc/elements/1
 inline constexpr std::string_view QXOOXML_NS_PACKAGE_RELS
     = "http://schemas.openxmlformats.org/package/2006/relationships";
 
-/// The largest part that is parsed, in bytes (after inflation).
-inline constexpr std::size_t QXOOXMLMaxPartSize = std::size_t{64} << 20;
+/// The largest part that is parsed, in bytes (after inflation): room for the main part of a document of
+/// some 300,000 paragraphs (100,000 take about 154 MB), within the whole package's bound.
+inline constexpr std::size_t QXOOXMLMaxPartSize = std::size_t{512} << 20;
 
 // Access routines (fmxQXXmlDoc.cpp)
 
