@@ -1,6 +1,7 @@
 #include "tables/fmxQXTable.h"
 
 #include "document/fmxQXDataRootPropsEx.h"
+#include "graphics/fmxQXCanvasFM.h"
 #include "graphics/fmxQXGrCache.h"
 #include "graphics/fmxQXGraphicsFM.h"
 #include "graphics/fmxQXThumbCache.h"
@@ -425,6 +426,14 @@ void TQXTableCellData::ForgetMinWidth()
         table->ForgetLayout();
 }
 
+TQXCanvasMeasureKey TQXCanvasMeasureKey::Of(const TQXFMXCanvas* canvas)
+{
+    if (!canvas)
+        return {};
+    const fw::TCanvas* c = canvas->Canvas();
+    return {canvas->ClassType(), c ? c->Scale() : 0, c && c->IsVector()};
+}
+
 float TQXTableCellData::KeptMinWidth(
     const TQXScreenAndDevice* sad, TQXFMXCanvas* qxCanvas, float minLineWidth, bool editorReformatting)
 {
@@ -435,9 +444,10 @@ float TQXTableCellData::KeptMinWidth(
     TQXStyle* style = GetQXStyle();
     const std::uint64_t round = TQXCellMeasureRound::Current();
     auto& kept = FKeptMinWidths;
+    const TQXCanvasMeasureKey canvasKey = TQXCanvasMeasureKey::Of(qxCanvas);
     int found = -1;
     for (int i = 0; i < 2; ++i)
-        if (kept[i].Valid && kept[i].Canvas == qxCanvas) {
+        if (kept[i].Valid && kept[i].Canvas == canvasKey) {
             if (kept[i].Style == style && kept[i].MinLineWidth == minLineWidth) {
                 if (round != 0 && kept[i].Round == round)
                     return kept[i].Value;
@@ -457,7 +467,7 @@ float TQXTableCellData::KeptMinWidth(
     // tables times its styles.
     const TQXTableItemInfo* table = GetTable();
     const std::uint64_t stamp = table && table->InplaceEditor() ? TQXCellMeasureRound::StyleStamp(style) : 0;
-    kept[0] = {true, qxCanvas, style, minLineWidth, stamp, round, w};
+    kept[0] = {true, canvasKey, style, minLineWidth, stamp, round, w};
     return w;
 }
 

@@ -84,11 +84,11 @@ public:
     float FFormattedWidth = -1;
     /// The style sheet's `TQXCellMeasureRound::StyleStamp` then, taken while the table had a cell editor; 0 if not.
     std::uint64_t FFormattedStyleStamp = 0;
-    /// The content's minimum width on screen as the layout last measured it, for the two canvases last
-    /// asked about; see `KeptMinWidth` for when it is trusted.
+    /// The content's minimum width on screen as the layout last measured it, for the two kinds of
+    /// canvas last asked about; see `KeptMinWidth` for when it is trusted.
     struct TKeptMinWidth {
         bool Valid = false;
-        const TQXFMXCanvas* Canvas = nullptr;
+        TQXCanvasMeasureKey Canvas;
         const TQXStyle* Style = nullptr;
         float MinLineWidth = 0;
         std::uint64_t StyleStamp = 0; ///< The sheet's stamp then, taken while the table had a cell editor; 0 if not.
@@ -153,9 +153,9 @@ public:
     /// `GetMinWidth`, answered from the widths kept in the cell where the content cannot have changed since:
     /// within the same measuring round (`TQXCellMeasureRound`), and with `editorReformatting` (a change in
     /// the table's cell editor lays the table out again, when only the edited cell's content can have
-    /// changed) for the same canvas, line width and style sheet holding the same styles. Measured afresh on
-    /// a device and while a cell editor holds the content; opening an editor on the cell or running an
-    /// operation in one forgets it.
+    /// changed) for a canvas that measures alike (`TQXCanvasMeasureKey`), the same line width and a style
+    /// sheet holding the same styles. Measured afresh on a device and while a cell editor holds the content;
+    /// opening an editor on the cell or running an operation in one forgets it.
     float KeptMinWidth(
         const TQXScreenAndDevice* sad, TQXFMXCanvas* qxCanvas, float minLineWidth, bool editorReformatting);
     /// The height that the content asks for, the preferred height when larger.

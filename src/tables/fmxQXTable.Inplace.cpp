@@ -13,6 +13,7 @@
 #include "formatting/fmxDLines.h"
 #include "foundation/fmxQXMessages.h"
 #include "foundation/fmxQXStr.h"
+#include "framework/controls/fwControl.h"
 #include "framework/core/fwScopeGuard.h"
 #include "viewer/fmxQXViewerMessages.h"
 
@@ -34,6 +35,36 @@ TQXTableInplaceEdit* EditorOfCell(const TQXTableCellData& cell)
     TQXTableInplaceEdit* editor = table ? OpenEditor(*table) : nullptr;
     return editor && editor->Cell() == &cell ? editor : nullptr;
 }
+
+/// Moves the controls of the cells, which share their parent control and root: these are asked once, and a
+/// cell of text alone only tells the root that it moved (`AdjustChildrenCoords` asks both for every cell).
+class SharedChildrenMove {
+public:
+    void Adjust(TQXTableCellData& cell, TQXFMXCanvas* canvas)
+    {
+        if (cell.GetFlags().Has(qxflShareContents) || cell.State.Has(qxstDoNotMoveChildren))
+            return;
+        if (!std::exchange(FKnown, true)) {
+            FParent = cell.GetParentControl();
+            FRoot = dynamic_cast<TCustomQXFormattedData*>(cell.GetAbsoluteRootData());
+        }
+        if (!FParent || FParent->ChildrenCount() == 0)
+            return;
+        const int count = cell.GetItemCount();
+        for (int i = 0; i < count; ++i)
+            if (cell.GetItem(i)->StyleNo < 0) {
+                cell.AdjustChildrenCoordsOfItems(canvas, i, count - 1);
+                return;
+            }
+        if (FRoot)
+            FRoot->AdjustSpecialControlsCoords(&cell);
+    }
+
+private:
+    bool FKnown = false;
+    fw::TControl* FParent = nullptr;
+    TCustomQXFormattedData* FRoot = nullptr;
+};
 
 TCustomQXFormattedData* TableDocument(const TQXTableItemInfo& table)
 {
@@ -436,10 +467,15 @@ void TQXTableItemInfo::AdjustInserted(float x, float y, bool adjusty, TCustomQXD
     MyClientTop = y;
     (void)adjusty;
     (void)qxData;
+    // The edited cell's items are in the editor, whose controls are its own.
+    SharedChildrenMove shared;
+    TQXTableInplaceEdit* open = OpenEditor(*this);
+    const TQXTableCellData* edited = open && open->QXData() ? open->Cell() : nullptr;
+    const int cols = GetColCount();
     for (int r = std::max(first, 0); r <= last && r < GetRowCount(); ++r)
-        for (int c = 0; c < GetColCount(); ++c)
-            if (TQXTableCellData* each = GetCells(r, c); each && each->GetQXData() == each)
-                each->AdjustChildrenCoords(canvas);
+        for (int c = 0; c < cols; ++c)
+            if (TQXTableCellData* each = GetCells(r, c); each && each != edited)
+                shared.Adjust(*each, canvas);
 }
 
 void TQXTableItemInfo::UpdateInplaceMargins()

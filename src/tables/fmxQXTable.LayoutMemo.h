@@ -50,7 +50,7 @@ struct TQXColumnFacts {
 /// its minimum is measured again in every pass.
 struct TQXColumnMinimums {
     bool Valid = false;
-    const TQXFMXCanvas* Canvas = nullptr;
+    TQXCanvasMeasureKey Canvas;
     float MinLineWidth = 0;
     std::vector<float> ContentMin; ///< Largest minimum width of the column's one-column cells.
     std::vector<float> SpanningMin; ///< The minimum width of each cell of `ColSpanning`.

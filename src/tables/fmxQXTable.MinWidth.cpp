@@ -215,7 +215,7 @@ PassInputs::PassInputs(TQXTableItemInfo& t, TQXTableLayoutMemo& memo, const TQXS
     int slot = -1;
     if (reuse)
         for (int i = 0; i < 2 && slot < 0; ++i)
-            if (memo.Minimums[i].Valid && memo.Minimums[i].Canvas == canvas
+            if (memo.Minimums[i].Valid && memo.Minimums[i].Canvas == TQXCanvasMeasureKey::Of(canvas)
                 && memo.Minimums[i].MinLineWidth == minLineWidth)
                 slot = i;
     if (slot >= 0)
@@ -244,7 +244,7 @@ PassInputs::PassInputs(TQXTableItemInfo& t, TQXTableLayoutMemo& memo, const TQXS
         memo.Minimums[1] = std::move(memo.Minimums[0]);
         memo.Minimums[0] = FMins;
         memo.Minimums[0].Valid = true;
-        memo.Minimums[0].Canvas = canvas;
+        memo.Minimums[0].Canvas = TQXCanvasMeasureKey::Of(canvas);
         memo.Minimums[0].MinLineWidth = minLineWidth;
     }
 }

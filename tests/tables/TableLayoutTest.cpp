@@ -186,6 +186,33 @@ TEST_F(TableLayout, ConstrainedMinimumsKeepAbsoluteColumnsWhereTheyCan)
     EXPECT_EQ(extra, 0);
 }
 
+// A cell's kept minimum width holds on any canvas that measures alike (the cell editor formats on another
+// canvas than the load did); a canvas at another scale does not measure alike.
+TEST_F(TableLayout, KeptMinimumWidthsFollowWhatTheCanvasMeasuresBy)
+{
+    auto table = F.MakeFilled(1, 1);
+    TQXTableCellData& cell = *table->GetCells(0, 0);
+    F.SetText(cell, u"ab");
+    fw::TBitmap other{400, 100};
+    auto alike = Gi.InitDrawing(&other.Canvas(), true);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 800, 200);
+    cairo_t* cr = cairo_create(surface);
+    {
+        fw::TCanvas scaledCanvas(cr, 2);
+        auto scaled = Gi.InitDrawing(&scaledCanvas, true);
+        EXPECT_EQ(TQXCanvasMeasureKey::Of(Canvas.get()), TQXCanvasMeasureKey::Of(alike.get()));
+        EXPECT_NE(TQXCanvasMeasureKey::Of(Canvas.get()), TQXCanvasMeasureKey::Of(scaled.get()));
+
+        TQXCellMeasureRound round;
+        const float kept = cell.KeptMinWidth(nullptr, Canvas.get(), 1, false);
+        EXPECT_EQ(cell.KeptMinWidth(nullptr, alike.get(), 1, false), kept);
+        Gi.DoneDrawing(std::move(scaled), true);
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    Gi.DoneDrawing(std::move(alike), true);
+}
+
 TEST_F(TableLayout, BordersLandOnDevicePixelsAtScale2)
 {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 800, 200);
