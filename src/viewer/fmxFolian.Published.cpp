@@ -25,9 +25,9 @@ void TFolian::Publish(fw::Properties<TFolian>& table)
     table.Add("CPEventKind", &TFolian::CPEventKind).Default(cpeNone);
     // The scroll box's AutoHide, DisableMouseWheel, ShowScrollBars and ShowSizeGrip stand with its class.
     fw::PublishControlProperties(table,
-        {"Align", "Anchors", "EnableDragHighlight", "Margins", "Opacity", "Padding", "Position", "RotationAngle",
-            "RotationCenter", "Scale", "Size", "StyleLookup", "TouchTargetExpansion", "DragMode", "Enabled",
-            "HelpContext", "HelpKeyword", "HelpType", "ParentShowHint", "PopupMenu", "ShowHint", "StyleName",
+        {"Align", "Anchors", "EnableDragHighlight", "Locked", "Margins", "Opacity", "Padding", "Position",
+            "RotationAngle", "RotationCenter", "Scale", "Size", "StyleLookup", "TouchTargetExpansion", "DragMode",
+            "Enabled", "HelpContext", "HelpKeyword", "HelpType", "ParentShowHint", "PopupMenu", "ShowHint", "StyleName",
             "TabOrder", "TabStop", "Touch", "Visible"});
 }
 

@@ -6,6 +6,7 @@
 #include "framework/controls/fwMenu.h"
 #include "framework/controls/fwStyle.h"
 #include "framework/core/fwException.h"
+#include "framework/core/fwScopeGuard.h"
 #include "framework/core/fwStrUtils.h"
 #include "framework/drawing/fwBitmap.h"
 #include "framework/drawing/fwCanvas.h"
@@ -155,6 +156,7 @@ void TControl::Unlink()
     if (!FParent)
         return;
     TControl* parent = std::exchange(FParent, nullptr);
+    FAnchorRule.reset();
     std::erase(parent->FChildren, this);
     if (!parent->FDisposing) {
         parent->ChildLayoutChanged();
@@ -284,6 +286,8 @@ TForm* TControl::Form() const
 
 void TControl::SetPosition(TPointF position)
 {
+    if (!FAnchoring)
+        FAnchorRule.reset();
     if (position == FPosition)
         return;
     Repaint();
@@ -297,6 +301,8 @@ void TControl::SetPosition(TPointF position)
 
 void TControl::SetSize(TSizeF size)
 {
+    if (!FAnchoring)
+        FAnchorRule.reset();
     size.Width = std::max(size.Width, 0.0f);
     size.Height = std::max(size.Height, 0.0f);
     if (size == FSize)
@@ -322,25 +328,34 @@ void TControl::SetBounds(float x, float y, float width, float height)
 
 void TControl::AnchorChildren(TSizeF old)
 {
-    const float dw = FSize.Width - old.Width;
-    const float dh = FSize.Height - old.Height;
-    if (dw == 0 && dh == 0)
+    if (FSize == old)
         return;
-    // One axis: both edges stretch, the far edge moves, neither keeps the centre in proportion.
-    auto follow = [](bool nearEdge, bool farEdge, float& at, float& extent, float delta, float oldSize, float newSize) {
+    // One axis: both edges stretch, the far edge moves, neither keeps the centre in proportion. Each child is
+    // placed from where it stood when it was last placed otherwise, so that a parent shrunk to nothing and
+    // grown again gives its children back their bounds.
+    auto follow = [](bool nearEdge, bool farEdge, float& at, float& extent, float ruleSize, float newSize) {
         if (nearEdge && farEdge)
-            extent = std::max(0.0f, extent + delta);
+            extent = std::max(0.0f, extent + newSize - ruleSize);
         else if (farEdge)
-            at += delta;
-        else if (!nearEdge && oldSize > 0)
-            at = (at + extent / 2) * newSize / oldSize - extent / 2;
+            at += newSize - ruleSize;
+        else if (!nearEdge && ruleSize > 0)
+            at = (at + extent / 2) * newSize / ruleSize - extent / 2;
     };
     for (TControl* c : std::vector<TControl*>(FChildren)) {
         if (c->FAlign != alNone || c->FAnchors == AnchorAlign)
             continue;
-        float x = c->FPosition.X, y = c->FPosition.Y, w = c->Width(), h = c->Height();
-        follow(c->FAnchors.Has(akLeft), c->FAnchors.Has(akRight), x, w, dw, old.Width, FSize.Width);
-        follow(c->FAnchors.Has(akTop), c->FAnchors.Has(akBottom), y, h, dh, old.Height, FSize.Height);
+        if (!c->FAnchorRule)
+            c->FAnchorRule = TAnchorRule{c->BoundsRect(), old};
+        const TAnchorRule rule = *c->FAnchorRule;
+        float x = rule.Bounds.Left, y = rule.Bounds.Top, w = rule.Bounds.Width(), h = rule.Bounds.Height();
+        follow(c->FAnchors.Has(akLeft), c->FAnchors.Has(akRight), x, w, rule.ParentSize.Width, FSize.Width);
+        follow(c->FAnchors.Has(akTop), c->FAnchors.Has(akBottom), y, h, rule.ParentSize.Height, FSize.Height);
+        Weak<TControl> child(c);
+        c->FAnchoring = true;
+        ScopeGuard done([&] {
+            if (TControl* alive = child.Get())
+                alive->FAnchoring = false;
+        });
         c->SetBounds(x, y, w, h);
     }
 }
@@ -499,6 +514,7 @@ void TControl::SetAlign(TAlignLayout align)
     if (align == FAlign)
         return;
     FAlign = align;
+    FAnchorRule.reset();
     if (FParent)
         FParent->ChildLayoutChanged();
 }
@@ -715,13 +731,16 @@ TControl* TControl::ObjectAtPoint(TPointF absolute)
     }
     if (!FHitTest)
         return nullptr;
-    // The touch target may reach past the rectangle, but not past what the parents show.
+    // The touch target may reach past the rectangle, but not past what the parents show. Each clipping parent
+    // is asked in its own coordinates: mapped into a turned control, its rectangle would be only a bound.
     const TBounds& e = TouchTargetExpansion;
     TRectF target{-e.Left, -e.Top, FSize.Width + e.Right, FSize.Height + e.Bottom};
-    TRectF shown = FParent ? ParentRectToLocal(FParent->ChildrenClip()) : Unclipped;
-    if (target.Contains(local) && shown.Contains(local))
-        return this;
-    return nullptr;
+    if (!target.Contains(local))
+        return nullptr;
+    for (const TControl* p = FParent; p; p = p->FParent)
+        if (p->ClipChildren && !p->LocalRect().Contains(p->AbsoluteToLocal(absolute)))
+            return nullptr;
+    return this;
 }
 
 void TControl::MouseDown(TMouseButton button, TShiftState shift, float x, float y)

@@ -299,7 +299,11 @@ public:
     void AlignChildren();
     /// The parent's edges that a control without Align keeps its distance from when the parent is resized.
     TAnchors Anchors() const { return FAnchors; }
-    void SetAnchors(TAnchors anchors) { FAnchors = anchors; }
+    void SetAnchors(TAnchors anchors)
+    {
+        FAnchors = anchors;
+        FAnchorRule.reset();
+    }
     /// The size as a persistent object (streamed as "Size").
     TControlSize* SizeObject() const { return FSizeObject.get(); }
     TPointF SizePoint() const { return {FSize.Width, FSize.Height}; }
@@ -367,6 +371,8 @@ public:
     UnicodeString HelpKeyword;
     /// Written to component streams as a child of its parent; a control's own parts are not.
     bool Stored = true;
+    /// A mark for form designers, which neither move nor size a locked control; nothing at run time reads it.
+    bool Locked = false;
     TPopupMenu* PopupMenu() const;
     void SetPopupMenu(TPopupMenu* menu);
     /// How mouse and touch input reaches past the control's rectangle: hit-testing grows it by these amounts.
@@ -580,6 +586,15 @@ private:
     Owned<TControlScale> FScaleObject;
     Owned<TTouchObject> FTouchObject;
     TAnchors FAnchors = AnchorAlign;
+    /// Where the control stood, and how large its parent was, when it was last placed other than by its
+    /// anchors: anchoring places it from there. Taken at the parent's first resize after that.
+    struct TAnchorRule {
+        TRectF Bounds;
+        TSizeF ParentSize;
+    };
+    std::optional<TAnchorRule> FAnchorRule;
+    /// The parent is placing the control by its anchors.
+    bool FAnchoring = false;
     float FRotationAngle = 0;
     TPointF FRotationCenter{0.5f, 0.5f};
     TPointF FScale{1, 1};
@@ -626,6 +641,7 @@ template <class T> void PublishControlProperties(Properties<T>& table, std::init
         {"HelpType", [](Properties<T>& t) { t.Add("HelpType", &TControl::HelpType).Default(htContext); }},
         {"HitTest",
             [](Properties<T>& t) { t.Add("HitTest", &TControl::HitTest, &TControl::SetHitTest).Default(true); }},
+        {"Locked", [](Properties<T>& t) { t.Add("Locked", &TControl::Locked).Default(false); }},
         {"Margins", [](Properties<T>& t) { t.Add("Margins", &TControl::MarginsObject); }},
         {"Opacity",
             [](Properties<T>& t) { t.Add("Opacity", &TControl::Opacity, &TControl::SetOpacity).Default(1.0f); }},

@@ -50,8 +50,8 @@ void TQXShape::Publish(fw::Properties<TQXShape>& table)
     table.Add("Margin", &T::Margin, &T::SetMargin).Default(0);
     table.Add("Padding", &T::Padding, &T::SetPadding).Default(0);
     fw::PublishControlProperties(table,
-        {"Align", "Anchors", "Cursor", "ClipChildren", "ClipParent", "EnableDragHighlight", "Height", "HitTest",
-            "Margins", "Position", "RotationAngle", "RotationCenter", "Scale", "Size", "ParentShowHint",
+        {"Align", "Anchors", "Cursor", "ClipChildren", "ClipParent", "EnableDragHighlight", "Locked", "Height",
+            "HitTest", "Margins", "Position", "RotationAngle", "RotationCenter", "Scale", "Size", "ParentShowHint",
             "TouchTargetExpansion", "Width", "DragMode", "Enabled", "PopupMenu", "ShowHint", "Touch", "Visible"});
 }
 

@@ -24,10 +24,10 @@ public:
     {
         PublishControlProperties(table,
             {"Align", "Anchors", "Cursor", "ClipChildren", "ClipParent", "EnableDragHighlight", "Height", "HitTest",
-                "Margins", "Opacity", "Padding", "Position", "RotationAngle", "RotationCenter", "Scale", "Size",
-                "ParentShowHint", "TouchTargetExpansion", "Width", "DragMode", "Enabled", "HelpContext", "HelpKeyword",
-                "HelpType", "PopupMenu", "ShowHint", "StyleLookup", "StyleName", "TabOrder", "TabStop", "Touch",
-                "Visible"});
+                "Locked", "Margins", "Opacity", "Padding", "Position", "RotationAngle", "RotationCenter", "Scale",
+                "Size", "ParentShowHint", "TouchTargetExpansion", "Width", "DragMode", "Enabled", "HelpContext",
+                "HelpKeyword", "HelpType", "PopupMenu", "ShowHint", "StyleLookup", "StyleName", "TabOrder", "TabStop",
+                "Touch", "Visible"});
     }
 };
 
@@ -57,6 +57,10 @@ TEST_F(ControlPropertiesTest, AnchoredChildrenKeepTheirDistancesWhenTheParentIsR
         auto* parent = AddProbe(*Form, "parent", {0, 0, 100, 50});
         auto* child = AddProbe(*parent, "child", {20, 10, 40, 20});
         child->SetAnchors(c.anchors);
+        parent->SetSize({200, 110});
+        EXPECT_EQ(child->BoundsRect(), c.after);
+        // Squeezed to nothing and grown back, the parent finds its child where the child was.
+        parent->SetSize({0, 0});
         parent->SetSize({200, 110});
         EXPECT_EQ(child->BoundsRect(), c.after);
         parent->Release();
@@ -135,6 +139,14 @@ TEST_F(ControlPropertiesTest, ATurnedAndScaledControlPaintsAndTakesTheMouseWhere
     EXPECT_EQ(Form->ObjectAtPoint({240, 85}), bar);
     EXPECT_EQ(bar->AbsoluteToLocal({240, 85}), (TPointF{95, 17.5f}));
     EXPECT_EQ(Rgb(Form->MakeScreenshot()->Pixel(240, 85)), (std::array<int, 3>{0, 255, 0}));
+
+    // Turned inside a clipping parent, it takes the mouse only where the parent shows it.
+    auto* frame = AddProbe(*Form, "frame", {0, 0, 100, 100});
+    frame->ClipChildren = true;
+    auto* diamond = AddProbe(*frame, "diamond", {50, 50, 100, 100});
+    diamond->SetRotationAngle(45);
+    EXPECT_EQ(Form->ObjectAtPoint({95, 60}), diamond);
+    EXPECT_NE(Form->ObjectAtPoint({105, 60}), diamond) << "inside the diamond, outside the frame";
 }
 
 TEST_F(ControlPropertiesTest, TouchTargetExpansionWidensWhereTheControlIsHit)
@@ -243,7 +255,7 @@ TEST_F(ControlPropertiesTest, FrameworkPropertiesStreamWhenTheyDifferFromTheirDe
     probe->SetBounds(1, 2, 30, 40);
     const std::string plain = write(*root);
     for (std::string_view name : {"Anchors", "Opacity", "RotationAngle", "Margins.", "Touch.", "DragMode", "HelpType",
-             "ParentShowHint", "EnableDragHighlight", "PopupMenu", "Scale."})
+             "ParentShowHint", "EnableDragHighlight", "PopupMenu", "Scale.", "Locked"})
         EXPECT_EQ(plain.find(name), std::string::npos) << name;
 
     auto* menu = MakeComponent<TPopupMenu>(*root);
@@ -259,6 +271,7 @@ TEST_F(ControlPropertiesTest, FrameworkPropertiesStreamWhenTheyDifferFromTheirDe
     probe->SetShowHint(true);
     probe->EnableDragHighlight = false;
     probe->StyleName = "probestyle";
+    probe->Locked = true;
     probe->Touch.InteractiveGestures = {igZoom};
     probe->SetPopupMenu(menu);
     TMemoryStream stream;
@@ -282,6 +295,7 @@ TEST_F(ControlPropertiesTest, FrameworkPropertiesStreamWhenTheyDifferFromTheirDe
     EXPECT_FALSE(back->ParentShowHint());
     EXPECT_FALSE(back->EnableDragHighlight);
     EXPECT_EQ(back->StyleName, "probestyle");
+    EXPECT_TRUE(back->Locked);
     EXPECT_EQ(copy->FindStyledChild("PROBESTYLE"), back);
     EXPECT_EQ(back->Touch.InteractiveGestures, (TInteractiveGestures{igZoom}));
     EXPECT_EQ(back->PopupMenu(), copy->FindComponent(u"Menu"));
