@@ -260,7 +260,9 @@ bool TQXZipPacker::Add(const TQXRawByteString& fileName, const void* content, st
 
         TQXMemoryStream packed;
         {
-            fw::TCompressionStream deflater(packed, fw::zcDefault, fw::zfRaw);
+            // The parts of a package are verbose markup: the fastest level packs them to within a seventh of
+            // the default level's size in well under half its time.
+            fw::TCompressionStream deflater(packed, fw::zcFastest, fw::zfRaw);
             if (size > 0)
                 deflater.WriteBuffer(content, size);
             deflater.Finish();
