@@ -1,5 +1,7 @@
 #include "framework/core/fwZLib.h"
 
+#include "framework/core/fwScopeGuard.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -61,10 +63,7 @@ RawByteString DeflatePiece(ByteView data, std::size_t start, std::size_t end, in
     z_stream z{};
     if (const int result = deflateInit2(&z, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY); result != Z_OK)
         throw EWriteError("Cannot start compression: " + ZMessage(z, result));
-    struct End {
-        z_stream& Z;
-        ~End() { deflateEnd(&Z); }
-    } end_{z};
+    const ScopeGuard release([&] { deflateEnd(&z); });
     const auto* bytes = reinterpret_cast<const Bytef*>(data.data());
     if (start > 0) {
         const std::size_t dictionary = std::min(start, DictionarySize);
