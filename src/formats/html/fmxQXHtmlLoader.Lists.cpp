@@ -14,6 +14,7 @@
 #include "style/fmxQXStyle.ListStyles.h"
 #include "style/fmxQXStyle.h"
 
+#include <algorithm>
 #include <array>
 
 namespace folian {
@@ -186,7 +187,10 @@ void TQXHTMLLoader::AssignListLevel(TQXTagInfo* tagInfo, TQXListLevel& level, in
         const TQXHTMLSize& side = style.Direction == htmldRTL ? style.PaddingRight() : style.PaddingLeft();
         if (!ConvertAbsSizeToQXSUnits(side, fontSize, *FQXStyle, padding))
             padding = 0;
-        level.MarkerIndent = level.LeftIndent - padding - gap;
+        // The gap is a default width for the marker: where the list leaves less room than that before the
+        // text area's start edge, the marker stands at the edge instead of being cut off past it.
+        const TQXStyleLength markerBox = level.LeftIndent - padding;
+        level.MarkerIndent = markerBox >= 0 ? std::max<TQXStyleLength>(markerBox - gap, 0) : markerBox - gap;
         level.FirstIndent = textIndent;
     }
 }

@@ -164,6 +164,33 @@ TEST(HtmlLoaderStyles, ListLevelsAndNumbers)
     EXPECT_EQ(text.Levels()->Items(0)->FormatString, u"-");
 }
 
+// An outside marker stands the marker gap (24 pixels) before its text, but no further left than the text area's
+// edge unless the page itself puts the text there.
+TEST(HtmlLoaderStyles, OutsideMarkersKeepToTheTextArea)
+{
+    struct Case {
+        const char* List;
+        TQXStyleLength LeftIndent;
+        TQXStyleLength MarkerIndent;
+    };
+    const Case cases[] = {
+        {"margin-left:40px", 40, 16},
+        {"margin-left:9px", 9, 0},
+        {"margin-left:0", 0, 0},
+        {"margin-left:10px;padding-left:30px", 40, 16},
+        {"margin-left:-10px", -10, -34},
+        {"margin-left:9px;list-style-position:inside", 9, 9},
+    };
+    for (const Case& c : cases) {
+        HtmlDoc doc = PixelDoc();
+        ASSERT_TRUE(doc.Load(Page("<ul style='padding:0;" + std::string(c.List) + "'><li>a</ul>"))) << c.List;
+        auto& marker = dynamic_cast<TQXMarkerItemInfo&>(*doc.Doc->GetItem(0));
+        const TQXListLevel& level = *marker.GetLevelInfo(&doc.Style());
+        EXPECT_EQ(level.LeftIndent, c.LeftIndent) << c.List;
+        EXPECT_EQ(level.MarkerIndent, c.MarkerIndent) << c.List;
+    }
+}
+
 TEST(HtmlLoaderStyles, NestedListsShareLevelsUnlessStyledOtherwise)
 {
     const std::string page = Page("<ul><li>a<ul><li>b</ul><li>c<ul><li>d</ul><li>e"
