@@ -164,9 +164,10 @@ TEST(HtmlLoaderStyles, ListLevelsAndNumbers)
     EXPECT_EQ(text.Levels()->Items(0)->FormatString, u"-");
 }
 
-// An outside marker stands the marker gap (24 pixels) before its text, but no further left than the text area's
-// edge unless the page itself puts the text there.
-TEST(HtmlLoaderStyles, OutsideMarkersKeepToTheTextArea)
+// An outside marker stands the marker gap (24 pixels) before its text, but no further left than the start of
+// the box that holds its list (the text area, or the enclosing list item) unless the page itself puts the text
+// there.
+TEST(HtmlLoaderStyles, OutsideMarkersKeepToTheBoxOfTheirList)
 {
     struct Case {
         const char* List;
@@ -188,6 +189,38 @@ TEST(HtmlLoaderStyles, OutsideMarkersKeepToTheTextArea)
         const TQXListLevel& level = *marker.GetLevelInfo(&doc.Style());
         EXPECT_EQ(level.LeftIndent, c.LeftIndent) << c.List;
         EXPECT_EQ(level.MarkerIndent, c.MarkerIndent) << c.List;
+    }
+
+    // Nested lists: the inner marker keeps to the outer item's text, inside a table cell to the cell's edge.
+    struct Nested {
+        const char* Page;
+        int ItemNo;
+        TQXStyleLength LeftIndent;
+        TQXStyleLength MarkerIndent;
+    };
+    const Nested nested[] = {
+        {"<ul style='padding:0;margin-left:10px'><li>a<ul style='padding:0;margin-left:10px'><li>b</ul></ul>", 2, 20,
+            10},
+        {"<ul style='padding:0;margin-left:10px'><li>a<ul style='padding:0;margin-left:50px'><li>b</ul></ul>", 2, 60,
+            36},
+        {"<table><tr><td><ul style='padding:0;margin-left:9px'><li>a</ul></td></tr></table>", -1, 9, 0},
+    };
+    for (const Nested& c : nested) {
+        HtmlDoc doc = PixelDoc();
+        ASSERT_TRUE(doc.Load(Page(c.Page))) << c.Page;
+        TCustomQXData* holder = doc.Doc.get();
+        int itemNo = c.ItemNo;
+        if (itemNo < 0) {
+            auto* table = dynamic_cast<TQXTableItemInfo*>(doc.Doc->GetItem(0));
+            ASSERT_NE(table, nullptr) << doc.Show();
+            holder = table->GetCells(0, 0);
+            itemNo = 0;
+        }
+        auto* marker = dynamic_cast<TQXMarkerItemInfo*>(holder->GetItem(itemNo));
+        ASSERT_NE(marker, nullptr) << doc.Show();
+        const TQXListLevel& level = *marker->GetLevelInfo(&doc.Style());
+        EXPECT_EQ(level.LeftIndent, c.LeftIndent) << c.Page;
+        EXPECT_EQ(level.MarkerIndent, c.MarkerIndent) << c.Page;
     }
 }
 

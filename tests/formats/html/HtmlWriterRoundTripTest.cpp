@@ -108,7 +108,8 @@ TEST_F(HtmlRoundTrip, EveryModeReadsBackWithItsTextListsAndTable)
 }
 
 // Markers closer to their text than the reader's marker gap (the first two levels) keep their text where it was
-// and stand at the left edge, not past it; a marker far enough from its text comes back where it stood.
+// and stand where the box that holds their list begins (the left edge, the enclosing list's text), not past it;
+// a marker far enough from its text comes back where it stood.
 TEST_F(HtmlRoundTrip, ListMarkersStayInsideTheTextArea)
 {
     Style->SetUnits(qxstuPixels);
@@ -134,7 +135,7 @@ TEST_F(HtmlRoundTrip, ListMarkersStayInsideTheTextArea)
         TQXStyleLength LeftIndent;
         TQXStyleLength MarkerIndent;
     };
-    for (const Expected& e : {Expected{0, 10, 0}, Expected{2, 20, 0}, Expected{4, 96, 48}}) {
+    for (const Expected& e : {Expected{0, 10, 0}, Expected{2, 20, 10}, Expected{4, 96, 48}}) {
         auto& marker = dynamic_cast<TQXMarkerItemInfo&>(*back.Doc->GetItem(e.ItemNo));
         const TQXListLevel& level = *marker.GetLevelInfo(&back.Style());
         EXPECT_EQ(level.LeftIndent, e.LeftIndent) << e.ItemNo << "\n" << page;
