@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -111,8 +112,12 @@ RawByteString DeflateRaw(ByteView data, TZCompressionLevel level)
     const unsigned threads = std::min<unsigned>(
         {MaxDeflateThreads, std::max(1U, std::thread::hardware_concurrency()), static_cast<unsigned>(blocks)});
     std::vector<std::thread> helpers;
-    for (unsigned t = 1; t < threads; ++t)
-        helpers.emplace_back(work);
+    try {
+        for (unsigned t = 1; t < threads; ++t)
+            helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+        // No more threads to be had: those started and this one share the blocks.
+    }
     work();
     for (std::thread& helper : helpers)
         helper.join();
