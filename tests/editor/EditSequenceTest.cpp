@@ -10,6 +10,8 @@
 //
 // FOLIAN_RANDOM_SEEDS and FOLIAN_RANDOM_EDITS set the number of seeds and of edits for each; FOLIAN_RANDOM_SEED
 // the first seed, to replay a failure; FOLIAN_RANDOM_LOG set to 1 prints every edit with the document after it.
+// FOLIAN_RANDOM_ONLY, a comma-separated list of the classes keys, paste, objects, tables and groups, leaves out the
+// edits of the other classes; styles, lists, undo and redo are always made.
 
 #include "EditingFixture.h"
 #include "platform/fmxQXClipboard.h"
@@ -29,6 +31,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace folian::testing {
@@ -51,6 +54,55 @@ int FromEnvironment(const char* name, int fallback)
 }
 
 constexpr int HiddenStyle = 6;
+
+/// A class of edit that FOLIAN_RANDOM_ONLY can name.
+enum TEditClass : unsigned char { ecKeys, ecPaste, ecObjects, ecTables, ecGroups, ecAlways };
+
+/// The class of edit kind `kind` of `EditSequenceTest::Edit`.
+TEditClass ClassOfEdit(int kind)
+{
+    switch (kind) {
+    case 8:
+        return ecPaste;
+    case 9:
+    case 10:
+    case 11:
+    case 14:
+    case 15:
+        return ecAlways;
+    case 12:
+    case 13:
+        return ecObjects;
+    case 16:
+    case 17:
+        return ecTables;
+    case 18:
+        return ecGroups;
+    default:
+        return ecKeys;
+    }
+}
+
+/// The classes of edit that FOLIAN_RANDOM_ONLY names, or all of them when it is unset or empty.
+fw::Set<TEditClass> EditClassesFromEnvironment()
+{
+    const char* value = std::getenv("FOLIAN_RANDOM_ONLY");
+    if (value == nullptr || *value == 0)
+        return {ecKeys, ecPaste, ecObjects, ecTables, ecGroups, ecAlways};
+    constexpr std::pair<std::string_view, TEditClass> names[]
+        = {{"keys", ecKeys}, {"paste", ecPaste}, {"objects", ecObjects}, {"tables", ecTables}, {"groups", ecGroups}};
+    fw::Set<TEditClass> classes{ecAlways};
+    std::string_view rest(value);
+    while (!rest.empty()) {
+        const auto comma = rest.find(',');
+        const auto name = rest.substr(0, comma);
+        for (const auto& [known, editClass] : names)
+            if (name == known)
+                classes.Include(editClass);
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    }
+    return classes;
+}
 
 class EditSequenceTest : public EditingTest {
 protected:
@@ -374,8 +426,13 @@ protected:
             // Undone and redone as one step.
             Editor->BeginUndoCustomGroup(u"grouped");
             Editor->SetUndoGroupMode(true);
-            for (int n = 2 + static_cast<int>(random() % 2); n > 0; --n)
-                Edit(Pick(random, {0, 1, 3, 8, 9, 10, 11, 12}), random);
+            for (int n = 2 + static_cast<int>(random() % 2); n > 0; --n) {
+                int step = 0;
+                do
+                    step = Pick(random, {0, 1, 3, 8, 9, 10, 11, 12});
+                while (!Classes.Has(ClassOfEdit(step)));
+                Edit(step, random);
+            }
             Editor->SetUndoGroupMode(false);
             return "grouped steps";
         }
@@ -391,6 +448,7 @@ protected:
 
     fw::Owned<TQXFMXClipboard> Previous;
     std::string Native;
+    fw::Set<TEditClass> Classes = EditClassesFromEnvironment();
 };
 
 /// `edits` edits for each of `seeds` seeds from `firstSeed`, each checked as the file's comment says.
@@ -407,7 +465,11 @@ void EditSequenceTest::Run(int firstSeed, int seeds, int edits, bool log)
             const auto before = EditText(*Editor);
             const auto beforeItems = Describe(Data());
             const int undoCount = Data().UndoList->Count();
-            const char* name = Edit(std::uniform_int_distribution<int>(0, 18)(random), random);
+            int kind = 0;
+            do
+                kind = std::uniform_int_distribution<int>(0, 18)(random);
+            while (!Classes.Has(ClassOfEdit(kind)));
+            const char* name = Edit(kind, random);
             PumpUntilIdle(Host);
             if (log)
                 std::cout << seed << '.' << step << ' ' << name << ": " << ::testing::PrintToString(EditText(*Editor))
