@@ -471,12 +471,16 @@ void EditSequenceTest::Run(int firstSeed, int seeds, int edits, bool log)
             while (!Classes.Has(ClassOfEdit(kind)));
             const char* name = Edit(kind, random);
             PumpUntilIdle(Host);
-            if (log)
+            if (log) {
+                int startNo = 0, startOffs = 0, endNo = 0, endOffs = 0;
+                Editor->GetSelectionBounds(startNo, startOffs, endNo, endOffs, false);
                 std::cout << seed << '.' << step << ' ' << name << ": " << ::testing::PrintToString(EditText(*Editor))
                           << " items " << ::testing::PrintToString(Describe(Data())) << " caret "
                           << Data().GetCurItemNo() << ',' << Data().GetOffsetInCurItem() << " styles "
                           << Editor->GetCurTextStyleNo() << ',' << Editor->GetCurParaStyleNo() << " inplace "
-                          << (Editor->GetInplaceEdit() != nullptr) << Innermost() << '\n';
+                          << (Editor->GetInplaceEdit() != nullptr) << Innermost() << " selection " << startNo << ','
+                          << startOffs << '-' << endNo << ',' << endOffs << '\n';
+            }
             SCOPED_TRACE(::testing::Message()
                 << "seed " << seed << ", step " << step << ": " << name << " on " << ::testing::PrintToString(before)
                 << " items " << ::testing::PrintToString(beforeItems) << " undo " << undoCount << " item "
