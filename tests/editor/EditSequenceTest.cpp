@@ -195,6 +195,15 @@ protected:
         return -1;
     }
 
+    /// For the trace: every item of `d`, where a printed list would stop at 32.
+    static std::string AllItems(TCustomQXData& d)
+    {
+        std::string out = "{";
+        for (const std::string& item : Describe(d))
+            out += " " + item + ",";
+        return out + " }";
+    }
+
     /// For the trace: the innermost open cell editor's document and caret, or nothing.
     std::string Innermost()
     {
@@ -204,8 +213,8 @@ protected:
         if (inner == Editor)
             return {};
         auto& d = *inner->EditData();
-        return " cell " + ::testing::PrintToString(EditText(*inner)) + " items " + ::testing::PrintToString(Describe(d))
-            + " caret " + std::to_string(d.GetCurItemNo()) + ',' + std::to_string(d.GetOffsetInCurItem());
+        return " cell " + ::testing::PrintToString(EditText(*inner)) + " items " + AllItems(d) + " caret "
+            + std::to_string(d.GetCurItemNo()) + ',' + std::to_string(d.GetOffsetInCurItem());
     }
 
     /// The document's items in the native format.
@@ -375,21 +384,25 @@ protected:
                 return "cut";
             case 2:
                 Offer({"application/qxf", Native});
-                break;
+                Editor->Paste();
+                return "paste native";
             case 3:
                 Offer({"text/rtf",
                     R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0 r{\b b}\par{\*\pn\pnlvlbody\pndec\pnstart1)"
                     R"({\pntxta .}}\fi-360\li720 l\par\pard\qc c\par})"});
-                break;
+                Editor->Paste();
+                return "paste RTF";
             case 4:
                 Offer({"text/html", "<p>h<i>i</i></p><ul><li>l1<li>l2</ul><h1>t</h1>"});
-                break;
+                Editor->Paste();
+                return "paste HTML";
             default:
                 Offer({"text/plain;charset=utf-8", "t1\nt2\u00e9"});
-                break;
+                Editor->Paste();
+                return "paste text";
             }
             Editor->Paste();
-            return "paste";
+            return "copy and paste";
         case 9:
             Editor->ApplyTextStyle(static_cast<int>(random() % (HiddenStyle + 1)));
             return "text style";
@@ -475,11 +488,11 @@ void EditSequenceTest::Run(int firstSeed, int seeds, int edits, bool log)
                 int startNo = 0, startOffs = 0, endNo = 0, endOffs = 0;
                 Editor->GetSelectionBounds(startNo, startOffs, endNo, endOffs, false);
                 std::cout << seed << '.' << step << ' ' << name << ": " << ::testing::PrintToString(EditText(*Editor))
-                          << " items " << ::testing::PrintToString(Describe(Data())) << " caret "
-                          << Data().GetCurItemNo() << ',' << Data().GetOffsetInCurItem() << " styles "
-                          << Editor->GetCurTextStyleNo() << ',' << Editor->GetCurParaStyleNo() << " inplace "
-                          << (Editor->GetInplaceEdit() != nullptr) << Innermost() << " selection " << startNo << ','
-                          << startOffs << '-' << endNo << ',' << endOffs << '\n';
+                          << " items " << AllItems(Data()) << " caret " << Data().GetCurItemNo() << ','
+                          << Data().GetOffsetInCurItem() << " styles " << Editor->GetCurTextStyleNo() << ','
+                          << Editor->GetCurParaStyleNo() << " inplace " << (Editor->GetInplaceEdit() != nullptr)
+                          << Innermost() << " selection " << startNo << ',' << startOffs << '-' << endNo << ','
+                          << endOffs << '\n';
             }
             SCOPED_TRACE(::testing::Message()
                 << "seed " << seed << ", step " << step << ": " << name << " on " << ::testing::PrintToString(before)
@@ -492,8 +505,7 @@ void EditSequenceTest::Run(int firstSeed, int seeds, int edits, bool log)
                 ASSERT_FALSE(HasBareMarker(*editor->EditData()));
             // A paragraph has one paragraph style, which all its items carry.
             for (TCustomFolianEdit* editor = Editor; editor; editor = editor->GetInplaceEdit())
-                ASSERT_EQ(MixedParagraphStyle(*editor->EditData()), -1)
-                    << ::testing::PrintToString(Describe(*editor->EditData()));
+                ASSERT_EQ(MixedParagraphStyle(*editor->EditData()), -1) << AllItems(*editor->EditData());
             // A full pass that keeps the caret and the selection, so that the next edit starts where this one
             // left off rather than at the document's start.
             int startNo = 0, startOffs = 0, endNo = 0, endOffs = 0;
