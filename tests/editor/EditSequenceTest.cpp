@@ -10,8 +10,8 @@
 //
 // FOLIAN_RANDOM_SEEDS and FOLIAN_RANDOM_EDITS set the number of seeds and of edits for each; FOLIAN_RANDOM_SEED
 // the first seed, to replay a failure; FOLIAN_RANDOM_LOG set to 1 prints every edit with the document after it.
-// FOLIAN_RANDOM_ONLY, a comma-separated list of the classes keys, paste, objects, tables and groups, leaves out the
-// edits of the other classes; styles, lists, undo and redo are always made.
+// FOLIAN_RANDOM_ONLY, a comma-separated list of the classes keys, paste, objects, tables and groups, leaves out
+// the edits of the other classes; caret keys, clicks, selections, styles, lists, undo and redo are always made.
 
 #include "EditingFixture.h"
 #include "platform/fmxQXClipboard.h"
@@ -28,10 +28,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace folian::testing {
@@ -55,53 +55,24 @@ int FromEnvironment(const char* name, int fallback)
 
 constexpr int HiddenStyle = 6;
 
-/// A class of edit that FOLIAN_RANDOM_ONLY can name.
-enum TEditClass : unsigned char { ecKeys, ecPaste, ecObjects, ecTables, ecGroups, ecAlways };
+/// The kinds of edit that `EditSequenceTest::Edit` makes, by the class that FOLIAN_RANDOM_ONLY names them by;
+/// an empty class is always made.
+constexpr std::string_view EditClasses[] = {"keys", "keys", "keys", "keys", "", "", "", "", "paste", "", "", "",
+    "objects", "objects", "", "", "tables", "tables", "groups"};
 
-/// The class of edit kind `kind` of `EditSequenceTest::Edit`.
-TEditClass ClassOfEdit(int kind)
+/// Whether FOLIAN_RANDOM_ONLY leaves in the edits of `editClass`.
+bool ClassIsMade(std::string_view editClass)
 {
-    switch (kind) {
-    case 8:
-        return ecPaste;
-    case 9:
-    case 10:
-    case 11:
-    case 14:
-    case 15:
-        return ecAlways;
-    case 12:
-    case 13:
-        return ecObjects;
-    case 16:
-    case 17:
-        return ecTables;
-    case 18:
-        return ecGroups;
-    default:
-        return ecKeys;
+    const char* only = std::getenv("FOLIAN_RANDOM_ONLY");
+    if (only == nullptr || editClass.empty())
+        return true;
+    for (std::string_view rest(only); !rest.empty();) {
+        const auto comma = std::min(rest.find(','), rest.size());
+        if (rest.substr(0, comma) == editClass)
+            return true;
+        rest.remove_prefix(std::min(comma + 1, rest.size()));
     }
-}
-
-/// The classes of edit that FOLIAN_RANDOM_ONLY names, or all of them when it is unset or empty.
-fw::Set<TEditClass> EditClassesFromEnvironment()
-{
-    const char* value = std::getenv("FOLIAN_RANDOM_ONLY");
-    if (value == nullptr || *value == 0)
-        return {ecKeys, ecPaste, ecObjects, ecTables, ecGroups, ecAlways};
-    constexpr std::pair<std::string_view, TEditClass> names[]
-        = {{"keys", ecKeys}, {"paste", ecPaste}, {"objects", ecObjects}, {"tables", ecTables}, {"groups", ecGroups}};
-    fw::Set<TEditClass> classes{ecAlways};
-    std::string_view rest(value);
-    while (!rest.empty()) {
-        const auto comma = rest.find(',');
-        const auto name = rest.substr(0, comma);
-        for (const auto& [known, editClass] : names)
-            if (name == known)
-                classes.Include(editClass);
-        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
-    }
-    return classes;
+    return false;
 }
 
 class EditSequenceTest : public EditingTest {
@@ -195,13 +166,13 @@ protected:
         return -1;
     }
 
-    /// For the trace: every item of `d`, where a printed list would stop at 32.
+    /// For the trace: every item of `d` as `Describe` gives it (a printed vector stops at 32 elements).
     static std::string AllItems(TCustomQXData& d)
     {
-        std::string out = "{";
-        for (const std::string& item : Describe(d))
-            out += " " + item + ",";
-        return out + " }";
+        std::string all;
+        for (const auto& line : Describe(d))
+            all += (all.empty() ? "{ " : ", ") + line;
+        return all + " }";
     }
 
     /// For the trace: the innermost open cell editor's document and caret, or nothing.
@@ -439,15 +410,14 @@ protected:
             // Undone and redone as one step.
             Editor->BeginUndoCustomGroup(u"grouped");
             Editor->SetUndoGroupMode(true);
+            std::string steps;
             for (int n = 2 + static_cast<int>(random() % 2); n > 0; --n) {
-                int step = 0;
-                do
-                    step = Pick(random, {0, 1, 3, 8, 9, 10, 11, 12});
-                while (!Classes.Has(ClassOfEdit(step)));
-                Edit(step, random);
+                const char* step = Edit(Pick(random, {0, 1, 3, 8, 9, 10, 11, 12}), random);
+                steps += (steps.empty() ? "" : ", ") + std::string(step);
             }
             Editor->SetUndoGroupMode(false);
-            return "grouped steps";
+            Group = "grouped steps (" + steps + ")";
+            return Group.c_str();
         }
     }
 
@@ -461,7 +431,7 @@ protected:
 
     fw::Owned<TQXFMXClipboard> Previous;
     std::string Native;
-    fw::Set<TEditClass> Classes = EditClassesFromEnvironment();
+    std::string Group; ///< The name of the last group of steps, with its steps, for the trace.
 };
 
 /// `edits` edits for each of `seeds` seeds from `firstSeed`, each checked as the file's comment says.
@@ -480,19 +450,19 @@ void EditSequenceTest::Run(int firstSeed, int seeds, int edits, bool log)
             const int undoCount = Data().UndoList->Count();
             int kind = 0;
             do
-                kind = std::uniform_int_distribution<int>(0, 18)(random);
-            while (!Classes.Has(ClassOfEdit(kind)));
+                kind = std::uniform_int_distribution<int>(0, static_cast<int>(std::size(EditClasses)) - 1)(random);
+            while (!ClassIsMade(EditClasses[kind]));
             const char* name = Edit(kind, random);
             PumpUntilIdle(Host);
             if (log) {
-                int startNo = 0, startOffs = 0, endNo = 0, endOffs = 0;
-                Editor->GetSelectionBounds(startNo, startOffs, endNo, endOffs, false);
+                int selStartNo = 0, selStartOffs = 0, selEndNo = 0, selEndOffs = 0;
+                Editor->GetSelectionBounds(selStartNo, selStartOffs, selEndNo, selEndOffs, false);
                 std::cout << seed << '.' << step << ' ' << name << ": " << ::testing::PrintToString(EditText(*Editor))
                           << " items " << AllItems(Data()) << " caret " << Data().GetCurItemNo() << ','
-                          << Data().GetOffsetInCurItem() << " styles " << Editor->GetCurTextStyleNo() << ','
+                          << Data().GetOffsetInCurItem() << " selection " << selStartNo << ',' << selStartOffs << '-'
+                          << selEndNo << ',' << selEndOffs << " styles " << Editor->GetCurTextStyleNo() << ','
                           << Editor->GetCurParaStyleNo() << " inplace " << (Editor->GetInplaceEdit() != nullptr)
-                          << Innermost() << " selection " << startNo << ',' << startOffs << '-' << endNo << ','
-                          << endOffs << '\n';
+                          << Innermost() << '\n';
             }
             SCOPED_TRACE(::testing::Message()
                 << "seed " << seed << ", step " << step << ": " << name << " on " << ::testing::PrintToString(before)
