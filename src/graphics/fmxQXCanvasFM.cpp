@@ -1,4 +1,5 @@
 #include "graphics/fmxQXCanvasFM.h"
+#include "graphics/fmxQXCanvasFM.MeasureKey.h"
 
 #include "foundation/fmxQXCoordFuncs.h"
 #include "foundation/fmxQXFuncs.h"
@@ -88,6 +89,14 @@ void ChooseTrueTypeFont(fw::TCanvas& canvas)
 TQXFMXCanvas::TQXFMXCanvas(fw::TCanvas* canvas, fw::TAlphaColor fontColor) : FCanvas(canvas), FFontColor(fontColor) { }
 
 TQXFMXCanvas::~TQXFMXCanvas() = default;
+
+TQXCanvasMeasureKey TQXCanvasMeasureKey::Of(const TQXFMXCanvas* canvas)
+{
+    if (!canvas)
+        return {};
+    const fw::TCanvas* c = canvas->Canvas();
+    return {canvas->ClassType(), c ? c->Scale() : 0, c && c->IsVector()};
+}
 
 TQXFillTextFlags TQXFMXCanvas::GetFillTextFlags() const
 {
