@@ -132,6 +132,21 @@ std::unique_ptr<fw::TTextLayout> TQXFMXCanvas::CreateTextLayout(
     return layout;
 }
 
+std::optional<float> TQXFMXCanvas::GetTextPieceWidth(
+    const fw::TTextLayout& whole, int start, fw::UnicodeView s, int length)
+{
+    ChooseTrueTypeFont(*FCanvas);
+    if (FTextAlignOptions.Has(qxtaoRTLReading) != whole.RightToLeft() || !(FCanvas->Font() == whole.Font()))
+        return std::nullopt;
+    // A line that measures pieces holds no symbol codes, which would go to Pango: the piece shows as it
+    // stands.
+    const fw::UnicodeString& text = whole.Text();
+    if (start < 0 || std::size_t(start) > text.size() || s.size() > text.size() - std::size_t(start)
+        || std::memcmp(text.data() + start, s.data(), s.size() * sizeof(char16_t)) != 0)
+        return std::nullopt;
+    return whole.PieceWidth(start, int(s.size()), length);
+}
+
 namespace {
 
 /// Layouts of texts drawn again lately, by font, direction and text, each with the shift that places its

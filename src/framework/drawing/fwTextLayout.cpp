@@ -6,6 +6,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -257,6 +258,52 @@ float TTextLayout::RangeWidth(int pos, int length) const
     const int from = Before(line, pos);
     const int to = After(line, int(std::min<long long>(line.Length, (long long)pos + length)));
     return from < to ? Units(std::int64_t(line.Prefix[std::size_t(to)]) - line.Prefix[std::size_t(from)]) : 0;
+}
+
+std::optional<float> TTextLayout::PieceWidth(int start, int bound, int length) const
+{
+    const TShapedLine& line = Shaped();
+    const int n = line.Length;
+    if (!line.Assembled || !line.PiecesAssemble || !line.Cursor.empty() || FRightToLeft || start < 0 || bound <= 0
+        || length < 0 || length > bound || bound > n - start || line.Units.empty())
+        return std::nullopt;
+    if (length == 0)
+        return 0.f;
+    const std::vector<TShapedLine::TUnit>& units = line.Units;
+    // The unit that holds the offset, or ends at it when it is the text's end.
+    auto unitAt = [&](int at) {
+        return std::upper_bound(units.begin(), units.end(), at, [](int k, const TShapedLine::TUnit& u) {
+            return k < u.Start;
+        }) - 1;
+    };
+    auto x = [&](int at) {
+        const auto unit = unitAt(at);
+        return unit->X + unit->Shape->Edges()[at - unit->Start];
+    };
+    const UnicodeView text = FText;
+    const auto first = unitAt(start);
+    std::int64_t from = first->X;
+    if (first->Start != start) {
+        // The piece's first word is this line's unit without its blank: the same glyphs when nothing is
+        // carried across that blank.
+        const drawing::TWordShape& shape = *first->Shape;
+        if (start != first->Start + 1 || text[std::size_t(first->Start)] != u' ' || text[std::size_t(start)] == u' '
+            || !shape.LeadCut || !shape.OneUnitClusters)
+            return std::nullopt;
+        from += shape.Edges()[1];
+    }
+    const int end = start + bound;
+    if (end < n) {
+        // The piece ends with a lone blank, which this line has at the start of the unit after it.
+        if (text[std::size_t(end) - 1] != u' ')
+            return std::nullopt;
+        const auto last = unitAt(end - 1);
+        const drawing::TWordShape& shape = *last->Shape;
+        if (last->Start != end - 1 || !(shape.Length == 1 ? shape.TailCut : shape.LeadCut))
+            return std::nullopt;
+    }
+    const std::int64_t to = x(start + length);
+    return Units(std::clamp<std::int64_t>(to - from, INT_MIN, INT_MAX)) - Units(0);
 }
 
 float TTextLayout::PrefixWidth(int length) const
