@@ -527,7 +527,15 @@ bool TQXEditQXData::Backspace_DeletePrevEmptyString(TDeleteKey& key, int emptyIt
         return false;
     bool full = false;
     bool fr = false;
-    if (!GetItem(emptyItemNo)->GetBR()) {
+    // The item after the empty one takes over its line start. That is the caret's item, unless hidden items
+    // of the empty item's paragraph stand between, which would otherwise fall to the paragraph above.
+    const int next = emptyItemNo + 1;
+    if (!afterMarker && next < itemNo && !IsParaStart(next)) {
+        Do_NewLine(next, false, -1, fr);
+        full = full || fr;
+        Do_BR(next, GetItem(emptyItemNo)->GetBR(), fr);
+        full = full || fr;
+    } else if (!GetItem(emptyItemNo)->GetBR()) {
         Do_BR(itemNo, false, fr);
         full = full || fr;
     }

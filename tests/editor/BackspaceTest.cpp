@@ -365,6 +365,19 @@ TEST_F(BackspaceTest, TheHostHearsOfEditedText)
     EXPECT_EQ(heard, (std::vector<TQXUnicodeString>{u"abc", u"ab"}));
 }
 
+// Hidden lines of an empty paragraph stay in it when Backspace below takes its empty line: they take over the
+// paragraph's start rather than fall to the paragraph above, in another paragraph style.
+TEST_F(BackspaceTest, HiddenItemsOfAnEmptyParagraphAboveKeepTheirParagraph)
+{
+    Style->TextStyles()->Add()->Options = {qxteoHidden};
+    const EditCase cases[] = {
+        {u"{2}ab\n{3}\r{3}<6>h\n|cd", u"{2}ab\n{3}<6>h\n|cd"},
+        {u"{2}ab\n{3}x\r{3}\r{3}<6>h\n|cd", u"{2}ab\n{3}x\r<6>h\n|cd"},
+    };
+    for (const auto& c : cases)
+        ExpectBackspace(c);
+}
+
 class BackspaceListTest : public BackspaceTest {
 protected:
     BackspaceListTest()
