@@ -208,6 +208,18 @@ void WidenOverTheJoinedParagraph(TQXEditQXData& data, int& lastDrawItemNo, int l
     data.GetParaBoundsEx(last, last, unused, lastDrawItemNo, false);
 }
 
+/// Items from `itemNo` on that a deletion put into the paragraph before them take that paragraph's style, to the
+/// paragraph's end. The style that the caret re-applies covers the caret's paragraph only, which hidden items
+/// may part from the one that the items joined.
+void GiveJoinedItemsTheirParagraphsStyle(TQXEditQXData& data, int itemNo, bool& fullReformat)
+{
+    if (itemNo <= 0 || itemNo >= data.GetItemCount() || data.IsParaStart(itemNo))
+        return;
+    bool fr = false;
+    data.Do_Para(itemNo, data.GetLastParaItem(itemNo), data.GetItemPara(data.GetFirstParaItem(itemNo)), fr);
+    fullReformat = fullReformat || fr;
+}
+
 /// A key that changed nothing leaves no step behind; in group mode the step belongs to the group.
 void DropEmptyStep(TQXEditQXData& data)
 {
@@ -504,6 +516,7 @@ bool TQXEditQXData::Backspace_DeleteCurrentEmptyString(TDeleteKey& key, int item
         return false;
     bool full = false;
     Do_DeleteItem(itemNo, full);
+    GiveJoinedItemsTheirParagraphsStyle(*this, itemNo, full);
     if (prevItemNo >= 0)
         LaterSetBackLiveSpellingTo(prevItemNo, 0, true);
     Reformat_(full, key.FirstDrawItemNo, key.LastDrawItemNo, -1, false);

@@ -365,14 +365,16 @@ TEST_F(BackspaceTest, TheHostHearsOfEditedText)
     EXPECT_EQ(heard, (std::vector<TQXUnicodeString>{u"abc", u"ab"}));
 }
 
-// Hidden lines of an empty paragraph stay in it when Backspace below takes its empty line: they take over the
-// paragraph's start rather than fall to the paragraph above, in another paragraph style.
-TEST_F(BackspaceTest, HiddenItemsOfAnEmptyParagraphAboveKeepTheirParagraph)
+// Backspace at an empty line next to hidden items: every item ends in a paragraph whose style it carries. Hidden
+// lines of an empty paragraph above take over its start rather than fall to the paragraph before it; what
+// follows an empty item on its line joins the paragraph before, hidden as that one may be, in its style.
+TEST_F(BackspaceTest, NextToHiddenItemsEveryItemKeepsItsParagraphsStyle)
 {
     Style->TextStyles()->Add()->Options = {qxteoHidden};
     const EditCase cases[] = {
         {u"{2}ab\n{3}\r{3}<6>h\n|cd", u"{2}ab\n{3}<6>h\n|cd"},
         {u"{2}ab\n{3}x\r{3}\r{3}<6>h\n|cd", u"{2}ab\n{3}x\r<6>h\n|cd"},
+        {u"{2}mn\n<6>op\n{3}·|·qr", u"{2}mn|\n<6>op·qr"},
     };
     for (const auto& c : cases)
         ExpectBackspace(c);
