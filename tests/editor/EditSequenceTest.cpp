@@ -445,12 +445,16 @@ void EditSequenceTest::Run(int firstSeed, int seeds, int edits, bool log)
             while (!ClassIsMade(EditClasses[kind]));
             const char* name = Edit(kind, random);
             PumpUntilIdle(Host);
-            if (log)
+            if (log) {
+                int selStartNo = 0, selStartOffs = 0, selEndNo = 0, selEndOffs = 0;
+                Editor->GetSelectionBounds(selStartNo, selStartOffs, selEndNo, selEndOffs, false);
                 std::cout << seed << '.' << step << ' ' << name << ": " << ::testing::PrintToString(EditText(*Editor))
                           << " items " << AllItems(Data()) << " caret " << Data().GetCurItemNo() << ','
-                          << Data().GetOffsetInCurItem() << " styles " << Editor->GetCurTextStyleNo() << ','
+                          << Data().GetOffsetInCurItem() << " selection " << selStartNo << ',' << selStartOffs << '-'
+                          << selEndNo << ',' << selEndOffs << " styles " << Editor->GetCurTextStyleNo() << ','
                           << Editor->GetCurParaStyleNo() << " inplace " << (Editor->GetInplaceEdit() != nullptr)
                           << Innermost() << '\n';
+            }
             SCOPED_TRACE(::testing::Message()
                 << "seed " << seed << ", step " << step << ": " << name << " on " << ::testing::PrintToString(before)
                 << " items " << ::testing::PrintToString(beforeItems) << " undo " << undoCount << " item "
