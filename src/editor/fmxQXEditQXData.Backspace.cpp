@@ -436,7 +436,9 @@ bool TQXEditQXData::Backspace_ReplaceWithEmptyText(TDeleteKey& key, int itemNo)
     const bool wasText = old->StyleNo >= 0;
     const TQXUnicodeString oldText = wasText ? TextForItemTextEdit(*this, itemNo) : TQXUnicodeString();
     const TQXTag tag = old->StyleNo == FCurTextStyleNo ? QX_CopyTag(old->Tag, tagsArePChars) : TQXTag();
-    auto empty = CreateTextItem(tag, FCurParaStyleNo, FCurTextStyleNo, old->GetSameAsPrev(), old->GetBR());
+    // The stand-in stays in the item's paragraph, whose style it takes: the current paragraph style may still
+    // be that of a paragraph the caret has just left, as when text there went hidden.
+    auto empty = CreateTextItem(tag, old->ParaNo, FCurTextStyleNo, old->GetSameAsPrev(), old->GetBR());
     // The stand-in keeps what starts the line: its page break and its clearing of text flow as well.
     empty->SetPageBreakBefore(old->GetPageBreakBefore());
     empty->SetClearLeft(old->GetClearLeft());

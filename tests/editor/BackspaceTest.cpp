@@ -380,6 +380,20 @@ TEST_F(BackspaceTest, NextToHiddenItemsEveryItemKeepsItsParagraphsStyle)
         ExpectBackspace(c);
 }
 
+// The empty item that stands in for the last of a line is in its paragraph's style, also when the current
+// paragraph style is still that of the paragraph below, whose only item went hidden under the caret.
+TEST_F(BackspaceTest, AnEmptiedLineKeepsItsParagraphsStyle)
+{
+    Style->TextStyles()->Add()->Options = {qxteoHidden};
+    LoadEditText(*Editor, u"{2}ab\r{2}x\n|");
+    Editor->ApplyTextStyle(6);
+    ASSERT_EQ(Data().GetCurItemNo(), 1);
+    Backspace();
+    ASSERT_EQ(Data().GetItemCount(), 3);
+    EXPECT_TRUE(Data().GetItemTextW(1).empty());
+    EXPECT_EQ(Data().GetItem(1)->ParaNo, 2);
+}
+
 class BackspaceListTest : public BackspaceTest {
 protected:
     BackspaceListTest()
