@@ -210,7 +210,8 @@ void WidenOverTheJoinedParagraph(TQXEditQXData& data, int& lastDrawItemNo, int l
 
 /// Items from `itemNo` on that a deletion put into the paragraph before them take that paragraph's style, to the
 /// paragraph's end. The style that the caret re-applies covers the caret's paragraph only, which hidden items
-/// may part from the one that the items joined.
+/// may part from the one that the items joined; and a table that keeps the selection with no cell left in it
+/// takes that style in the paragraph's place.
 void GiveJoinedItemsTheirParagraphsStyle(TQXEditQXData& data, int itemNo, bool& fullReformat)
 {
     if (itemNo <= 0 || itemNo >= data.GetItemCount() || data.IsParaStart(itemNo))
@@ -582,8 +583,13 @@ bool TQXEditQXData::Backspace_ConcateItems(TDeleteKey& key, int prevItemNo, int 
     DoItemTextEdit(oldText, prevItemNo);
     if (!alive)
         return true;
+    bool full = false;
+    GiveJoinedItemsTheirParagraphsStyle(*this, prevItemNo + 1, full);
     LaterSetBackLiveSpellingTo(prevItemNo, length + 1, true);
-    FormatParasExact(key.FirstDrawItemNo, key.LastDrawItemNo, -1, false, false);
+    if (full)
+        Reformat_(true, key.FirstDrawItemNo, key.LastDrawItemNo, -1, false);
+    else
+        FormatParasExact(key.FirstDrawItemNo, key.LastDrawItemNo, -1, false, false);
     AdjustCaret(prevItemNo, length + 1, true);
     return true;
 }
@@ -811,8 +817,10 @@ bool TQXEditQXData::Del_ConcateItems(TDeleteKey& key, int itemNo)
     DoItemTextEdit(oldText, itemNo);
     if (!alive)
         return true;
+    bool full = DocumentWidth <= width;
+    GiveJoinedItemsTheirParagraphsStyle(*this, itemNo + 1, full);
     LaterSetBackLiveSpellingTo(itemNo, length + 1, true);
-    Reformat_(DocumentWidth <= width, key.FirstDrawItemNo, key.LastDrawItemNo, -1, false);
+    Reformat_(full, key.FirstDrawItemNo, key.LastDrawItemNo, -1, false);
     AdjustCaret(itemNo, length + 1, true);
     return true;
 }

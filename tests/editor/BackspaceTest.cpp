@@ -394,6 +394,33 @@ TEST_F(BackspaceTest, AnEmptiedLineKeepsItsParagraphsStyle)
     EXPECT_EQ(Data().GetItem(1)->ParaNo, 2);
 }
 
+// While a table keeps the selection with no cell left in it (its only row deleted), the keys still join the
+// paragraphs at the caret; the joined paragraph takes the first one's style all through, which the table would
+// otherwise take in its place.
+TEST_F(BackspaceTest, AJoinKeepsOneStyleWhileATableKeepsAnEmptySelection)
+{
+    for (const bool backspace : {true, false}) {
+        SCOPED_TRACE(backspace);
+        LoadEditText(*Editor, u"{2}ab\n{3}cd<3>ef\n|");
+        auto& table = InsertTableOfTexts(*Editor, {{u"x", u"y"}});
+        const int tableNo = table.GetMyItemNo();
+        table.Select(0, 0, 0, 0);
+        float modifyData = 0;
+        Editor->BeginItemModify(tableNo, modifyData);
+        table.DeleteSelectedRows();
+        Editor->EndItemModify(tableNo, modifyData);
+        Editor->Change();
+        ASSERT_NE(Data().PartialSelectedItem(), nullptr);
+        // The hidden caret goes to the start of "cd", or to the end of "ab".
+        for (int i = 0; i < (backspace ? 3 : 2); ++i)
+            Driver.Press(fw::vk::Right, {});
+        backspace ? Backspace() : Delete();
+        ASSERT_EQ(Data().GetItemCount(), 3);
+        EXPECT_EQ(Data().GetItemTextW(0), u"abcd");
+        EXPECT_EQ(Data().GetItem(1)->ParaNo, 2);
+    }
+}
+
 class BackspaceListTest : public BackspaceTest {
 protected:
     BackspaceListTest()
