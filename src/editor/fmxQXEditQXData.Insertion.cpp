@@ -481,6 +481,7 @@ bool TQXEditQXData::ReplaceEmptyText(TInsertion& ins, int itemNo)
     // The checkpoint (a bookmark of an empty paragraph, say) stays where the empty item stood.
     if (empty->Checkpoint && !item.Checkpoint)
         ins.InheritedCheckpoint = empty->Checkpoint->CreateCopy(GetOptions().Has(qxoTagsArePChars));
+    const int paraNo = ParaStyleInPlaceOfEmptyItem(itemNo);
     bool fr = false;
     Do_DeleteItem(itemNo, fr);
     ins.Join(fr);
@@ -494,6 +495,13 @@ bool TQXEditQXData::ReplaceEmptyText(TInsertion& ins, int itemNo)
         --ins.ItemsAdded;
     }
     return true;
+}
+
+int TQXEditQXData::ParaStyleInPlaceOfEmptyItem(int itemNo) const
+{
+    // The current style may still be that of a paragraph that the caret has left, as when text there went hidden.
+    const bool wholeParagraph = IsParaStart(itemNo) && (itemNo + 1 >= GetItemCount() || IsParaStart(itemNo + 1));
+    return wholeParagraph ? FCurParaStyleNo : GetItemPara(itemNo);
 }
 
 // A numbered list marker put in place of an empty paragraph goes on with the list of the paragraph before,

@@ -107,7 +107,7 @@ void TQXEditQXData::TypeIntoItem(const TQXUnicodeString& text, int itemNo, int p
         .ParaNo = item->ParaNo};
     if (text.size() < 2) {
         if (oldText.empty())
-            item->ParaNo = FCurParaStyleNo;
+            item->ParaNo = ParaStyleInPlaceOfEmptyItem(itemNo);
         TQXUnicodeString newText = oldText;
         newText.insert(static_cast<std::size_t>(at - 1), text);
         // The host's item-text-edit event sees the new text and may change the item's tag or style.

@@ -90,6 +90,8 @@ TEST_F(DeletionTest, TheLineGivenToHiddenTextIsPartOfTheDeletion)
         // hidden paragraph after it: that rest ends with the style it had.
         {u"{2}[mn\n<6>op]·qr", u"|qr"},
         {u"ab\n{2}[mn\n<6>op]·qr\nst", u"ab\n|qr\nst"},
+        // The joined paragraph takes the caret item's style although the caret shows in the paragraph before.
+        {u"x\n<6>gh\r[#\n{3}s#]<6>y", u"x|\n{3}<6>gh\r<6>y"},
     };
     for (const auto& c : cases)
         ExpectEdit(*Editor, c, [](TQXEditQXData& d) { DeleteIt(d); });

@@ -64,7 +64,7 @@ constexpr std::string_view EditClasses[] = {"keys", "keys", "keys", "keys", "", 
 bool ClassIsMade(std::string_view editClass)
 {
     const char* only = std::getenv("FOLIAN_RANDOM_ONLY");
-    if (only == nullptr || editClass.empty())
+    if (only == nullptr || *only == '\0' || editClass.empty())
         return true;
     for (std::string_view rest(only); !rest.empty();) {
         const auto comma = std::min(rest.find(','), rest.size());
