@@ -21,6 +21,21 @@ namespace folian {
 
 // --- The list
 
+namespace {
+thread_local std::uint64_t tChanges = 0;
+} // namespace
+
+std::uint64_t TQXItemList::ThreadChanges()
+{
+    return tChanges;
+}
+
+void TQXItemList::Touch()
+{
+    FStamp = std::max(FStamp, tChanges) + 1;
+    tChanges = FStamp;
+}
+
 void TQXItemList::SetCapacity(int capacity)
 {
     if (capacity > 0)
@@ -41,7 +56,7 @@ void TQXItemList::InsertObject(int index, const TQXUnicodeString& text, fw::Owne
     if (item)
         item->ItemText = text;
     FSlots.insert(static_cast<std::size_t>(index), std::move(item));
-    ++FStamp;
+    Touch();
 }
 
 int TQXItemList::IndexOfObject(const TCustomQXItemInfo* item) const
@@ -54,14 +69,14 @@ int TQXItemList::IndexOfObject(const TCustomQXItemInfo* item) const
 fw::Owned<TCustomQXItemInfo> TQXItemList::SetObject(int index, fw::Owned<TCustomQXItemInfo> item)
 {
     // The slot never holds a freed item, and the caller decides the old one's fate.
-    ++FStamp;
+    Touch();
     return std::exchange(Slot(index), std::move(item));
 }
 
 fw::Owned<TCustomQXItemInfo> TQXItemList::Extract(int index)
 {
     const std::size_t slot = Physical(index);
-    ++FStamp;
+    Touch();
     return FSlots.extract(slot);
 }
 
@@ -71,14 +86,14 @@ int TQXItemList::RemoveEmptySlots(int index, int count)
         return 0;
     Physical(index + count - 1);
     const std::size_t first = Physical(index);
-    ++FStamp;
+    Touch();
     return static_cast<int>(FSlots.erase_if(first, first + static_cast<std::size_t>(count),
         [](const fw::Owned<TCustomQXItemInfo>& item) { return !item; }));
 }
 
 void TQXItemList::Clear()
 {
-    ++FStamp;
+    Touch();
     std::vector<fw::Owned<TCustomQXItemInfo>> gone = FSlots.release();
     for (auto& item : gone)
         item.reset();

@@ -58,7 +58,7 @@ public:
     void SetItem(int index, const TQXUnicodeString& text)
     {
         Slot(index)->ItemText = text;
-        ++FStamp;
+        Touch();
     }
     /// The item at `index`. EListError for a bad index.
     TCustomQXItemInfo* GetObject(int index) const { return Slot(index).get(); }
@@ -79,7 +79,7 @@ public:
     void Exchange(int a, int b)
     {
         std::swap(Slot(a), Slot(b));
-        ++FStamp;
+        Touch();
     }
     /// Moves the item at `from` so that it ends up at index `to`.
     void Move(int from, int to);
@@ -100,9 +100,15 @@ public:
     std::uint64_t Stamp() const { return FStamp; }
     /// Records that the text of an entry changed where it stands (`ItemText` edited in place, not through
     /// `SetItem`); whoever edits an item's text that way calls this.
-    void NoteTextChange() { ++FStamp; }
+    void NoteTextChange() { Touch(); }
+    /// Grows with every change of any item list made on the calling thread, so that whoever holds references
+    /// into many lists (a print run into the cells of tables) can tell at once that none of them changed.
+    static std::uint64_t ThreadChanges();
 
 private:
+    /// Moves the stamp past its own last value and past the thread's count, which it then becomes: it never
+    /// repeats, also for a list that moved between threads.
+    void Touch();
     /// The storage slot of a valid index; EListError otherwise.
     std::size_t Physical(int index) const
     {

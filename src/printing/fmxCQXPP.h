@@ -153,7 +153,7 @@ public:
     /// Endnotes are not laid out when this answers true.
     virtual bool IgnoreEndnotes() { return false; }
     /// Whether the items that the last run laid out still stand; a page is drawn only then, and stays empty
-    /// otherwise. True in the base, whose printable viewer owns its items.
+    /// otherwise. True in the base.
     virtual bool SourceIntact() { return true; }
 
     /// Frees the pages and both note lists; `Ready` becomes false.

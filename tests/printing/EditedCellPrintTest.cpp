@@ -1,0 +1,175 @@
+// A page laid out from an editor whose table cell is then edited through the table (its cell editor open,
+// keys typed in it, a row deleted): printing and previewing the page read no item of the cell that is gone,
+// and a new layout, made while the cell editor is still open, shows what the cell holds now.
+
+#include "PrintComponentFixture.h"
+
+#include "document/fmxQXNote.h"
+#include "editor/fmxFolianEdit.h"
+#include "framework/drawing/fwBitmap.h"
+#include "hosts/headless/fwHeadlessDriver.h"
+#include "support/PdfTools.h"
+#include "tables/fmxQXTable.Cell.h"
+#include "tables/fmxQXTable.h"
+
+#include <cctype>
+#include <functional>
+#include <string>
+
+namespace folian::testing {
+namespace {
+
+namespace vk = fw::vk;
+
+struct CellEdit {
+    const char* Name;
+    std::function<void(TQXTableItemInfo&, fw::THeadlessDriver&)> Edit;
+    /// Text that the page laid out after the edit shows, and text that it no longer shows.
+    const char* Shown;
+    const char* Gone = nullptr;
+    /// The footnote of the edited cell is printed.
+    bool NotePrinted = true;
+};
+
+void OpenAtEnd(TQXTableItemInfo& table, fw::THeadlessDriver& driver)
+{
+    table.EditCell(1, 0);
+    driver.Press(vk::End, {fw::ssCtrl});
+}
+
+const CellEdit CellEdits[] = {
+    {"the cell editor opens", [](TQXTableItemInfo& t, fw::THeadlessDriver&) { t.EditCell(1, 0); }, "Alpha1beta"},
+    {"a key typed",
+        [](TQXTableItemInfo& t, fw::THeadlessDriver& d) {
+            OpenAtEnd(t, d);
+            d.Type(u"xyz");
+        },
+        "betaxyz"},
+    {"Backspace",
+        [](TQXTableItemInfo& t, fw::THeadlessDriver& d) {
+            OpenAtEnd(t, d);
+            for (int i = 0; i < 3; ++i)
+                d.Press(vk::Back);
+        },
+        "Alpha1b", "beta"},
+    {"Enter adds paragraphs to the cell",
+        [](TQXTableItemInfo& t, fw::THeadlessDriver& d) {
+            OpenAtEnd(t, d);
+            for (int i = 0; i < 3; ++i)
+                d.Press(vk::Return);
+            d.Type(u"Gamma");
+        },
+        "Gamma"},
+    {"typed and closed",
+        [](TQXTableItemInfo& t, fw::THeadlessDriver& d) {
+            OpenAtEnd(t, d);
+            d.Type(u"xyz");
+            t.DestroyInplace(true);
+        },
+        "betaxyz"},
+    {"a key typed in a table inside a cell",
+        [](TQXTableItemInfo& t, fw::THeadlessDriver& d) {
+            auto* inner = static_cast<TQXTableItemInfo*>(t.GetCells(0, 1)->GetItem(0));
+            inner->EditCell(0, 0);
+            d.Press(vk::End, {fw::ssCtrl});
+            d.Type(u"xyz");
+        },
+        "Innerxyz"},
+    {"the cell of a table inside a cell rewritten",
+        [](TQXTableItemInfo& t, fw::THeadlessDriver&) {
+            auto* inner = static_cast<TQXTableItemInfo*>(t.GetCells(0, 1)->GetItem(0));
+            inner->GetCells(0, 0)->Clear();
+            inner->GetCells(0, 0)->AddNL(u"Rewritten", 0, 0);
+        },
+        "Rewritten", "Inner"},
+    {"a row deleted through the table",
+        [](TQXTableItemInfo& t, fw::THeadlessDriver&) { t.DeleteRows(1, 1, false, false); }, "Before", "Alpha", false},
+};
+
+class EditedCellPrintTest : public PrintComponentTest {
+protected:
+    EditedCellPrintTest()
+    {
+        Print->VirtualPrinter().Active = false;
+        InstallPrinter();
+        Editor = Form->AddChild(fw::Make<TFolianEdit>());
+        Editor->SetBounds(0, 0, 400, 300);
+        Editor->SetStyle(Style.get());
+    }
+
+    /// A paragraph and a table of three rows of two cells after it; the cell at (1, 0) reads "Alpha beta"
+    /// with a footnote after "Alpha", and the cell at (0, 1) holds a table of one cell, "Inner".
+    TQXTableItemInfo& Load()
+    {
+        Editor->Clear();
+        Editor->AddNL(u"Before", 0, 0);
+        auto owned = fw::Make<TQXTableItemInfo>(3, 2, Editor->QXData());
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 2; ++c) {
+                TQXTableCellData* cell = owned->GetCells(r, c);
+                cell->Clear();
+                cell->AddNL(r == 1 && c == 0 ? u"Alpha" : u"Cell", 0, 0);
+            }
+        TQXTableCellData* edited = owned->GetCells(1, 0);
+        auto note = QXCreateNoteEx(fw::ClassOf<TQXFootnoteItemInfo>(), edited, 0, 0, false);
+        note->Document()->AddNL(u"Noted here", 0, 0);
+        note->SetSameAsPrev(true);
+        edited->AddItem(u"", std::move(note));
+        edited->AddNL(u" beta", 0, -1);
+        TQXTableCellData* outer = owned->GetCells(0, 1);
+        auto inner = fw::Make<TQXTableItemInfo>(1, 1, outer);
+        inner->GetCells(0, 0)->Clear();
+        inner->GetCells(0, 0)->AddNL(u"Inner", 0, 0);
+        outer->Clear();
+        outer->AddItem(u"", std::move(inner));
+        TQXTableItemInfo* table = owned.get();
+        Editor->AddItem(u"", std::move(owned));
+        Editor->Format();
+        Editor->SetFocus();
+        Print->AssignSource(Editor);
+        return *table;
+    }
+
+    /// The text of page 1 as printed now, without white space.
+    std::string PrintedText(const std::string& name)
+    {
+        fw::THeadlessPrinter& printer = *Host.PrinterDevice;
+        printer.OutputFile = ::testing::TempDir() + name + ".pdf";
+        Print->Print(fw::Utf8ToUnicode(name), 1, false, qxpsAll, true);
+        std::string text = PdfText(printer.OutputFile, 1);
+        std::erase_if(text, [](unsigned char c) { return std::isspace(c) != 0; });
+        return text;
+    }
+
+    TFolianEdit* Editor = nullptr;
+    fw::THeadlessDriver Driver{Host, *Form};
+};
+
+TEST_F(EditedCellPrintTest, PagesLaidOutBeforeACellIsEditedStayEmptyAndANewLayoutShowsTheEdit)
+{
+    for (const CellEdit& c : CellEdits) {
+        SCOPED_TRACE(c.Name);
+        TQXTableItemInfo& table = Load();
+        ASSERT_EQ(Print->FormatPages(), 1);
+        ASSERT_NE(PrintedText("cell-before").find("Alpha1beta"), std::string::npos);
+        c.Edit(table, Driver);
+
+        // The page names items of the cell as it stood: it is neither printed nor previewed.
+        EXPECT_EQ(PrintedText("cell-stale"), "");
+        fw::TBitmap preview;
+        Print->MakePreview(1, preview);
+
+        ASSERT_EQ(Print->FormatPages(), 1);
+        const std::string text = PrintedText("cell-after");
+        EXPECT_NE(text.find(c.Shown), std::string::npos) << text;
+        if (c.Gone) {
+            EXPECT_EQ(text.find(c.Gone), std::string::npos) << text;
+        }
+        EXPECT_EQ(text.find("Notedhere") != std::string::npos, c.NotePrinted) << text;
+        if (table.InplaceEditor())
+            table.DestroyInplace(true);
+    }
+}
+
+} // namespace
+} // namespace folian::testing
