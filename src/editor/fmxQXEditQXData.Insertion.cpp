@@ -481,7 +481,6 @@ bool TQXEditQXData::ReplaceEmptyText(TInsertion& ins, int itemNo)
     // The checkpoint (a bookmark of an empty paragraph, say) stays where the empty item stood.
     if (empty->Checkpoint && !item.Checkpoint)
         ins.InheritedCheckpoint = empty->Checkpoint->CreateCopy(GetOptions().Has(qxoTagsArePChars));
-    const int paraNo = ParaStyleInPlaceOfEmptyItem(itemNo);
     bool fr = false;
     Do_DeleteItem(itemNo, fr);
     ins.Join(fr);
