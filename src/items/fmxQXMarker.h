@@ -14,8 +14,8 @@
 
 #include "graphics/fmxQXCanvasFM.MeasureKey.h"
 #include "items/fmxQXItem.Rect.h"
+#include "items/fmxQXItemRefList.h"
 
-#include "framework/core/fwGapVector.h"
 #include "framework/drawing/fwGeometry.h"
 
 #include <cstdint>
@@ -222,7 +222,7 @@ TQXUnicodeString QXBulletText(const TQXUnicodeString& formatString);
 /// emptied, loaded again or destroyed. Counters are local to the list; display strings also look for
 /// parent markers in `PrevMarkerList`. The document that holds the list destroys it once it is empty, lock
 /// or no lock; so callers lock and unlock through the document, which finds its list anew each time.
-class TQXMarkerList : public fw::TObject {
+class TQXMarkerList : public fw::TObject, public TQXItemRefList<TQXMarkerItemInfo> {
     FW_CLASS(TQXMarkerList, fw::TObject)
 
 public:
@@ -232,14 +232,7 @@ public:
     /// Markers that precede this list's document (not owned); parents are looked for there too.
     fw::Weak<TQXMarkerList> PrevMarkerList;
 
-    int Count() const { return static_cast<int>(FItems.size()); }
-    /// EListError for a bad index.
-    TQXMarkerItemInfo* Items(int index) const;
     TQXMarkerItemInfo* operator[](int index) const { return Items(index); }
-    /// -1 when the marker is not in the list (found out without a search).
-    int IndexOf(const TQXMarkerItemInfo* marker) const;
-    /// Membership without a search.
-    bool Contains(const TQXMarkerItemInfo* marker) const { return FMembers.contains(marker); }
     int Add(TQXMarkerItemInfo* marker);
     /// EListError outside 0 to Count.
     void Insert(int index, TQXMarkerItemInfo* marker);
@@ -297,8 +290,6 @@ private:
     /// The kept state no longer holds once entry `index` is inserted or deleted before its end.
     void ChangedAt(int index);
 
-    fw::TGapVector<TQXMarkerItemInfo*> FItems;
-    std::unordered_set<const TQXMarkerItemInfo*> FMembers;
     std::unique_ptr<TKeptState> FKept;
     std::vector<fw::Owned<TQXMarkerItemInfo>> FOwned;
     int FLockCount = 0;
