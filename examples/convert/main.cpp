@@ -61,6 +61,14 @@ int Failure(const std::string& message)
     return 1;
 }
 
+/// Ends the process once the output is complete and in place. Tearing down a large document item by item costs
+/// as much as a good part of reading it, and nothing of it outlives the process, so the converter leaves without.
+[[noreturn]] void FinishedAndExit()
+{
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
 /// A file name beside `out` that nothing uses; the file is created empty.
 std::string TemporaryBeside(const std::string& out)
 {
@@ -196,8 +204,11 @@ int Convert(const std::string& in, const std::string& out)
     } catch (const std::exception& e) {
         why = e.what();
     }
-    if (inPlace)
-        return written ? 0 : Failure(out + ": " + why);
+    if (inPlace) {
+        if (written)
+            FinishedAndExit();
+        return Failure(out + ": " + why);
+    }
     std::error_code error;
     if (written) {
         // Replacing a file keeps its permissions.
@@ -213,7 +224,7 @@ int Convert(const std::string& in, const std::string& out)
         std::filesystem::remove(temporary, error);
         return Failure(out + ": " + why);
     }
-    return 0;
+    FinishedAndExit();
 }
 
 } // namespace
