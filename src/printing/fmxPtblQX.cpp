@@ -160,9 +160,22 @@ bool TCustomPrintableQX::LaidOutSourcesIntact()
     // The grids of tables change outside any item list, so their shapes are held against the layout on every
     // page; the items are read only when some item list has changed since they were last found intact.
     const std::uint64_t changes = TQXItemList::ThreadChanges();
-    if (!MainData().NestedSourcesIntact(FNestedIntactAt != changes))
+    const bool checkItems = FNestedIntactAt != changes;
+    if (!MainData().NestedSourcesIntact(checkItems) || (checkItems && !FootnotesIntact()))
         return false;
     FNestedIntactAt = changes;
+    return true;
+}
+
+bool TCustomPrintableQX::FootnotesIntact() const
+{
+    // A footnote's own document may be edited without a change to the item that holds the footnote.
+    if (FFootnotes)
+        for (int i = 0; i < FFootnotes->Count(); ++i) {
+            TQXFootnotePtblQXData* note = (*FFootnotes)[i];
+            if (!note->SourceIntact() || !note->NestedSourcesIntact(true))
+                return false;
+        }
     return true;
 }
 
