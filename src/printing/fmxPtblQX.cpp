@@ -161,18 +161,24 @@ bool TCustomPrintableQX::LaidOutSourcesIntact()
     // page; the items are read only when some item list has changed since they were last found intact.
     const std::uint64_t changes = TQXItemList::ThreadChanges();
     const bool checkItems = FNestedIntactAt != changes;
-    if (!MainData().NestedSourcesIntact(checkItems) || (checkItems && !FootnotesIntact()))
+    if (!MainData().NestedSourcesIntact(checkItems) || (checkItems && !NotesIntact()))
         return false;
     FNestedIntactAt = changes;
     return true;
 }
 
-bool TCustomPrintableQX::FootnotesIntact() const
+bool TCustomPrintableQX::NotesIntact() const
 {
-    // A footnote's own document may be edited without a change to the item that holds the footnote.
+    // A note's own document may be edited without a change to the item that holds the note.
     if (FFootnotes)
         for (int i = 0; i < FFootnotes->Count(); ++i) {
             TQXFootnotePtblQXData* note = (*FFootnotes)[i];
+            if (!note->SourceIntact() || !note->NestedSourcesIntact(true))
+                return false;
+        }
+    if (FEndnotes)
+        for (int i = 0; i < FEndnotes->Count(); ++i) {
+            TQXEndnotePtblQXData* note = (*FEndnotes)[i];
             if (!note->SourceIntact() || !note->NestedSourcesIntact(true))
                 return false;
         }

@@ -211,5 +211,26 @@ TEST_F(EditedCellPrintTest, PagesLaidOutBeforeACellIsEditedStayEmptyAndANewLayou
     }
 }
 
+// A note's own document edited after the layout: the pages that show the note are not drawn from its old items.
+TEST_F(EditedCellPrintTest, ANoteRewrittenAfterTheLayoutIsNotPrintedFromItsOldItems)
+{
+    Editor->Clear();
+    Editor->AddNL(u"Before", 0, 0);
+    auto note = QXCreateNoteEx(fw::ClassOf<TQXEndnoteItemInfo>(), Editor->QXData(), 0, 0, false);
+    TQXSubData* document = note->Document();
+    document->AddNL(u"Ended here", 0, 0);
+    note->SetSameAsPrev(true);
+    Editor->AddItem(u"", std::move(note));
+    Editor->Format();
+    Print->AssignSource(Editor);
+    ASSERT_GE(Print->FormatPages(), 1);
+    ASSERT_NE(PrintedText("endnote-before").find("Endedhere"), std::string::npos);
+    document->Clear();
+    document->AddNL(u"Re", 0, 0);
+    EXPECT_EQ(PrintedText("endnote-stale"), "");
+    ASSERT_GE(Print->FormatPages(), 1);
+    EXPECT_NE(PrintedText("endnote-after").find("Re"), std::string::npos);
+}
+
 } // namespace
 } // namespace folian::testing
