@@ -176,7 +176,7 @@ public:
     bool IsComplexSoftPageBreak(int pageNo);
     void AssignComplexSoftPageBreakToItem(int pageNo, TCustomQXFormattedData* qxData);
     /// The items of one page, or of the pages from one page on, as a native document; false for a page
-    /// outside the document.
+    /// outside the document, and for pages laid out before the source (or a table cell in it) was edited.
     bool SavePageAsQXF(fw::TStream& stream, int pageNo);
     bool SaveFromPageAsQXF(fw::TStream& stream, int firstPageNo);
 

@@ -212,9 +212,16 @@ public:
     void SetEndAt(float value) override { EndAt = value; }
     void IncEndAtByStartAt(int pageNo) override { EndAt += pageNo == 1 ? StartAt : NextStartAt; }
     bool AllowEmptyFirstPage() override { return false; }
+    /// Records the note document's items, shared by the creator, as those the current layout refers to.
+    void NoteSourceLaidOut() { FSourceStamp = ItemsStamp(); }
+    /// The shared items are unchanged since `NoteSourceLaidOut`.
+    bool SourceIntact() const { return ItemsStamp() == FSourceStamp; }
 
 protected:
     void Init() override;
+
+private:
+    std::uint64_t FSourceStamp = 0;
 };
 
 } // namespace folian

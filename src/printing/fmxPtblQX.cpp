@@ -160,9 +160,28 @@ bool TCustomPrintableQX::LaidOutSourcesIntact()
     // The grids of tables change outside any item list, so their shapes are held against the layout on every
     // page; the items are read only when some item list has changed since they were last found intact.
     const std::uint64_t changes = TQXItemList::ThreadChanges();
-    if (!MainData().NestedSourcesIntact(FNestedIntactAt != changes))
+    const bool checkItems = FNestedIntactAt != changes;
+    if (!MainData().NestedSourcesIntact(checkItems) || (checkItems && !NotesIntact()))
         return false;
     FNestedIntactAt = changes;
+    return true;
+}
+
+bool TCustomPrintableQX::NotesIntact() const
+{
+    // A note's own document may be edited without a change to the item that holds the note.
+    if (FFootnotes)
+        for (int i = 0; i < FFootnotes->Count(); ++i) {
+            TQXFootnotePtblQXData* note = (*FFootnotes)[i];
+            if (!note->SourceIntact() || !note->NestedSourcesIntact(true))
+                return false;
+        }
+    if (FEndnotes)
+        for (int i = 0; i < FEndnotes->Count(); ++i) {
+            TQXEndnotePtblQXData* note = (*FEndnotes)[i];
+            if (!note->SourceIntact() || !note->NestedSourcesIntact(true))
+                return false;
+        }
     return true;
 }
 

@@ -113,6 +113,8 @@ public:
     /// Whether the items that the layout refers to still stand: the source's own (the print component's
     /// answer) and those of the documents nested in it, such as table cells edited through their own editors.
     bool LaidOutSourcesIntact();
+    /// Every footnote and endnote document laid out still prints the items of its note's document as they were.
+    bool NotesIntact() const;
 
     void ApplyLayoutInfo(const TQXLayoutInfo& layout) override;
 

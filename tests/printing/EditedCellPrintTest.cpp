@@ -1,11 +1,13 @@
 // A page laid out from an editor whose table cell is then edited through the table (its cell editor open,
 // keys typed in it, a row deleted): printing and previewing the page read no item of the cell that is gone,
-// and a new layout, made while the cell editor is still open, shows what the cell holds now.
+// and a new layout, made while the cell editor is still open, shows what the cell holds now. Nor is the stale
+// page saved or given to the viewer as its soft page breaks.
 
 #include "PrintComponentFixture.h"
 
 #include "document/fmxQXNote.h"
 #include "editor/fmxFolianEdit.h"
+#include "framework/core/fwStream.h"
 #include "framework/drawing/fwBitmap.h"
 #include "hosts/headless/fwHeadlessDriver.h"
 #include "support/PdfTools.h"
@@ -84,6 +86,34 @@ const CellEdit CellEdits[] = {
         "Rewritten", "Inner"},
     {"a row deleted through the table",
         [](TQXTableItemInfo& t, fw::THeadlessDriver&) { t.DeleteRows(1, 1, false, false); }, "Before", "Alpha", false},
+    {"the row of the open cell editor deleted",
+        [](TQXTableItemInfo& t, fw::THeadlessDriver& d) {
+            OpenAtEnd(t, d);
+            d.Type(u"xyz");
+            t.DeleteRows(1, 1, false, false);
+        },
+        "Before", "Alpha", false},
+    {"the column holding a table deleted",
+        [](TQXTableItemInfo& t, fw::THeadlessDriver&) { t.DeleteCols(1, 1, false, false); }, "Alpha1beta", "Inner"},
+    {"the edited cell merged with its neighbour",
+        [](TQXTableItemInfo& t, fw::THeadlessDriver&) { t.MergeCells(1, 0, 2, 1, true); }, "Alpha1beta"},
+    {"the footnote of the cell rewritten",
+        [](TQXTableItemInfo& t, fw::THeadlessDriver&) {
+            auto* note = static_cast<TQXFootnoteItemInfo*>(t.GetCells(1, 0)->GetItem(1));
+            note->Document()->Clear();
+            note->Document()->AddNL(u"Renoted", 0, 0);
+        },
+        "Renoted", "Notedhere", false},
+    {"Enter and Backspace in the cell",
+        [](TQXTableItemInfo& t, fw::THeadlessDriver& d) {
+            OpenAtEnd(t, d);
+            d.Press(vk::Return);
+            d.Type(u"Gamma");
+            for (int i = 0; i < 6; ++i)
+                d.Press(vk::Back);
+            d.Type(u"xyz");
+        },
+        "betaxyz", "Gamma"},
 };
 
 class EditedCellPrintTest : public PrintComponentTest {
@@ -158,17 +188,48 @@ TEST_F(EditedCellPrintTest, PagesLaidOutBeforeACellIsEditedStayEmptyAndANewLayou
         EXPECT_EQ(PrintedText("cell-stale"), "");
         fw::TBitmap preview;
         Print->MakePreview(1, preview);
+        fw::TMemoryStream stale;
+        EXPECT_FALSE(Print->SavePageAsQXF(stale, 1));
+        EXPECT_FALSE(Print->SaveFromPageAsQXF(stale, 1));
+        Editor->AssignSoftPageBreaks(*Print);
 
         ASSERT_EQ(Print->FormatPages(), 1);
+        fw::TMemoryStream saved;
+        EXPECT_TRUE(Print->SavePageAsQXF(saved, 1));
         const std::string text = PrintedText("cell-after");
         EXPECT_NE(text.find(c.Shown), std::string::npos) << text;
         if (c.Gone) {
             EXPECT_EQ(text.find(c.Gone), std::string::npos) << text;
         }
         EXPECT_EQ(text.find("Notedhere") != std::string::npos, c.NotePrinted) << text;
-        if (table.InplaceEditor())
+        // Closing the cell editor moves the items that this layout printed back into the cell.
+        if (table.InplaceEditor()) {
             table.DestroyInplace(true);
+            EXPECT_EQ(PrintedText("cell-closed"), "");
+            Print->MakePreview(1, preview);
+        }
     }
+}
+
+// A note's own document edited after the layout: the pages that show the note are not drawn from its old items.
+TEST_F(EditedCellPrintTest, ANoteRewrittenAfterTheLayoutIsNotPrintedFromItsOldItems)
+{
+    Editor->Clear();
+    Editor->AddNL(u"Before", 0, 0);
+    auto note = QXCreateNoteEx(fw::ClassOf<TQXEndnoteItemInfo>(), Editor->QXData(), 0, 0, false);
+    TQXSubData* document = note->Document();
+    document->AddNL(u"Ended here", 0, 0);
+    note->SetSameAsPrev(true);
+    Editor->AddItem(u"", std::move(note));
+    Editor->Format();
+    Print->AssignSource(Editor);
+    ASSERT_GE(Print->FormatPages(), 1);
+    ASSERT_NE(PrintedText("endnote-before").find("Endedhere"), std::string::npos);
+    document->Clear();
+    document->AddNL(u"Re", 0, 0);
+    EXPECT_EQ(PrintedText("endnote-stale"), "");
+    ASSERT_GE(Print->FormatPages(), 1);
+    EXPECT_NE(PrintedText("endnote-after").find("Re"), std::string::npos);
 }
 
 } // namespace

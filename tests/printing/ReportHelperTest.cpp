@@ -217,6 +217,8 @@ TEST_F(ReportHelperTest, APageLaidOutBeforeItsTableChangedIsDrawnEmpty)
         {"the table deleted from the document",
             [&](TQXTableItemInfo&) { Helper->Folian()->QXData()->DeleteItems(0, 1); }, false},
         {"a column inserted", [](TQXTableItemInfo& t) { t.InsertCols(0, 1, -1, false); }},
+        {"a column deleted", [](TQXTableItemInfo& t) { t.DeleteCols(0, 1, false, false); }},
+        {"two cells merged", [](TQXTableItemInfo& t) { t.MergeCells(1, 0, 2, 1, true); }},
         {"a cell's text replaced",
             [](TQXTableItemInfo& t) {
                 t.GetCells(1, 1)->Clear();
