@@ -46,6 +46,11 @@ TEST_F(TypingTest, CharactersGoIntoTheItemOfTheCurrentStyle)
     });
     // A read-only paragraph refuses.
     ExpectEdit(*Editor, {u"{1}ab|", u"{1}ab|"}, [&](TQXEditQXData& d) { Type(d, u"x"); });
+    // An empty paragraph takes the current paragraph style with its first character, and gives it back on undo.
+    ExpectEdit(*Editor, {u"{2}ab\n{2}|", u"{2}ab\n{3}x|"}, [&](TQXEditQXData& d) {
+        d.SetCurParaStyleNo(3);
+        Type(d, u"x");
+    });
 }
 
 // Text typed on an empty line of a longer paragraph is in that paragraph's style, whether it goes into the empty
