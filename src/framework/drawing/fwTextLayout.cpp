@@ -40,10 +40,31 @@ int Before(const TShapedLine& line, int offset)
     return offset;
 }
 
+/// The text kept with the glyphs for copying out of a PDF document, with every noncharacter (U+FDD0 to
+/// U+FDEF, and the last two code points of each plane) made U+FFFD, or U+xFFFD in its own plane: the PDF
+/// surface refuses such text and stops drawing for good. Each replacement is as long as what it replaces,
+/// so the glyphs' clusters keep their bytes; the glyphs themselves are unchanged.
+std::string ExtractableUtf8(std::string utf8)
+{
+    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(utf8[i]); };
+    for (std::size_t i = 0; i + 2 < utf8.size(); ++i) {
+        if (byte(i) == 0xEF && byte(i + 1) == 0xB7 && byte(i + 2) >= 0x90 && byte(i + 2) <= 0xAF) {
+            utf8[i + 1] = char(0xBF); // U+FDD0..U+FDEF
+            utf8[i + 2] = char(0xBD);
+        } else if (byte(i) == 0xEF && byte(i + 1) == 0xBF && byte(i + 2) >= 0xBE) {
+            utf8[i + 2] = char(0xBD); // U+FFFE, U+FFFF
+        } else if (i + 3 < utf8.size() && byte(i) >= 0xF0 && (byte(i + 1) & 0x0F) == 0x0F && byte(i + 2) == 0xBF
+            && byte(i + 3) >= 0xBE) {
+            utf8[i + 3] = char(0xBD); // U+xFFFE, U+xFFFF
+        }
+    }
+    return utf8;
+}
+
 /// Shows the glyphs of an assembled line through Pango, unit after unit, as one item of its analysis.
 void ShowAssembledByPango(cairo_t* cr, const TShapedLine& line, UnicodeView text)
 {
-    const std::string utf8 = drawing::ToUtf8(text, nullptr);
+    const std::string utf8 = ExtractableUtf8(drawing::ToUtf8(text, nullptr));
     std::size_t total = 0;
     for (const auto& unit : line.Units)
         total += std::size_t(unit.Shape->GlyphCount);
@@ -111,6 +132,31 @@ bool ShowAssembledByCairo(cairo_t* cr, const TShapedLine& line)
     cairo_set_scaled_font(cr, font);
     cairo_show_glyphs(cr, glyphs.data(), int(glyphs.size()));
     return true;
+}
+
+/// Shows a line that Pango laid out, run after run from the current point, as Pango's renderer does, but
+/// with the text kept for copying made safe for a PDF document.
+void ShowLayoutLine(cairo_t* cr, PangoLayout* layout, PangoLayoutLine* pl)
+{
+    if (!cairo_surface_has_show_text_glyphs(cairo_get_target(cr))) {
+        pango_cairo_show_layout_line(cr, pl);
+        return;
+    }
+    const char* text = pango_layout_get_text(layout);
+    const std::string safe = ExtractableUtf8(text);
+    if (safe == text) {
+        pango_cairo_show_layout_line(cr, pl);
+        return;
+    }
+    double x = 0;
+    double y = 0;
+    cairo_get_current_point(cr, &x, &y);
+    for (GSList* run = pl->runs; run; run = run->next) {
+        auto* item = static_cast<PangoGlyphItem*>(run->data);
+        cairo_move_to(cr, x, y);
+        pango_cairo_show_glyph_item(cr, safe.c_str(), item);
+        x += Units(pango_glyph_string_get_width(item->glyphs));
+    }
 }
 
 /// Shows the glyphs of an assembled line, unit after unit, as one item of its analysis.
@@ -415,7 +461,7 @@ void TTextLayout::Draw(TCanvas& canvas, float opacity) const
         ShowAssembled(cr, line, FText);
     } else if (line.Layout) {
         if (PangoLayoutLine* pl = pango_layout_get_line_readonly(line.Layout, 0))
-            pango_cairo_show_layout_line(cr, pl);
+            ShowLayoutLine(cr, line.Layout, pl);
     }
     const TFontMetrics& m = FFont.Metrics();
     cairo_new_path(cr);
