@@ -462,9 +462,9 @@ bool TQXEditQXData::ReplaceEmptyText(TInsertion& ins, int itemNo)
         ContinuePreviousList(ins, itemNo);
     const TCustomQXItemInfo* empty = GetItem(itemNo);
     // Past a paragraph's start the item joins E's paragraph and keeps its style, as an item that continues a
-    // line does elsewhere; the current style, which may be another paragraph's, goes to a paragraph's start only.
+    // line does elsewhere; the current style, which may be another paragraph's, goes to an empty paragraph only.
     const bool joinsPara = !IsParaStart(itemNo) && !IsMarker(item);
-    const int paraNo = joinsPara ? empty->ParaNo : FCurParaStyleNo;
+    const int paraNo = joinsPara ? empty->ParaNo : ParaStyleInPlaceOfEmptyItem(itemNo);
     if (joinsPara)
         ins.OldParaNo = -1;
     if (IsFromNewLine(itemNo)) {
