@@ -202,15 +202,8 @@ struct TQXEditQXData::TInsertion {
     TCustomQXItemInfo& Item() const { return *Info; }
     bool IsText() const { return Info->StyleNo >= 0; }
     void Join(bool fullReformat) { FullReformat = FullReformat || fullReformat; }
-    /// The item is not placed; the document stays as it is. A checkpoint that came with the item has not
-    /// joined the document's chain, so it goes with the item.
-    void Drop()
-    {
-        if (Info) {
-            const fw::Owned<TQXCPInfo> loose(std::exchange(Info->Checkpoint, nullptr));
-        }
-        Info.reset();
-    }
+    /// The item is not placed; the document stays as it is.
+    void Drop() { Info.reset(); }
 };
 
 bool TQXEditQXData::InsSomething(fw::Owned<TCustomQXItemInfo>& info, TQXUnicodeString& s, TQXUnicodeString& splitText,
