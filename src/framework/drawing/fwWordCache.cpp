@@ -16,25 +16,27 @@ constexpr std::size_t Align(std::size_t n, std::size_t to)
 
 } // namespace
 
-TWordShape::TWordShape(int keyLength, int length, int glyphCount)
+TWordShape::TWordShape(int keyLength, int length, int glyphCount, bool offsets)
     : Length(length)
     , GlyphCount(glyphCount)
     , FKeyLength(keyLength)
     , FEdgesAt(int(Align(std::size_t(keyLength), alignof(int))))
+    , FGlyphsAt(FEdgesAt + (length + 1) * int(sizeof(int)))
+    , FOffsets(offsets)
 {
 }
 
-TWordShapeRef TWordShape::Make(std::string_view key, int length, int glyphCount)
+TWordShapeRef TWordShape::Make(std::string_view key, int length, int glyphCount, bool offsets)
 {
-    static_assert(alignof(TGlyph) <= alignof(int) && alignof(TWordShape) >= alignof(int));
+    static_assert(sizeof(PangoGlyph) == sizeof(int) && alignof(TWordShape) >= alignof(int));
+    const std::size_t perGlyph = offsets ? 5 : 3; // id, advance, cluster and the two offsets
     const std::size_t size = sizeof(TWordShape) + Align(key.size(), alignof(int))
-        + (std::size_t(length) + 1) * sizeof(int) + std::size_t(glyphCount) * sizeof(TGlyph);
+        + (std::size_t(length) + 1 + perGlyph * std::size_t(glyphCount)) * sizeof(int);
     void* block = ::operator new(size);
-    auto* shape = new (block) TWordShape(int(key.size()), length, glyphCount);
+    auto* shape = new (block) TWordShape(int(key.size()), length, glyphCount, offsets);
     char* keyBytes = reinterpret_cast<char*>(shape + 1);
     std::copy(key.begin(), key.end(), keyBytes);
     std::fill_n(shape->Edges(), length + 1, 0);
-    std::uninitialized_default_construct_n(shape->Glyphs().data(), std::size_t(glyphCount));
     return TWordShapeRef(shape);
 }
 

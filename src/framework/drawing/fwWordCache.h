@@ -10,7 +10,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -22,30 +21,42 @@ class TWordShapeRef;
 /// One shaped unit of text. Positions are Pango units (1/1024 of a canvas unit).
 class TWordShape {
 public:
-    /// A glyph with the byte of the unit's UTF-8 where its cluster starts.
-    struct TGlyph {
-        PangoGlyphInfo Info;
-        int Cluster = 0;
-    };
-
     /// A unit of `length` UTF-16 units and `glyphCount` glyphs whose edges and glyphs are still to be
-    /// filled, found by `key`.
-    static TWordShapeRef Make(std::string_view key, int length, int glyphCount);
+    /// filled, found by `key`; `offsets` when a glyph of it is moved off its pen position.
+    static TWordShapeRef Make(std::string_view key, int length, int glyphCount, bool offsets);
 
     TWordShape(const TWordShape&) = delete;
     TWordShape& operator=(const TWordShape&) = delete;
 
     std::string_view Key() const { return {reinterpret_cast<const char*>(this + 1), std::size_t(FKeyLength)}; }
     /// Per UTF-16 unit, and one past the end: the caret x before it.
-    int* Edges() { return reinterpret_cast<int*>(reinterpret_cast<char*>(this + 1) + FEdgesAt); }
-    const int* Edges() const
+    int* Edges() { return At<int>(FEdgesAt); }
+    const int* Edges() const { return At<int>(FEdgesAt); }
+
+    // Per glyph, in arrays of their own: its id, its advance, and the byte of the unit's UTF-8 where its
+    // cluster starts; and, only for a unit made with offsets, its x and y offsets one after the other.
+    PangoGlyph* GlyphIds() { return At<PangoGlyph>(FGlyphsAt); }
+    const PangoGlyph* GlyphIds() const { return At<PangoGlyph>(FGlyphsAt); }
+    int* Advances() { return reinterpret_cast<int*>(GlyphIds() + GlyphCount); }
+    const int* Advances() const { return reinterpret_cast<const int*>(GlyphIds() + GlyphCount); }
+    int* Clusters() { return Advances() + GlyphCount; }
+    const int* Clusters() const { return Advances() + GlyphCount; }
+    /// Null when every offset is 0.
+    int* Offsets() { return FOffsets ? Clusters() + GlyphCount : nullptr; }
+    const int* Offsets() const { return FOffsets ? Clusters() + GlyphCount : nullptr; }
+
+    /// Glyph g as Pango keeps it in a glyph string.
+    PangoGlyphInfo Glyph(int g) const
     {
-        return reinterpret_cast<const int*>(reinterpret_cast<const char*>(this + 1) + FEdgesAt);
-    }
-    std::span<TGlyph> Glyphs() { return {reinterpret_cast<TGlyph*>(Edges() + Length + 1), std::size_t(GlyphCount)}; }
-    std::span<const TGlyph> Glyphs() const
-    {
-        return {reinterpret_cast<const TGlyph*>(Edges() + Length + 1), std::size_t(GlyphCount)};
+        PangoGlyphInfo glyph{};
+        glyph.glyph = GlyphIds()[g];
+        glyph.geometry.width = Advances()[g];
+        if (const int* offsets = Offsets()) {
+            glyph.geometry.x_offset = offsets[2 * g];
+            glyph.geometry.y_offset = offsets[2 * g + 1];
+        }
+        glyph.attr.is_cluster_start = g == 0 || Clusters()[g] != Clusters()[g - 1];
+        return glyph;
     }
 
     int Length = 0; ///< UTF-16 units.
@@ -61,13 +72,21 @@ public:
 
 private:
     friend class TWordShapeRef;
-    TWordShape(int keyLength, int length, int glyphCount);
+    TWordShape(int keyLength, int length, int glyphCount, bool offsets);
+
+    template <class T> T* At(int bytes) { return reinterpret_cast<T*>(reinterpret_cast<char*>(this + 1) + bytes); }
+    template <class T> const T* At(int bytes) const
+    {
+        return reinterpret_cast<const T*>(reinterpret_cast<const char*>(this + 1) + bytes);
+    }
 
     // The block goes on after this header with the key, the edges and the glyphs: what measuring reads,
     // the key and the edges, comes first, so that a short unit is found and measured in one cache line.
     int FReferences = 0;
     int FKeyLength = 0;
     int FEdgesAt = 0; ///< Bytes after the header.
+    int FGlyphsAt = 0;
+    bool FOffsets = false;
 };
 
 /// A counted reference to a unit; the last one frees the block.
