@@ -247,23 +247,23 @@ TWordShapeRef MakeUnit(const TShapedText& shaped, int from, int to, int base, st
     const hb_glyph_info_t* info = shaped.Info + from;
     const hb_glyph_position_t* positions = shaped.Positions + from;
     bool offsets = false;
-    for (int g = 0; g < count; ++g)
+    // One glyph for each unit of ASCII is the rule in prose: each edge is the sum of the advances before it.
+    bool oneGlyphEach = count == n && unitBytes == n;
+    for (int g = 0; g < count; ++g) {
         offsets = offsets || positions[g].x_offset != 0 || positions[g].y_offset != 0;
-    TWordShapeRef shape = TWordShape::Make(key, n, count, offsets);
+        oneGlyphEach = oneGlyphEach && int(info[g].cluster) - base == g;
+    }
+    TWordShapeRef shape = TWordShape::Make(key, n, count, offsets, oneGlyphEach);
     shape->Bytes = unitBytes;
     PangoGlyph* ids = shape->GlyphIds();
     int* advances = shape->Advances();
-    int* clusters = shape->Clusters();
-    // One glyph for each unit of ASCII is the rule in prose: each edge is the sum of the advances before it.
-    bool oneGlyphEach = count == n && unitBytes == n;
     std::int64_t x = 0;
     int* edges = shape->Edges();
     for (int g = 0; g < count; ++g) {
         ids[g] = info[g].codepoint;
         advances[g] = positions[g].x_advance;
-        clusters[g] = int(info[g].cluster) - base;
-        oneGlyphEach = oneGlyphEach && clusters[g] == g;
-        edges[std::min(g, n)] = Saturate(x);
+        if (oneGlyphEach)
+            edges[g] = Saturate(x);
         x += advances[g];
     }
     if (offsets) {
@@ -275,7 +275,9 @@ TWordShapeRef MakeUnit(const TShapedText& shaped, int from, int to, int base, st
     }
     if (!oneGlyphEach) {
         // Clusters of several glyphs or units: their edges are found cluster by cluster.
-        std::fill_n(edges, n + 1, 0);
+        int* clusters = shape->ClusterTable();
+        for (int g = 0; g < count; ++g)
+            clusters[g] = int(info[g].cluster) - base;
         PangoGlyphString* clusterGlyphs = nullptr; // made only for clusters of several characters
         std::vector<PangoLogAttr> attrs;
         x = 0;
@@ -371,15 +373,17 @@ TWordShapeRef DeriveUnit(std::string_view key, bool lead, bool tail, TFontFace& 
         return {};
     const int drop = lead ? 1 : 0; // the leading blank's unit, byte and glyph
     const int count = kept->GlyphCount - drop;
-    TWordShapeRef made = TWordShape::Make(key, kept->Length - drop, count, kept->Offsets() != nullptr);
+    TWordShapeRef made
+        = TWordShape::Make(key, kept->Length - drop, count, kept->Offsets() != nullptr, !kept->ClusterTable());
     made->Bytes = kept->Bytes - drop;
     const int shift = kept->Edges()[drop];
     for (int k = 0; k <= made->Length; ++k)
         made->Edges()[k] = kept->Edges()[k + drop] - shift;
     std::copy_n(kept->GlyphIds() + drop, count, made->GlyphIds());
     std::copy_n(kept->Advances() + drop, count, made->Advances());
-    for (int g = 0; g < count; ++g)
-        made->Clusters()[g] = kept->Clusters()[g + drop] - drop;
+    if (int* clusters = made->ClusterTable())
+        for (int g = 0; g < count; ++g)
+            clusters[g] = kept->Cluster(g + drop) - drop;
     if (const int* offsets = kept->Offsets())
         std::copy_n(offsets + 2 * drop, 2 * count, made->Offsets());
     made->Width = kept->Width - shift;

@@ -75,7 +75,7 @@ void ShowAssembledByPango(cairo_t* cr, const TShapedLine& line, UnicodeView text
         const drawing::TWordShape& shape = *unit.Shape;
         for (int h = 0; h < shape.GlyphCount; ++h) {
             glyphs->glyphs[g] = shape.Glyph(h);
-            glyphs->log_clusters[g] = unit.Byte + shape.Clusters()[h];
+            glyphs->log_clusters[g] = unit.Byte + shape.Cluster(h);
             ++g;
         }
     }

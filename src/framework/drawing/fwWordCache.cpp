@@ -16,24 +16,25 @@ constexpr std::size_t Align(std::size_t n, std::size_t to)
 
 } // namespace
 
-TWordShape::TWordShape(int keyLength, int length, int glyphCount, bool offsets)
+TWordShape::TWordShape(int keyLength, int length, int glyphCount, bool offsets, bool oneGlyphEach)
     : Length(length)
     , GlyphCount(glyphCount)
     , FKeyLength(keyLength)
     , FEdgesAt(int(Align(std::size_t(keyLength), alignof(int))))
-    , FGlyphsAt(FEdgesAt + (length + 1) * int(sizeof(int)))
     , FOffsets(offsets)
+    , FOneGlyphEach(oneGlyphEach)
 {
 }
 
-TWordShapeRef TWordShape::Make(std::string_view key, int length, int glyphCount, bool offsets)
+TWordShapeRef TWordShape::Make(std::string_view key, int length, int glyphCount, bool offsets, bool oneGlyphEach)
 {
     static_assert(sizeof(PangoGlyph) == sizeof(int) && alignof(TWordShape) >= alignof(int));
-    const std::size_t perGlyph = offsets ? 5 : 3; // id, advance, cluster and the two offsets
+    // An id and an advance, the two offsets, the cluster.
+    const std::size_t perGlyph = 2 + (offsets ? 2 : 0) + (oneGlyphEach ? 0 : 1);
     const std::size_t size = sizeof(TWordShape) + Align(key.size(), alignof(int))
         + (std::size_t(length) + 1 + perGlyph * std::size_t(glyphCount)) * sizeof(int);
     void* block = ::operator new(size);
-    auto* shape = new (block) TWordShape(int(key.size()), length, glyphCount, offsets);
+    auto* shape = new (block) TWordShape(int(key.size()), length, glyphCount, offsets, oneGlyphEach);
     char* keyBytes = reinterpret_cast<char*>(shape + 1);
     std::copy(key.begin(), key.end(), keyBytes);
     std::fill_n(shape->Edges(), length + 1, 0);

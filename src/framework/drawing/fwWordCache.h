@@ -22,8 +22,9 @@ class TWordShapeRef;
 class TWordShape {
 public:
     /// A unit of `length` UTF-16 units and `glyphCount` glyphs whose edges and glyphs are still to be
-    /// filled, found by `key`; `offsets` when a glyph of it is moved off its pen position.
-    static TWordShapeRef Make(std::string_view key, int length, int glyphCount, bool offsets);
+    /// filled, found by `key`; `offsets` when a glyph of it is moved off its pen position, and
+    /// `oneGlyphEach` when glyph g is the whole cluster of unit g, which starts at byte g.
+    static TWordShapeRef Make(std::string_view key, int length, int glyphCount, bool offsets, bool oneGlyphEach);
 
     TWordShape(const TWordShape&) = delete;
     TWordShape& operator=(const TWordShape&) = delete;
@@ -33,17 +34,21 @@ public:
     int* Edges() { return At<int>(FEdgesAt); }
     const int* Edges() const { return At<int>(FEdgesAt); }
 
-    // Per glyph, in arrays of their own: its id, its advance, and the byte of the unit's UTF-8 where its
-    // cluster starts; and, only for a unit made with offsets, its x and y offsets one after the other.
-    PangoGlyph* GlyphIds() { return At<PangoGlyph>(FGlyphsAt); }
-    const PangoGlyph* GlyphIds() const { return At<PangoGlyph>(FGlyphsAt); }
+    // Per glyph, in arrays of their own: its id and its advance; for a unit made with offsets its x and y
+    // offsets one after the other; and, unless each glyph is a cluster of its own, the byte of the unit's
+    // UTF-8 where its cluster starts.
+    PangoGlyph* GlyphIds() { return reinterpret_cast<PangoGlyph*>(Edges() + Length + 1); }
+    const PangoGlyph* GlyphIds() const { return reinterpret_cast<const PangoGlyph*>(Edges() + Length + 1); }
     int* Advances() { return reinterpret_cast<int*>(GlyphIds() + GlyphCount); }
     const int* Advances() const { return reinterpret_cast<const int*>(GlyphIds() + GlyphCount); }
-    int* Clusters() { return Advances() + GlyphCount; }
-    const int* Clusters() const { return Advances() + GlyphCount; }
     /// Null when every offset is 0.
-    int* Offsets() { return FOffsets ? Clusters() + GlyphCount : nullptr; }
-    const int* Offsets() const { return FOffsets ? Clusters() + GlyphCount : nullptr; }
+    int* Offsets() { return FOffsets ? Advances() + GlyphCount : nullptr; }
+    const int* Offsets() const { return FOffsets ? Advances() + GlyphCount : nullptr; }
+    /// Null when glyph g starts its cluster at byte g.
+    int* ClusterTable() { return FOneGlyphEach ? nullptr : Advances() + GlyphCount * (FOffsets ? 3 : 1); }
+    const int* ClusterTable() const { return FOneGlyphEach ? nullptr : Advances() + GlyphCount * (FOffsets ? 3 : 1); }
+    /// The byte of the unit's UTF-8 where the cluster of glyph g starts.
+    int Cluster(int g) const { return FOneGlyphEach ? g : ClusterTable()[g]; }
 
     /// Glyph g as Pango keeps it in a glyph string.
     PangoGlyphInfo Glyph(int g) const
@@ -55,7 +60,7 @@ public:
             glyph.geometry.x_offset = offsets[2 * g];
             glyph.geometry.y_offset = offsets[2 * g + 1];
         }
-        glyph.attr.is_cluster_start = g == 0 || Clusters()[g] != Clusters()[g - 1];
+        glyph.attr.is_cluster_start = g == 0 || Cluster(g) != Cluster(g - 1);
         return glyph;
     }
 
@@ -72,7 +77,7 @@ public:
 
 private:
     friend class TWordShapeRef;
-    TWordShape(int keyLength, int length, int glyphCount, bool offsets);
+    TWordShape(int keyLength, int length, int glyphCount, bool offsets, bool oneGlyphEach);
 
     template <class T> T* At(int bytes) { return reinterpret_cast<T*>(reinterpret_cast<char*>(this + 1) + bytes); }
     template <class T> const T* At(int bytes) const
@@ -85,8 +90,8 @@ private:
     int FReferences = 0;
     int FKeyLength = 0;
     int FEdgesAt = 0; ///< Bytes after the header.
-    int FGlyphsAt = 0;
     bool FOffsets = false;
+    bool FOneGlyphEach = false;
 };
 
 /// A counted reference to a unit; the last one frees the block.
