@@ -515,9 +515,11 @@ std::optional<TLineScan> CutLine(UnicodeView text, TFontFace& face)
         if (i < n)
             *out++ = ' ';
         unit.KeyLength = std::size_t(out - keyBuffer) - unit.KeyStart;
-        unit.Hash = TWordCache::Hash(keys.Key(unit));
         keys.Units.push_back(unit);
     }
+    // Hashed once all keys are written: a word read back at once from the bytes just stored waits for them.
+    for (TUnitKey& unit : keys.Units)
+        unit.Hash = TWordCache::Hash(keys.Key(unit));
     // Pango gives a line of blanks (or none) the font that has a blank, which need not be the primary face.
     if (!shown && !face.Covers(U' '))
         return std::nullopt;

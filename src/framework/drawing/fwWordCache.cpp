@@ -1,6 +1,7 @@
 #include "framework/drawing/fwWordCache.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 namespace fw::drawing {
@@ -49,6 +50,35 @@ void TWordShapeRef::Free(TWordShape* shape)
 
 // Cache --------------------------------------------------------------------------------------------
 
+namespace {
+
+/// Whether the two keys are equal; both may be read up to 7 bytes past their ends, as `TWordCache::Hash`
+/// reads them (a unit's key is followed by its edges in its block), so that a short key is compared in a
+/// word or two.
+bool SameKey(std::string_view a, std::string_view b)
+{
+    const std::size_t n = a.size();
+    if (n != b.size())
+        return false;
+    if (n > 16)
+        return std::memcmp(a.data(), b.data(), n) == 0;
+    std::uint64_t wa = 0;
+    std::uint64_t wb = 0;
+    std::memcpy(&wa, a.data(), 8);
+    std::memcpy(&wb, b.data(), 8);
+    const std::uint64_t low = n >= 8 ? ~std::uint64_t(0) : (std::uint64_t(1) << (8 * n)) - 1;
+    if (((wa ^ wb) & low) != 0)
+        return false;
+    if (n <= 8)
+        return true;
+    std::memcpy(&wa, a.data() + 8, 8);
+    std::memcpy(&wb, b.data() + 8, 8);
+    const std::uint64_t high = n == 16 ? ~std::uint64_t(0) : (std::uint64_t(1) << (8 * (n - 8))) - 1;
+    return ((wa ^ wb) & high) == 0;
+}
+
+} // namespace
+
 TWordCache::TSlot* TWordCache::TTable::Find(std::string_view key, std::uint64_t hash)
 {
     if (Slots.empty())
@@ -58,7 +88,7 @@ TWordCache::TSlot* TWordCache::TTable::Find(std::string_view key, std::uint64_t 
         TSlot& slot = Slots[i];
         if (!slot.Shape)
             return nullptr;
-        if (slot.Hash == hash && slot.Shape->Key() == key)
+        if (slot.Hash == hash && SameKey(slot.Shape->Key(), key))
             return &slot;
     }
 }

@@ -153,7 +153,7 @@ public:
         }
         return h;
     }
-    /// The unit of the key; null when it is not kept.
+    /// The unit of the key, whose buffer may be read as `Hash` reads it; null when it is not kept.
     TWordShape* Find(std::string_view key, std::uint64_t hash);
     /// Starts fetching the memory where `Find` looks first for that hash.
     void Prefetch(std::uint64_t hash) const;
