@@ -269,8 +269,8 @@ TWordShapeRef MakeUnit(const TShapedText& shaped, int from, int to, int base, st
     if (offsets) {
         int* moved = shape->Offsets();
         for (int g = 0; g < count; ++g) {
-            moved[2 * g] = positions[g].x_offset;
-            moved[2 * g + 1] = -positions[g].y_offset;
+            *moved++ = positions[g].x_offset;
+            *moved++ = -positions[g].y_offset;
         }
     }
     if (!oneGlyphEach) {
@@ -385,7 +385,7 @@ TWordShapeRef DeriveUnit(std::string_view key, bool lead, bool tail, TFontFace& 
         for (int g = 0; g < count; ++g)
             clusters[g] = kept->Cluster(g + drop) - drop;
     if (const int* offsets = kept->Offsets())
-        std::copy_n(offsets + 2 * drop, 2 * count, made->Offsets());
+        std::copy_n(offsets + std::ptrdiff_t(2) * drop, 2 * count, made->Offsets());
     made->Width = kept->Width - shift;
     made->OneUnitClusters = true;
     made->LeadCut = !lead && kept->LeadCut;

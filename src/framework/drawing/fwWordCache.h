@@ -2,12 +2,13 @@
 
 // Internal to the drawing folder: shaped units of text and the bounded cache that keeps them for a face.
 //
-// Invariant: a unit's block holds its key, its caret edges and its glyphs, and lives while the cache or a
-// line holds a reference to it. References are counted without atomics: units, like fonts and layouts,
-// belong to the main thread.
+// Invariant: a unit's block holds its key, its caret edges (at least two, so that 8 bytes of the block
+// follow the key) and its glyphs, and lives while the cache or a line holds a reference to it. References
+// are counted without atomics: units, like fonts and layouts, belong to the main thread.
 
 #include <pango/pango.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -45,8 +46,14 @@ public:
     int* Offsets() { return FOffsets ? Advances() + GlyphCount : nullptr; }
     const int* Offsets() const { return FOffsets ? Advances() + GlyphCount : nullptr; }
     /// Null when glyph g starts its cluster at byte g.
-    int* ClusterTable() { return FOneGlyphEach ? nullptr : Advances() + GlyphCount * (FOffsets ? 3 : 1); }
-    const int* ClusterTable() const { return FOneGlyphEach ? nullptr : Advances() + GlyphCount * (FOffsets ? 3 : 1); }
+    int* ClusterTable()
+    {
+        return FOneGlyphEach ? nullptr : Advances() + std::ptrdiff_t(GlyphCount) * (FOffsets ? 3 : 1);
+    }
+    const int* ClusterTable() const
+    {
+        return FOneGlyphEach ? nullptr : Advances() + std::ptrdiff_t(GlyphCount) * (FOffsets ? 3 : 1);
+    }
     /// The byte of the unit's UTF-8 where the cluster of glyph g starts.
     int Cluster(int g) const { return FOneGlyphEach ? g : ClusterTable()[g]; }
 
@@ -57,8 +64,8 @@ public:
         glyph.glyph = GlyphIds()[g];
         glyph.geometry.width = Advances()[g];
         if (const int* offsets = Offsets()) {
-            glyph.geometry.x_offset = offsets[2 * g];
-            glyph.geometry.y_offset = offsets[2 * g + 1];
+            glyph.geometry.x_offset = offsets[std::ptrdiff_t(2) * g];
+            glyph.geometry.y_offset = offsets[std::ptrdiff_t(2) * g + 1];
         }
         glyph.attr.is_cluster_start = g == 0 || Cluster(g) != Cluster(g - 1);
         return glyph;
