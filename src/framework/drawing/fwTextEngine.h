@@ -175,9 +175,10 @@ struct TFontFace {
     /// first use.
     std::array<std::uint8_t, 128> AsciiClasses{};
     bool AsciiClassesReady = false;
-    // Kept from line to line: the units whose keys are shaped together, their UTF-8, where each key's
-    // glyphs start, and whether the text may be cut there.
+    // Kept from line to line: the units whose keys are shaped together, a table of them by hash, their
+    // UTF-8, where each key's glyphs start, and whether the text may be cut there.
     std::vector<std::size_t> Batch;
+    std::vector<std::size_t> BatchMet;
     std::string RunText;
     std::vector<int> RunStarts;
     std::vector<bool> RunCuts;

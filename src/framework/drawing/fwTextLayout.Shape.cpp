@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
 #include <cstdint>
 #include <optional>
@@ -243,61 +244,92 @@ TWordShapeRef MakeUnit(const TShapedText& shaped, int from, int to, int base, st
 {
     const int n = int(unit.size());
     const int count = to - from;
-    TWordShapeRef shape = TWordShape::Make(key, n, count);
+    const hb_glyph_info_t* info = shaped.Info + from;
+    const hb_glyph_position_t* positions = shaped.Positions + from;
+    bool offsets = false;
+    // One glyph for each unit of ASCII is the rule in prose: each edge is the sum of the advances before it.
+    bool oneGlyphEach = count == n && unitBytes == n;
+    for (int g = 0; g < count; ++g) {
+        offsets = offsets || positions[g].x_offset != 0 || positions[g].y_offset != 0;
+        oneGlyphEach = oneGlyphEach && int(info[g].cluster) - base == g;
+    }
+    TWordShapeRef shape = TWordShape::Make(key, n, count, offsets, oneGlyphEach);
     shape->Bytes = unitBytes;
-    const std::span<TWordShape::TGlyph> glyphs = shape->Glyphs();
-    for (int g = 0; g < count; ++g)
-        glyphs[std::size_t(g)] = {shaped.Glyph(from + g), shaped.Cluster(from + g) - base};
-    int* edges = shape->Edges();
-    PangoGlyphString* clusterGlyphs = nullptr; // made only for clusters of several characters
-    std::vector<PangoLogAttr> attrs;
+    PangoGlyph* ids = shape->GlyphIds();
+    int* advances = shape->Advances();
     std::int64_t x = 0;
-    int k = 0;
-    int byte = 0; // where unit k starts
-    bool oneUnitClusters = true;
-    for (int g = 0; g < count;) {
-        const int clusterByte = glyphs[std::size_t(g)].Cluster;
-        int width = 0;
-        int end = g;
-        while (end < count && glyphs[std::size_t(end)].Cluster == clusterByte)
-            width += glyphs[std::size_t(end++)].Info.geometry.width;
-        const int nextByte = end < count ? glyphs[std::size_t(end)].Cluster : unitBytes;
-        const int first = k;
-        const int firstByte = byte;
-        while (k < n && byte < nextByte)
-            byte += Utf8Length(unit[std::size_t(k++)]);
-        oneUnitClusters = oneUnitClusters && k - first == 1;
-        if (k - first <= 1) {
-            edges[first] = Saturate(x);
-        } else {
-            // A ligature or a base with marks: Pango places the carets inside the cluster.
-            if (!clusterGlyphs) {
-                clusterGlyphs = pango_glyph_string_new();
-                pango_glyph_string_set_size(clusterGlyphs, count);
-                for (int h = 0; h < count; ++h) {
-                    clusterGlyphs->glyphs[h] = glyphs[std::size_t(h)].Info;
-                    clusterGlyphs->log_clusters[h] = glyphs[std::size_t(h)].Cluster;
-                }
-                attrs.assign(std::size_t(n) + 1, PangoLogAttr{});
-                for (int c = 0; c < n; ++c)
-                    attrs[std::size_t(c)].is_cursor_position = ClassOf(unit[std::size_t(c)]) != ccMark;
-                attrs[std::size_t(n)].is_cursor_position = 1;
-            }
-            for (int c = first, b = firstByte; c < k; b += Utf8Length(unit[std::size_t(c++)])) {
-                int at = 0;
-                pango_glyph_string_index_to_x_full(clusterGlyphs, const_cast<char*>(key.data()), unitBytes,
-                    const_cast<PangoAnalysis*>(&analysis), attrs.data(), b, FALSE, &at);
-                edges[c] = at;
-            }
+    int* edges = shape->Edges();
+    for (int g = 0; g < count; ++g) {
+        ids[g] = info[g].codepoint;
+        advances[g] = positions[g].x_advance;
+        if (oneGlyphEach)
+            edges[g] = Saturate(x);
+        x += advances[g];
+    }
+    if (offsets) {
+        int* moved = shape->Offsets();
+        for (int g = 0; g < count; ++g) {
+            *moved++ = positions[g].x_offset;
+            *moved++ = -positions[g].y_offset;
         }
-        x += width;
-        g = end;
+    }
+    if (!oneGlyphEach) {
+        // Clusters of several glyphs or units: their edges are found cluster by cluster.
+        int* clusters = shape->ClusterTable();
+        for (int g = 0; g < count; ++g)
+            clusters[g] = int(info[g].cluster) - base;
+        PangoGlyphString* clusterGlyphs = nullptr; // made only for clusters of several characters
+        std::vector<PangoLogAttr> attrs;
+        x = 0;
+        int k = 0;
+        int byte = 0; // where unit k starts
+        bool oneUnitClusters = true;
+        for (int g = 0; g < count;) {
+            const int clusterByte = clusters[g];
+            int width = 0;
+            int end = g;
+            while (end < count && clusters[end] == clusterByte)
+                width += advances[end++];
+            const int nextByte = end < count ? clusters[end] : unitBytes;
+            const int first = k;
+            const int firstByte = byte;
+            while (k < n && byte < nextByte)
+                byte += Utf8Length(unit[std::size_t(k++)]);
+            oneUnitClusters = oneUnitClusters && k - first == 1;
+            if (k - first <= 1) {
+                edges[first] = Saturate(x);
+            } else {
+                // A ligature or a base with marks: Pango places the carets inside the cluster.
+                if (!clusterGlyphs) {
+                    clusterGlyphs = pango_glyph_string_new();
+                    pango_glyph_string_set_size(clusterGlyphs, count);
+                    for (int h = 0; h < count; ++h) {
+                        clusterGlyphs->glyphs[h] = shape->Glyph(h);
+                        clusterGlyphs->log_clusters[h] = clusters[h];
+                    }
+                    attrs.assign(std::size_t(n) + 1, PangoLogAttr{});
+                    for (int c = 0; c < n; ++c)
+                        attrs[std::size_t(c)].is_cursor_position = ClassOf(unit[std::size_t(c)]) != ccMark;
+                    attrs[std::size_t(n)].is_cursor_position = 1;
+                }
+                for (int c = first, b = firstByte; c < k; b += Utf8Length(unit[std::size_t(c++)])) {
+                    int at = 0;
+                    pango_glyph_string_index_to_x_full(clusterGlyphs, const_cast<char*>(key.data()), unitBytes,
+                        const_cast<PangoAnalysis*>(&analysis), attrs.data(), b, FALSE, &at);
+                    edges[c] = at;
+                }
+            }
+            x += width;
+            g = end;
+        }
+        if (clusterGlyphs)
+            pango_glyph_string_free(clusterGlyphs);
+        shape->OneUnitClusters = oneUnitClusters && x < INT_MAX / 2;
+    } else {
+        shape->OneUnitClusters = x < INT_MAX / 2;
     }
     edges[n] = Saturate(x);
     shape->Width = Saturate(x);
-    shape->OneUnitClusters = oneUnitClusters && x < INT_MAX / 2;
-    if (clusterGlyphs)
-        pango_glyph_string_free(clusterGlyphs);
     return shape;
 }
 
@@ -340,15 +372,20 @@ TWordShapeRef DeriveUnit(std::string_view key, bool lead, bool tail, TFontFace& 
     if (!kept || !kept->OneUnitClusters || (lead && !kept->LeadCut) || (tail && !kept->TailCut))
         return {};
     const int drop = lead ? 1 : 0; // the leading blank's unit, byte and glyph
-    TWordShapeRef made = TWordShape::Make(key, kept->Length - drop, kept->GlyphCount - drop);
+    const int count = kept->GlyphCount - drop;
+    TWordShapeRef made
+        = TWordShape::Make(key, kept->Length - drop, count, kept->Offsets() != nullptr, !kept->ClusterTable());
     made->Bytes = kept->Bytes - drop;
     const int shift = kept->Edges()[drop];
     for (int k = 0; k <= made->Length; ++k)
         made->Edges()[k] = kept->Edges()[k + drop] - shift;
-    const std::span<const TWordShape::TGlyph> glyphs = kept->Glyphs().subspan(std::size_t(drop));
-    std::copy(glyphs.begin(), glyphs.end(), made->Glyphs().begin());
-    for (TWordShape::TGlyph& glyph : made->Glyphs())
-        glyph.Cluster -= drop;
+    std::copy_n(kept->GlyphIds() + drop, count, made->GlyphIds());
+    std::copy_n(kept->Advances() + drop, count, made->Advances());
+    if (int* clusters = made->ClusterTable())
+        for (int g = 0; g < count; ++g)
+            clusters[g] = kept->Cluster(g + drop) - drop;
+    if (const int* offsets = kept->Offsets())
+        std::copy_n(offsets + std::ptrdiff_t(2) * drop, 2 * count, made->Offsets());
     made->Width = kept->Width - shift;
     made->OneUnitClusters = true;
     made->LeadCut = !lead && kept->LeadCut;
@@ -478,9 +515,11 @@ std::optional<TLineScan> CutLine(UnicodeView text, TFontFace& face)
         if (i < n)
             *out++ = ' ';
         unit.KeyLength = std::size_t(out - keyBuffer) - unit.KeyStart;
-        unit.Hash = TWordCache::Hash(keys.Key(unit));
         keys.Units.push_back(unit);
     }
+    // Hashed once all keys are written: a word read back at once from the bytes just stored waits for them.
+    for (TUnitKey& unit : keys.Units)
+        unit.Hash = TWordCache::Hash(keys.Key(unit));
     // Pango gives a line of blanks (or none) the font that has a blank, which need not be the primary face.
     if (!shown && !face.Covers(U' '))
         return std::nullopt;
@@ -489,6 +528,8 @@ std::optional<TLineScan> CutLine(UnicodeView text, TFontFace& face)
 
 /// What assembling a line shares between its steps.
 struct TAssembly {
+    static constexpr std::size_t NotMet = SIZE_MAX;
+
     UnicodeView Text;
     TFontFace& Face;
     const PangoAnalysis& Analysis;
@@ -515,12 +556,24 @@ struct TAssembly {
     {
         std::vector<std::size_t>& batch = Face.Batch;
         batch.clear();
+        // The units met so far by their hashes, in an open-addressed table at most half full.
+        std::vector<std::size_t>& met = Face.BatchMet;
+        met.assign(std::bit_ceil(2 * Units.size()), NotMet);
+        const std::size_t mask = met.size() - 1;
         for (std::size_t u = 0; u < Units.size(); ++u) {
-            if (!Units[u].Shape && std::none_of(batch.begin(), batch.end(), [&](std::size_t v) {
-                    return Keys.Units[v].Hash == Keys.Units[u].Hash
-                        && Keys.Key(Keys.Units[v]) == Keys.Key(Keys.Units[u]);
-                }))
+            if (Units[u].Shape)
+                continue;
+            const TUnitKey& unit = Keys.Units[u];
+            std::size_t i = unit.Hash & mask;
+            for (; met[i] != NotMet; i = (i + 1) & mask) {
+                const TUnitKey& other = Keys.Units[met[i]];
+                if (other.Hash == unit.Hash && Keys.Key(other) == Keys.Key(unit))
+                    break;
+            }
+            if (met[i] == NotMet) {
+                met[i] = u;
                 batch.push_back(u);
+            }
         }
         if (batch.size() > 1)
             CutBatch();

@@ -72,9 +72,10 @@ void ShowAssembledByPango(cairo_t* cr, const TShapedLine& line, UnicodeView text
     pango_glyph_string_set_size(glyphs, int(total));
     std::size_t g = 0;
     for (const auto& unit : line.Units) {
-        for (const drawing::TWordShape::TGlyph& glyph : unit.Shape->Glyphs()) {
-            glyphs->glyphs[g] = glyph.Info;
-            glyphs->log_clusters[g] = unit.Byte + glyph.Cluster;
+        const drawing::TWordShape& shape = *unit.Shape;
+        for (int h = 0; h < shape.GlyphCount; ++h) {
+            glyphs->glyphs[g] = shape.Glyph(h);
+            glyphs->log_clusters[g] = unit.Byte + shape.Cluster(h);
             ++g;
         }
     }
@@ -113,8 +114,8 @@ bool ShowAssembledByCairo(cairo_t* cr, const TShapedLine& line)
     glyphs.clear();
     int x = 0;
     for (const auto& unit : line.Units) {
-        for (const drawing::TWordShape::TGlyph& glyph : unit.Shape->Glyphs()) {
-            const PangoGlyphInfo& info = glyph.Info;
+        for (int h = 0; h < unit.Shape->GlyphCount; ++h) {
+            const PangoGlyphInfo info = unit.Shape->Glyph(h);
             if (info.glyph != PANGO_GLYPH_EMPTY) {
                 if (info.glyph & PANGO_GLYPH_UNKNOWN_FLAG) {
                     if (info.glyph != (0x20 | PANGO_GLYPH_UNKNOWN_FLAG))

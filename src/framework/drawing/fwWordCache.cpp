@@ -1,6 +1,7 @@
 #include "framework/drawing/fwWordCache.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 namespace fw::drawing {
@@ -16,25 +17,28 @@ constexpr std::size_t Align(std::size_t n, std::size_t to)
 
 } // namespace
 
-TWordShape::TWordShape(int keyLength, int length, int glyphCount)
+TWordShape::TWordShape(int keyLength, int length, int glyphCount, bool offsets, bool oneGlyphEach)
     : Length(length)
     , GlyphCount(glyphCount)
     , FKeyLength(keyLength)
     , FEdgesAt(int(Align(std::size_t(keyLength), alignof(int))))
+    , FOffsets(offsets)
+    , FOneGlyphEach(oneGlyphEach)
 {
 }
 
-TWordShapeRef TWordShape::Make(std::string_view key, int length, int glyphCount)
+TWordShapeRef TWordShape::Make(std::string_view key, int length, int glyphCount, bool offsets, bool oneGlyphEach)
 {
-    static_assert(alignof(TGlyph) <= alignof(int) && alignof(TWordShape) >= alignof(int));
+    static_assert(sizeof(PangoGlyph) == sizeof(int) && alignof(TWordShape) >= alignof(int));
+    // An id and an advance, the two offsets, the cluster.
+    const std::size_t perGlyph = 2 + (offsets ? 2 : 0) + (oneGlyphEach ? 0 : 1);
     const std::size_t size = sizeof(TWordShape) + Align(key.size(), alignof(int))
-        + (std::size_t(length) + 1) * sizeof(int) + std::size_t(glyphCount) * sizeof(TGlyph);
+        + (std::size_t(length) + 1 + perGlyph * std::size_t(glyphCount)) * sizeof(int);
     void* block = ::operator new(size);
-    auto* shape = new (block) TWordShape(int(key.size()), length, glyphCount);
+    auto* shape = new (block) TWordShape(int(key.size()), length, glyphCount, offsets, oneGlyphEach);
     char* keyBytes = reinterpret_cast<char*>(shape + 1);
     std::copy(key.begin(), key.end(), keyBytes);
     std::fill_n(shape->Edges(), length + 1, 0);
-    std::uninitialized_default_construct_n(shape->Glyphs().data(), std::size_t(glyphCount));
     return TWordShapeRef(shape);
 }
 
@@ -46,6 +50,35 @@ void TWordShapeRef::Free(TWordShape* shape)
 
 // Cache --------------------------------------------------------------------------------------------
 
+namespace {
+
+/// Whether the two keys are equal; both may be read up to 7 bytes past their ends, as `TWordCache::Hash`
+/// reads them (a unit's key is followed by its edges in its block), so that a short key is compared in a
+/// word or two.
+bool SameKey(std::string_view a, std::string_view b)
+{
+    const std::size_t n = a.size();
+    if (n != b.size())
+        return false;
+    if (n > 16)
+        return std::memcmp(a.data(), b.data(), n) == 0;
+    std::uint64_t wa = 0;
+    std::uint64_t wb = 0;
+    std::memcpy(&wa, a.data(), 8);
+    std::memcpy(&wb, b.data(), 8);
+    const std::uint64_t low = n >= 8 ? ~std::uint64_t(0) : (std::uint64_t(1) << (8 * n)) - 1;
+    if (((wa ^ wb) & low) != 0)
+        return false;
+    if (n <= 8)
+        return true;
+    std::memcpy(&wa, a.data() + 8, 8);
+    std::memcpy(&wb, b.data() + 8, 8);
+    const std::uint64_t high = n == 16 ? ~std::uint64_t(0) : (std::uint64_t(1) << (8 * (n - 8))) - 1;
+    return ((wa ^ wb) & high) == 0;
+}
+
+} // namespace
+
 TWordCache::TSlot* TWordCache::TTable::Find(std::string_view key, std::uint64_t hash)
 {
     if (Slots.empty())
@@ -55,7 +88,7 @@ TWordCache::TSlot* TWordCache::TTable::Find(std::string_view key, std::uint64_t 
         TSlot& slot = Slots[i];
         if (!slot.Shape)
             return nullptr;
-        if (slot.Hash == hash && slot.Shape->Key() == key)
+        if (slot.Hash == hash && SameKey(slot.Shape->Key(), key))
             return &slot;
     }
 }

@@ -2,15 +2,15 @@
 
 // Internal to the drawing folder: shaped units of text and the bounded cache that keeps them for a face.
 //
-// Invariant: a unit's block holds its key, its caret edges and its glyphs, and lives while the cache or a
-// line holds a reference to it. References are counted without atomics: units, like fonts and layouts,
-// belong to the main thread.
+// Invariant: a unit's block holds its key, its caret edges (at least two, so that 8 bytes of the block
+// follow the key) and its glyphs, and lives while the cache or a line holds a reference to it. References
+// are counted without atomics: units, like fonts and layouts, belong to the main thread.
 
 #include <pango/pango.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -22,30 +22,53 @@ class TWordShapeRef;
 /// One shaped unit of text. Positions are Pango units (1/1024 of a canvas unit).
 class TWordShape {
 public:
-    /// A glyph with the byte of the unit's UTF-8 where its cluster starts.
-    struct TGlyph {
-        PangoGlyphInfo Info;
-        int Cluster = 0;
-    };
-
     /// A unit of `length` UTF-16 units and `glyphCount` glyphs whose edges and glyphs are still to be
-    /// filled, found by `key`.
-    static TWordShapeRef Make(std::string_view key, int length, int glyphCount);
+    /// filled, found by `key`; `offsets` when a glyph of it is moved off its pen position, and
+    /// `oneGlyphEach` when glyph g is the whole cluster of unit g, which starts at byte g.
+    static TWordShapeRef Make(std::string_view key, int length, int glyphCount, bool offsets, bool oneGlyphEach);
 
     TWordShape(const TWordShape&) = delete;
     TWordShape& operator=(const TWordShape&) = delete;
 
     std::string_view Key() const { return {reinterpret_cast<const char*>(this + 1), std::size_t(FKeyLength)}; }
     /// Per UTF-16 unit, and one past the end: the caret x before it.
-    int* Edges() { return reinterpret_cast<int*>(reinterpret_cast<char*>(this + 1) + FEdgesAt); }
-    const int* Edges() const
+    int* Edges() { return At<int>(FEdgesAt); }
+    const int* Edges() const { return At<int>(FEdgesAt); }
+
+    // Per glyph, in arrays of their own: its id and its advance; for a unit made with offsets its x and y
+    // offsets one after the other; and, unless each glyph is a cluster of its own, the byte of the unit's
+    // UTF-8 where its cluster starts.
+    PangoGlyph* GlyphIds() { return reinterpret_cast<PangoGlyph*>(Edges() + Length + 1); }
+    const PangoGlyph* GlyphIds() const { return reinterpret_cast<const PangoGlyph*>(Edges() + Length + 1); }
+    int* Advances() { return reinterpret_cast<int*>(GlyphIds() + GlyphCount); }
+    const int* Advances() const { return reinterpret_cast<const int*>(GlyphIds() + GlyphCount); }
+    /// Null when every offset is 0.
+    int* Offsets() { return FOffsets ? Advances() + GlyphCount : nullptr; }
+    const int* Offsets() const { return FOffsets ? Advances() + GlyphCount : nullptr; }
+    /// Null when glyph g starts its cluster at byte g.
+    int* ClusterTable()
     {
-        return reinterpret_cast<const int*>(reinterpret_cast<const char*>(this + 1) + FEdgesAt);
+        return FOneGlyphEach ? nullptr : Advances() + std::ptrdiff_t(GlyphCount) * (FOffsets ? 3 : 1);
     }
-    std::span<TGlyph> Glyphs() { return {reinterpret_cast<TGlyph*>(Edges() + Length + 1), std::size_t(GlyphCount)}; }
-    std::span<const TGlyph> Glyphs() const
+    const int* ClusterTable() const
     {
-        return {reinterpret_cast<const TGlyph*>(Edges() + Length + 1), std::size_t(GlyphCount)};
+        return FOneGlyphEach ? nullptr : Advances() + std::ptrdiff_t(GlyphCount) * (FOffsets ? 3 : 1);
+    }
+    /// The byte of the unit's UTF-8 where the cluster of glyph g starts.
+    int Cluster(int g) const { return FOneGlyphEach ? g : ClusterTable()[g]; }
+
+    /// Glyph g as Pango keeps it in a glyph string.
+    PangoGlyphInfo Glyph(int g) const
+    {
+        PangoGlyphInfo glyph{};
+        glyph.glyph = GlyphIds()[g];
+        glyph.geometry.width = Advances()[g];
+        if (const int* offsets = Offsets()) {
+            glyph.geometry.x_offset = offsets[std::ptrdiff_t(2) * g];
+            glyph.geometry.y_offset = offsets[std::ptrdiff_t(2) * g + 1];
+        }
+        glyph.attr.is_cluster_start = g == 0 || Cluster(g) != Cluster(g - 1);
+        return glyph;
     }
 
     int Length = 0; ///< UTF-16 units.
@@ -61,13 +84,21 @@ public:
 
 private:
     friend class TWordShapeRef;
-    TWordShape(int keyLength, int length, int glyphCount);
+    TWordShape(int keyLength, int length, int glyphCount, bool offsets, bool oneGlyphEach);
+
+    template <class T> T* At(int bytes) { return reinterpret_cast<T*>(reinterpret_cast<char*>(this + 1) + bytes); }
+    template <class T> const T* At(int bytes) const
+    {
+        return reinterpret_cast<const T*>(reinterpret_cast<const char*>(this + 1) + bytes);
+    }
 
     // The block goes on after this header with the key, the edges and the glyphs: what measuring reads,
     // the key and the edges, comes first, so that a short unit is found and measured in one cache line.
     int FReferences = 0;
     int FKeyLength = 0;
     int FEdgesAt = 0; ///< Bytes after the header.
+    bool FOffsets = false;
+    bool FOneGlyphEach = false;
 };
 
 /// A counted reference to a unit; the last one frees the block.
@@ -129,7 +160,7 @@ public:
         }
         return h;
     }
-    /// The unit of the key; null when it is not kept.
+    /// The unit of the key, whose buffer may be read as `Hash` reads it; null when it is not kept.
     TWordShape* Find(std::string_view key, std::uint64_t hash);
     /// Starts fetching the memory where `Find` looks first for that hash.
     void Prefetch(std::uint64_t hash) const;
