@@ -5,6 +5,7 @@
 #include "framework/core/fwStrUtils.h"
 #include "framework/core/fwThread.h"
 #include "framework/drawing/fwBitmap.h"
+#include "framework/drawing/fwCanvas.h"
 #include "hosts/gtk/fwGtkHost.Impl.h"
 #include "hosts/gtk/fwGtkWaits.h"
 #include "hosts/gtk/fwGtkWindow.h"
@@ -195,6 +196,7 @@ TGtkHost::TGtkHost()
     FImpl->Clipboard = std::make_unique<gtk::SystemClipboard>();
     current = FImpl.get();
     SetWakeMainThread([this] { Wake(); });
+    MeasuringCanvas(); // the font system is ready before the first window formats its text
     Wake(); // calls posted before the host existed
 }
 

@@ -109,6 +109,9 @@ THeadlessHost::THeadlessHost()
     SetHost(this);
     SetWakeMainThread([this] { Wake(); });
     SetPlatform(pfLinux);
+    // A windowing system reads its font configuration when the application starts; so does this host,
+    // so that the first document formatted does not wait for it.
+    MeasuringCanvas();
 }
 
 THeadlessHost::~THeadlessHost()
