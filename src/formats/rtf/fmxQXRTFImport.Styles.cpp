@@ -26,6 +26,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -94,9 +95,13 @@ template <class... V> void ExactKeyOf(std::string& key, const V&... values)
 void AppendFoldedName(std::string& key, const TQXUnicodeString& name)
 {
     if (std::all_of(name.begin(), name.end(), [](char16_t c) { return c < 0x80; })) {
+        const std::size_t at = key.size();
+        key.resize(at + name.size() * sizeof(char16_t));
+        char* out = key.data() + at;
         for (char16_t c : name) {
             const char16_t folded = c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
-            key.append(reinterpret_cast<const char*>(&folded), sizeof(folded));
+            std::memcpy(out, &folded, sizeof(folded));
+            out += sizeof(folded);
         }
         return;
     }
@@ -115,6 +120,7 @@ void AppendFoldedName(std::string& key, const TQXUnicodeString& name)
 std::string TextCandidateKey(const TFontInfo& s)
 {
     std::string key;
+    key.reserve(s.FontName.size() * sizeof(char16_t) + 15 * sizeof(std::int64_t));
     ExactKeyOf(key, s.SizeDouble, s.Color, s.BackColor, s.Style.ToBits(), s.StyleEx.ToBits(), s.BiDiMode, s.Charset,
         s.CharScale, s.CharSpacing, s.SubSuperScriptType, s.VShift, s.UnderlineType, s.UnderlineColor,
         s.Options.Has(qxteoHidden), s.Protection.ToBits());
@@ -550,7 +556,8 @@ void TQXRTFReaderProperties::MakeTextStyle(
     LinkTextStyleToTemplates(textStyle, hypertext, paraNo);
 }
 
-int TQXRTFReaderProperties::FindStyleNo(bool hypertext, bool noteRef, int paraNo, TQXUnicodeString& symbolFontName)
+int TQXRTFReaderProperties::FindStyleNo(bool hypertext, bool noteRef, int paraNo, TQXUnicodeString& symbolFontName,
+    std::pair<const std::string, int>** unfound)
 {
     auto wanted = fw::Make<TFontInfo>(nullptr);
     MakeTextStyle(*wanted, hypertext, noteRef, paraNo, symbolFontName);
@@ -570,17 +577,21 @@ int TQXRTFReaderProperties::FindStyleNo(bool hypertext, bool noteRef, int paraNo
         return -1;
     }
     TStyleMemo& memo = Memo();
-    const std::string key = TextKey(*wanted);
-    if (auto found = memo.TextStyles.find(key); found != memo.TextStyles.end())
-        return found->second;
+    // The place is made now, so that a style found or added goes in without a second search; -1 marks a
+    // place whose style was never settled.
+    const auto [place, made] = memo.TextStyles.try_emplace(TextKey(*wanted), -1);
+    if (!made && place->second >= 0)
+        return place->second;
     const auto* candidates = Candidates(
         memo.TextCandidates, memo.TextIndexed, *FQXStyle->TextStyles(), TextCandidateKey, TextCandidateKey(*wanted));
     if (candidates)
         for (int i : *candidates)
             if (matches(i)) {
-                memo.TextStyles.emplace(key, i);
+                place->second = i;
                 return i;
             }
+    if (unfound)
+        *unfound = &*place;
     return -1;
 }
 
@@ -670,13 +681,21 @@ int TQXRTFReaderProperties::ReturnStyleNo(bool noteRef, int paraNo, TQXUnicodeSt
             AskHost([&] { CurrentQXData->AfterAddStyle(FQXStyle->TextStyles()->Items(result)); });
         return result;
     }
-    int result = FindStyleNo(hypertext, noteRef, paraNo, symbolFontName);
+    std::pair<const std::string, int>* unfound = nullptr;
+    int result = FindStyleNo(hypertext, noteRef, paraNo, symbolFontName, &unfound);
     if (result >= 0)
         return result;
     TFontInfo* added = FQXStyle->TextStyles()->Add();
     MakeTextStyle(*added, hypertext, noteRef, paraNo, symbolFontName);
     result = FQXStyle->TextStyles()->Count() - 1;
-    if (!StyleComparer)
+    // The added style is made as the wanted one was, so it mostly has the wanted one's key.
+    if (unfound) {
+        std::string key = TextKey(*added);
+        if (key == unfound->first)
+            unfound->second = result;
+        else
+            Memo().TextStyles.emplace(std::move(key), result);
+    } else if (!StyleComparer)
         Memo().TextStyles.emplace(TextKey(*added), result);
     AskHost([&] { CurrentQXData->AfterAddStyle(added); });
     return result;
