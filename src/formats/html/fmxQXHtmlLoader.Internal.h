@@ -181,6 +181,10 @@ struct TQXHTMLTextStyleMemo {
         std::size_t operator()(const TKey& key) const noexcept;
     };
 
+    /// A page whose runs keep changing their font families makes a new key for each run: the memo starts
+    /// afresh beyond this many, so that it stays small.
+    static constexpr std::size_t MaxEntries = 4096;
+
     std::unordered_map<TKey, int, THash> Found;
     /// The styles of the collection when the memo was last asked: fewer now means that some were deleted.
     int StyleCount = 0;
@@ -198,6 +202,12 @@ struct TQXHTMLTextStyleMemo {
         StyleCount = styleCount;
         const auto found = Found.find(key);
         return found != Found.end() && found->second < styleCount ? found->second : -1;
+    }
+    void Remember(const TKey& key, int styleNo)
+    {
+        if (Found.size() >= MaxEntries)
+            Found.clear();
+        Found.emplace(key, styleNo);
     }
 };
 

@@ -263,7 +263,7 @@ int TQXHTMLLoader::GetTextStyle(bool hyperlink, int paraNo)
     if (result == before)
         AskHost([&] { FCurrentQXData->AfterAddStyle(FQXStyle->TextStyles()->Items(result)); });
     else if (memo)
-        memo->Found.emplace(key, result);
+        memo->Remember(key, result);
     return result;
 }
 
