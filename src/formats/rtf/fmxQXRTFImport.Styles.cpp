@@ -299,6 +299,7 @@ std::string ParaKey(const TParaInfo& p)
 std::string ParaCandidateKey(const TParaInfo& p)
 {
     std::string key;
+    key.reserve(12 * sizeof(std::int64_t));
     ExactKeyOf(key, p.Alignment, p.LeftIndent, p.RightIndent, p.FirstIndent, p.SpaceBefore(), p.SpaceAfter(),
         p.OutlineLevel, p.Background()->Color, p.BiDiMode, p.Options.ToBits(), p.LineSpacingType, p.LineSpacing);
     return key;
@@ -556,8 +557,7 @@ void TQXRTFReaderProperties::MakeTextStyle(
     LinkTextStyleToTemplates(textStyle, hypertext, paraNo);
 }
 
-int TQXRTFReaderProperties::FindStyleNo(bool hypertext, bool noteRef, int paraNo, TQXUnicodeString& symbolFontName,
-    std::pair<const std::string, int>** unfound)
+int TQXRTFReaderProperties::FindStyleNo(bool hypertext, bool noteRef, int paraNo, TQXUnicodeString& symbolFontName)
 {
     auto wanted = fw::Make<TFontInfo>(nullptr);
     MakeTextStyle(*wanted, hypertext, noteRef, paraNo, symbolFontName);
@@ -577,21 +577,17 @@ int TQXRTFReaderProperties::FindStyleNo(bool hypertext, bool noteRef, int paraNo
         return -1;
     }
     TStyleMemo& memo = Memo();
-    // The place is made now, so that a style found or added goes in without a second search; -1 marks a
-    // place whose style was never settled.
-    const auto [place, made] = memo.TextStyles.try_emplace(TextKey(*wanted), -1);
-    if (!made && place->second >= 0)
-        return place->second;
+    const std::string key = TextKey(*wanted);
+    if (auto found = memo.TextStyles.find(key); found != memo.TextStyles.end())
+        return found->second;
     const auto* candidates = Candidates(
         memo.TextCandidates, memo.TextIndexed, *FQXStyle->TextStyles(), TextCandidateKey, TextCandidateKey(*wanted));
     if (candidates)
         for (int i : *candidates)
             if (matches(i)) {
-                place->second = i;
+                memo.TextStyles.emplace(key, i);
                 return i;
             }
-    if (unfound)
-        *unfound = &*place;
     return -1;
 }
 
@@ -681,21 +677,13 @@ int TQXRTFReaderProperties::ReturnStyleNo(bool noteRef, int paraNo, TQXUnicodeSt
             AskHost([&] { CurrentQXData->AfterAddStyle(FQXStyle->TextStyles()->Items(result)); });
         return result;
     }
-    std::pair<const std::string, int>* unfound = nullptr;
-    int result = FindStyleNo(hypertext, noteRef, paraNo, symbolFontName, &unfound);
+    int result = FindStyleNo(hypertext, noteRef, paraNo, symbolFontName);
     if (result >= 0)
         return result;
     TFontInfo* added = FQXStyle->TextStyles()->Add();
     MakeTextStyle(*added, hypertext, noteRef, paraNo, symbolFontName);
     result = FQXStyle->TextStyles()->Count() - 1;
-    // The added style is made as the wanted one was, so it mostly has the wanted one's key.
-    if (unfound) {
-        std::string key = TextKey(*added);
-        if (key == unfound->first)
-            unfound->second = result;
-        else
-            Memo().TextStyles.emplace(std::move(key), result);
-    } else if (!StyleComparer)
+    if (!StyleComparer)
         Memo().TextStyles.emplace(TextKey(*added), result);
     AskHost([&] { CurrentQXData->AfterAddStyle(added); });
     return result;

@@ -28,7 +28,6 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 namespace fw {
@@ -357,10 +356,7 @@ private:
     int ReturnStyleNo(bool noteRef, int paraNo, TQXUnicodeString& symbolFontName);
     int ReturnParaNo(TQXRTFPosition position);
     int ReturnParaNo_();
-    /// -1 when no equal style exists; then `unfound`, when given, is the memo's place for the style that
-    /// the caller adds (or null when the memo is not used).
-    int FindStyleNo(bool hypertext, bool noteRef, int paraNo, TQXUnicodeString& symbolFontName,
-        std::pair<const std::string, int>** unfound = nullptr);
+    int FindStyleNo(bool hypertext, bool noteRef, int paraNo, TQXUnicodeString& symbolFontName);
     int FindBestStyleNo(bool hypertext, bool noteRef, int paraNo, TQXUnicodeString& symbolFontName);
     void ConvertTextStyleFromRTF(
         const TQXRTFCharProperties& charProps, TCustomQXFontInfo& textStyle, TQXUnicodeString& symbolFontName);
