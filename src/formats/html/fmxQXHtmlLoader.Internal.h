@@ -136,6 +136,81 @@ struct TQXStyleLookup {
     }
 };
 
+/// What the computed style of an element makes of a new text style: the fields that the loader sets
+/// on it (the font name by the number of the family lookup that gave it, which is a name within a load).
+struct TQXHTMLTextRun {
+    bool Bold = false;
+    bool Italic = false;
+    bool StrikeOut = false;
+    bool Underline = false;
+    bool Overline = false;
+    bool AllCaps = false;
+    bool Hidden = false;
+    bool HasBackColor = false;
+    bool HasCharSpacing = false;
+    bool HasSubSuperScript = false;
+    bool HasUnderlineColor = false;
+    bool HasFontName = false;
+    bool HasBiDiMode = false;
+    TQXUnderlineType UnderlineType = qxutNormal;
+    TQXSubSuperScriptType SubSuperScriptType = qxsssNormal;
+    TQXBiDiMode BiDiMode = qxbdUnspecified;
+    fw::TAlphaColor Color = 0;
+    fw::TAlphaColor BackColor = 0;
+    fw::TAlphaColor UnderlineColor = 0;
+    float SizeDouble = 0;
+    TQXStyleLength CharSpacing = 0;
+    int FontNameSerial = 0;
+
+    bool operator==(const TQXHTMLTextRun&) const = default;
+};
+
+/// The text styles that runs of a load were found to have, by the run's values, the hyperlink flag and
+/// the direction of the paragraph's style: all that decides the style looked up when no templates are
+/// used. Only a style that the lookup found equal enters, not one just added, which the host is told of
+/// and may still change; styles already there are trusted to stay as they are, as `TQXStyleLookup` does.
+struct TQXHTMLTextStyleMemo {
+    struct TKey {
+        TQXHTMLTextRun Run;
+        bool Jump = false;
+        int ParaBiDiMode = -1; ///< -1 without a paragraph style.
+
+        bool operator==(const TKey&) const = default;
+    };
+    struct THash {
+        std::size_t operator()(const TKey& key) const noexcept;
+    };
+
+    /// A page whose runs keep changing their font families makes a new key for each run: the memo starts
+    /// afresh beyond this many, so that it stays small.
+    static constexpr std::size_t MaxEntries = 4096;
+
+    std::unordered_map<TKey, int, THash> Found;
+    /// The styles of the collection when the memo was last asked: fewer now means that some were deleted.
+    int StyleCount = 0;
+
+    void Clear()
+    {
+        Found.clear();
+        StyleCount = 0;
+    }
+    /// The style found for `key` before, or -1.
+    int Find(const TKey& key, int styleCount)
+    {
+        if (styleCount < StyleCount)
+            Found.clear();
+        StyleCount = styleCount;
+        const auto found = Found.find(key);
+        return found != Found.end() && found->second < styleCount ? found->second : -1;
+    }
+    void Remember(const TKey& key, int styleNo)
+    {
+        if (Found.size() >= MaxEntries)
+            Found.clear();
+        Found.emplace(key, styleNo);
+    }
+};
+
 // Tables being read (fmxQXHtmlLoader.Tables.cpp)
 
 FW_ENUM(TQXHTMLTableFragmentType, std::uint8_t, qxhtmltftBody, qxhtmltftHead, qxhtmltftFoot)

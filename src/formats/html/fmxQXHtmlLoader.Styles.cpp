@@ -16,6 +16,8 @@
 #include "style/fmxQXStyle.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
 
 namespace folian {
 
@@ -106,29 +108,49 @@ TQXUnderlineType BorderUnderlineKind(TQXHTMLBorderStyle style, bool thick)
 
 } // namespace
 
-fw::Owned<TFontInfo> TQXHTMLLoader::GetCurrentQXTextStyle()
+std::size_t TQXHTMLTextStyleMemo::THash::operator()(const TKey& key) const noexcept
+{
+    const TQXHTMLTextRun& r = key.Run;
+    const std::uint32_t flags = std::uint32_t{r.Bold} | std::uint32_t{r.Italic} << 1 | std::uint32_t{r.StrikeOut} << 2
+        | std::uint32_t{r.Underline} << 3 | std::uint32_t{r.Overline} << 4 | std::uint32_t{r.AllCaps} << 5
+        | std::uint32_t{r.Hidden} << 6 | std::uint32_t{r.HasBackColor} << 7 | std::uint32_t{r.HasCharSpacing} << 8
+        | std::uint32_t{r.HasSubSuperScript} << 9 | std::uint32_t{r.HasUnderlineColor} << 10
+        | std::uint32_t{r.HasFontName} << 11 | std::uint32_t{r.HasBiDiMode} << 12 | std::uint32_t{key.Jump} << 13
+        | std::uint32_t{r.UnderlineType} << 16 | std::uint32_t{r.SubSuperScriptType} << 22
+        | std::uint32_t{r.BiDiMode} << 26;
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+    for (const std::uint64_t part :
+        {std::uint64_t{flags}, std::uint64_t{r.Color}, std::uint64_t{r.BackColor}, std::uint64_t{r.UnderlineColor},
+            std::uint64_t{std::bit_cast<std::uint32_t>(r.SizeDouble)}, static_cast<std::uint64_t>(r.CharSpacing),
+            static_cast<std::uint64_t>(r.FontNameSerial), static_cast<std::uint64_t>(key.ParaBiDiMode)})
+        h = (h ^ part) * 0x100000001b3ULL;
+    return static_cast<std::size_t>(h);
+}
+
+TQXHTMLTextRun TQXHTMLLoader::CurrentTextRun()
 {
     TQXHTMLStylesInfo& style = CurrentStyle();
-    auto result = FQXStyle->GetTextStyleClass().Create(static_cast<fw::TCollection*>(nullptr));
-    if (style.FontWeight > 500)
-        result->Style.Include(fw::fsBold);
-    if (style.FontStyle == htmlfsItalic || style.FontStyle == htmlfsOblique)
-        result->Style.Include(fw::fsItalic);
-    result->Color = style.Color;
+    TQXHTMLTextRun run;
+    run.Bold = style.FontWeight > 500;
+    run.Italic = style.FontStyle == htmlfsItalic || style.FontStyle == htmlfsOblique;
+    run.Color = style.Color;
     const TQXTagInfo* last = FReader->Context().Last();
-    if (last && last->IsInline())
-        result->BackColor = style.GetActualNonMainColor(qxhtmlceBackground);
+    if (last && last->IsInline()) {
+        run.HasBackColor = true;
+        run.BackColor = style.GetActualNonMainColor(qxhtmlceBackground);
+    }
     const double fontSize = GetFontSizeDouble(style, FProperties->FontSizePrecision());
-    result->SizeDouble = static_cast<float>(fontSize);
+    run.SizeDouble = static_cast<float>(fontSize);
     TQXStyleLength spacing = 0;
-    if (ConvertAbsSizeToQXSUnits(style.LetterSpacing(), fontSize, *FQXStyle, spacing))
-        result->CharSpacing = spacing;
-    if (style.VerticalAlign == htmlvaSub)
-        result->SubSuperScriptType = qxsssSubscript;
-    else if (style.VerticalAlign == htmlvaSuper)
-        result->SubSuperScriptType = qxsssSuperScript;
-    if (style.HasTextDecoration(htmltdLineThrough))
-        result->Style.Include(fw::fsStrikeOut);
+    if (ConvertAbsSizeToQXSUnits(style.LetterSpacing(), fontSize, *FQXStyle, spacing)) {
+        run.HasCharSpacing = true;
+        run.CharSpacing = spacing;
+    }
+    if (style.VerticalAlign == htmlvaSub || style.VerticalAlign == htmlvaSuper) {
+        run.HasSubSuperScript = true;
+        run.SubSuperScriptType = style.VerticalAlign == htmlvaSub ? qxsssSubscript : qxsssSuperScript;
+    }
+    run.StrikeOut = style.HasTextDecoration(htmltdLineThrough);
 
     // A line counts as thick from twice the default underline of the font size.
     const TQXStyleLength thickFrom
@@ -140,46 +162,95 @@ fw::Owned<TFontInfo> TQXHTMLLoader::GetCurrentQXTextStyle()
         TQXStyleLength width = 0;
         const bool thick = thickness && !thickness->Auto()
             && ConvertAbsSizeToQXSUnits(*thickness, fontSize, *FQXStyle, width) && width >= thickFrom;
-        result->Style.Include(fw::fsUnderline);
-        if (lineColor != style.Color)
-            result->UnderlineColor = lineColor;
-        result->UnderlineType = UnderlineKind(lineStyle, thick);
+        run.Underline = true;
+        run.HasUnderlineColor = lineColor != style.Color;
+        run.UnderlineColor = lineColor;
+        run.UnderlineType = UnderlineKind(lineStyle, thick);
     } else if (style.IsForInlineTag() && style.HasBorderBottom() && !style.HasBorderTop() && !style.HasBorderLeft()
         && !style.HasBorderRight()) {
         TQXStyleLength width = 0;
         const bool thick
             = ConvertAbsSizeToQXSUnits(style.BorderBottomWidth(), fontSize, *FQXStyle, width) && width >= thickFrom;
-        result->Style.Include(fw::fsUnderline);
+        run.Underline = true;
         const fw::TAlphaColor borderColor = style.GetActualNonMainColor(qxhtmlceBorderBottom);
-        if (borderColor != style.Color)
-            result->UnderlineColor = borderColor;
-        result->UnderlineType = BorderUnderlineKind(style.BorderBottomStyle, thick);
+        run.HasUnderlineColor = borderColor != style.Color;
+        run.UnderlineColor = borderColor;
+        run.UnderlineType = BorderUnderlineKind(style.BorderBottomStyle, thick);
     }
-    if (style.HasTextDecoration(htmltdOverline))
-        result->StyleEx.Include(qxfsOverline);
-    if (style.TextTransform == htmlttUpperCase || style.FontVariant == htmlfvSmallCaps)
-        result->StyleEx.Include(qxfsAllCaps);
-    if (!style.IsVisible())
-        result->Options = TQXTextOptions{qxteoHidden};
+    run.Overline = style.HasTextDecoration(htmltdOverline);
+    run.AllCaps = style.TextTransform == htmlttUpperCase || style.FontVariant == htmlfvSmallCaps;
+    run.Hidden = !style.IsVisible();
     if (QXDefaultLoadProperties != nullptr) {
         if (!FLastFontNameKnown || FLastFontFamilies != style.FontFamilies) {
             FLastFontName = QXDefaultLoadProperties->GetFontName(style.FontFamilies);
             FLastFontFamilies = style.FontFamilies;
             FLastFontNameKnown = true;
+            ++FLastFontNameSerial;
         }
-        result->FontName = FLastFontName;
+        run.HasFontName = true;
+        run.FontNameSerial = FLastFontNameSerial;
     }
-    if (FCurrentQXData->GetBiDiMode() != qxbdUnspecified)
-        result->BiDiMode = style.Direction == htmldRTL ? qxbdRightToLeft : qxbdLeftToRight;
+    if (FCurrentQXData->GetBiDiMode() != qxbdUnspecified) {
+        run.HasBiDiMode = true;
+        run.BiDiMode = style.Direction == htmldRTL ? qxbdRightToLeft : qxbdLeftToRight;
+    }
+    return run;
+}
+
+fw::Owned<TFontInfo> TQXHTMLLoader::MakeTextStyle(const TQXHTMLTextRun& run) const
+{
+    auto result = FQXStyle->GetTextStyleClass().Create(static_cast<fw::TCollection*>(nullptr));
+    if (run.Bold)
+        result->Style.Include(fw::fsBold);
+    if (run.Italic)
+        result->Style.Include(fw::fsItalic);
+    result->Color = run.Color;
+    if (run.HasBackColor)
+        result->BackColor = run.BackColor;
+    result->SizeDouble = run.SizeDouble;
+    if (run.HasCharSpacing)
+        result->CharSpacing = run.CharSpacing;
+    if (run.HasSubSuperScript)
+        result->SubSuperScriptType = run.SubSuperScriptType;
+    if (run.StrikeOut)
+        result->Style.Include(fw::fsStrikeOut);
+    if (run.Underline) {
+        result->Style.Include(fw::fsUnderline);
+        if (run.HasUnderlineColor)
+            result->UnderlineColor = run.UnderlineColor;
+        result->UnderlineType = run.UnderlineType;
+    }
+    if (run.Overline)
+        result->StyleEx.Include(qxfsOverline);
+    if (run.AllCaps)
+        result->StyleEx.Include(qxfsAllCaps);
+    if (run.Hidden)
+        result->Options = TQXTextOptions{qxteoHidden};
+    if (run.HasFontName)
+        result->FontName = FLastFontName;
+    if (run.HasBiDiMode)
+        result->BiDiMode = run.BiDiMode;
     return result;
+}
+
+fw::Owned<TFontInfo> TQXHTMLLoader::GetCurrentQXTextStyle()
+{
+    return MakeTextStyle(CurrentTextRun());
 }
 
 int TQXHTMLLoader::GetTextStyle(bool hyperlink, int paraNo)
 {
-    fw::Owned<TFontInfo> wanted = GetCurrentQXTextStyle();
-    wanted->Jump = hyperlink;
+    const TQXHTMLTextRun run = CurrentTextRun();
     const TParaInfo* paraStyle
         = paraNo >= 0 && paraNo < FQXStyle->ParaStyles()->Count() ? FQXStyle->ParaStyles()->Items(paraNo) : nullptr;
+    // Templates make the style depend on the elements around it too: those runs are looked up each time.
+    TQXHTMLTextStyleMemo* memo = FUseStyleTemplates ? nullptr : FTextStyleMemo.get();
+    const TQXHTMLTextStyleMemo::TKey key{run, hyperlink, paraStyle ? static_cast<int>(paraStyle->BiDiMode) : -1};
+    if (memo)
+        if (const int found = memo->Find(key, FQXStyle->TextStyles()->Count()); found >= 0)
+            return found;
+    fw::Owned<TFontInfo> wanted = MakeTextStyle(run);
+    wanted->Jump = hyperlink;
     if (FUseStyleTemplates) {
         if (paraStyle && FQXStyle->StyleTemplates()->FindItemById(paraStyle->StyleTemplateId))
             wanted->ParaStyleTemplateId = paraStyle->StyleTemplateId;
@@ -191,6 +262,8 @@ int TQXHTMLLoader::GetTextStyle(bool hyperlink, int paraNo)
     const int result = FTextStyleLookup->FindOrAdd(*FQXStyle->TextStyles(), *wanted);
     if (result == before)
         AskHost([&] { FCurrentQXData->AfterAddStyle(FQXStyle->TextStyles()->Items(result)); });
+    else if (memo)
+        memo->Remember(key, result);
     return result;
 }
 

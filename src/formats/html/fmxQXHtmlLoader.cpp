@@ -41,6 +41,7 @@ TQXHTMLLoader::TQXHTMLLoader(TQXHTMLReaderProperties* properties)
     : FProperties(properties)
     , FTextStyleLookup(std::make_unique<TQXStyleLookup>())
     , FParaStyleLookup(std::make_unique<TQXStyleLookup>())
+    , FTextStyleMemo(std::make_unique<TQXHTMLTextStyleMemo>())
 {
 }
 
@@ -204,6 +205,7 @@ void TQXHTMLLoader::InitLoading()
     FTables.reset();
     FTextStyleLookup->Reset();
     FParaStyleLookup->Reset();
+    FTextStyleMemo->Clear();
     FLastFontFamilies.clear();
     FLastFontNameKnown = false;
     TQXDataRootEvents* events = FQXData->GetRootEvents();

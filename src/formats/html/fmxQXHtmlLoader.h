@@ -55,6 +55,8 @@ class TQXTagInfo;
 struct TQXHTMLTableLoadItem;
 struct TQXHTMLTableLoadList;
 struct TQXStyleLookup;
+struct TQXHTMLTextRun;
+struct TQXHTMLTextStyleMemo;
 
 /// Where the next item goes.
 FW_ENUM(TQXHTMLContentPosition, std::uint8_t, qxhtmlcpContinuePara, qxhtmlcpNewLine, qxhtmlcpNewPara)
@@ -150,6 +152,8 @@ private:
     void InsertNextItem(TQXUnicodeString& text, fw::Owned<TCustomQXItemInfo> item);
 
     // Text styles and templates (fmxQXHtmlLoader.Styles.cpp)
+    TQXHTMLTextRun CurrentTextRun();
+    fw::Owned<TFontInfo> MakeTextStyle(const TQXHTMLTextRun& run) const;
     fw::Owned<TFontInfo> GetCurrentQXTextStyle();
     int GetTextStyle(bool hyperlink, int paraNo);
     void SetTextStyleTemplate(TQXTagInfo* tagInfo, TFontInfo& textStyle);
@@ -232,10 +236,13 @@ private:
     /// The text and paragraph styles of the sheet by equality key, for this load.
     std::unique_ptr<TQXStyleLookup> FTextStyleLookup;
     std::unique_ptr<TQXStyleLookup> FParaStyleLookup;
+    std::unique_ptr<TQXHTMLTextStyleMemo> FTextStyleMemo;
     /// The font name of the last font families asked for, in this load: runs mostly share their family.
     std::vector<TQXUnicodeString> FLastFontFamilies;
     TQXUnicodeString FLastFontName;
     bool FLastFontNameKnown = false;
+    /// Counts the lookups of `FLastFontName`, so that a number stands for a name within a load.
+    int FLastFontNameSerial = 0;
     fw::Owned<TQXStyleTemplateCollection> FHTMLStyleTemplates;
     TQXUnicodeString FBasePath;
     TQXUnicodeString FCheckpointName;

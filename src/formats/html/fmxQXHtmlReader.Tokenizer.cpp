@@ -60,23 +60,28 @@ TQXUnicodeString RemoveExtraSpaces(fw::UnicodeView str, bool afterStart, bool be
     TQXUnicodeString out;
     out.reserve(str.size());
     std::size_t kept = 0;
-    bool inRun = false;
-    for (std::size_t i = 0; i < str.size(); ++i) {
-        const char16_t c = str[i];
+    const std::size_t size = str.size();
+    std::size_t i = 0;
+    while (i < size) {
         // Every blank is a control character or the space.
-        if (c > u' ' || !isBlank(c)) {
-            inRun = false;
+        while (i < size && str[i] > u' ')
+            ++i;
+        if (i == size)
+            break;
+        if (!isBlank(str[i])) {
+            ++i;
             continue;
         }
-        if (c == u' ' && !inRun) {
-            inRun = true;
-            continue;
-        }
-        out.append(str.substr(kept, i - kept));
-        kept = i + 1;
-        if (!inRun)
+        std::size_t end = i + 1;
+        while (end < size && str[end] <= u' ' && isBlank(str[end]))
+            ++end;
+        // A run of blanks becomes one space; a lone space stays where it is.
+        if (str[i] != u' ' || end > i + 1) {
+            out.append(str.substr(kept, i - kept));
             out += u' ';
-        inRun = true;
+            kept = end;
+        }
+        i = end;
     }
     out.append(str.substr(kept));
     // Without line breaks kept, every control character counts as blank at the ends.

@@ -26,6 +26,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -94,9 +95,13 @@ template <class... V> void ExactKeyOf(std::string& key, const V&... values)
 void AppendFoldedName(std::string& key, const TQXUnicodeString& name)
 {
     if (std::all_of(name.begin(), name.end(), [](char16_t c) { return c < 0x80; })) {
+        const std::size_t at = key.size();
+        key.resize(at + name.size() * sizeof(char16_t));
+        char* out = key.data() + at;
         for (char16_t c : name) {
             const char16_t folded = c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
-            key.append(reinterpret_cast<const char*>(&folded), sizeof(folded));
+            std::memcpy(out, &folded, sizeof(folded));
+            out += sizeof(folded);
         }
         return;
     }
@@ -115,6 +120,7 @@ void AppendFoldedName(std::string& key, const TQXUnicodeString& name)
 std::string TextCandidateKey(const TFontInfo& s)
 {
     std::string key;
+    key.reserve(s.FontName.size() * sizeof(char16_t) + 15 * sizeof(std::int64_t));
     ExactKeyOf(key, s.SizeDouble, s.Color, s.BackColor, s.Style.ToBits(), s.StyleEx.ToBits(), s.BiDiMode, s.Charset,
         s.CharScale, s.CharSpacing, s.SubSuperScriptType, s.VShift, s.UnderlineType, s.UnderlineColor,
         s.Options.Has(qxteoHidden), s.Protection.ToBits());
@@ -293,6 +299,7 @@ std::string ParaKey(const TParaInfo& p)
 std::string ParaCandidateKey(const TParaInfo& p)
 {
     std::string key;
+    key.reserve(12 * sizeof(std::int64_t));
     ExactKeyOf(key, p.Alignment, p.LeftIndent, p.RightIndent, p.FirstIndent, p.SpaceBefore(), p.SpaceAfter(),
         p.OutlineLevel, p.Background()->Color, p.BiDiMode, p.Options.ToBits(), p.LineSpacingType, p.LineSpacing);
     return key;

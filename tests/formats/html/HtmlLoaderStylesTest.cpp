@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <set>
+#include <string>
+
 namespace folian {
 namespace {
 
@@ -47,6 +51,33 @@ TEST(HtmlLoaderStyles, TextStyleFromTheComputedStyle)
     HtmlDoc shared;
     ASSERT_TRUE(shared.Load(Page("<p><b>a</b>x<b>c</b></p>")));
     EXPECT_EQ(shared.Doc->GetItem(0)->StyleNo, shared.Doc->GetItem(2)->StyleNo);
+}
+
+TEST(HtmlLoaderStyles, RunsShareAStyleOnlyWhenEveryPropertyAgrees)
+{
+    // Each run but the first differs from a plain span in one property, and comes twice: the second time
+    // it must find the style of the first, and no two kinds may share one.
+    constexpr const char* kinds[] = {"<span>n</span>", "<b>b</b>", "<i>i</i>", "<s>s</s>", "<u>u</u>", "<sub>d</sub>",
+        "<sup>p</sup>", "<a href='u' style='color:black;text-decoration:none'>l</a>",
+        "<span style='letter-spacing:2px'>w</span>", "<span style='color:red'>c</span>",
+        "<span style='background:yellow'>g</span>", "<span style='text-decoration:overline'>o</span>",
+        "<span style='text-decoration:underline red'>r</span>", "<span style='font-family:monospace'>f</span>",
+        "<span style='font-size:20pt'>z</span>", "<span style='text-transform:uppercase'>k</span>"};
+    constexpr int count = static_cast<int>(std::size(kinds));
+    std::string body;
+    for (int pass = 0; pass < 2; ++pass)
+        for (const char* kind : kinds)
+            body += std::string(kind) + ".";
+    HtmlDoc doc;
+    ASSERT_TRUE(doc.Load(Page("<p>" + body + "</p>")));
+    ASSERT_EQ(doc.Doc->GetItemCount(), 4 * count);
+    std::set<int> styles;
+    for (int i = 0; i < count; ++i) {
+        const int first = doc.Doc->GetItem(2 * i)->StyleNo;
+        EXPECT_EQ(doc.Doc->GetItem(2 * (count + i))->StyleNo, first) << kinds[i];
+        EXPECT_TRUE(styles.insert(first).second) << kinds[i];
+        EXPECT_EQ(doc.Doc->GetItem(2 * i + 1)->StyleNo, doc.Doc->GetItem(1)->StyleNo) << kinds[i];
+    }
 }
 
 TEST(HtmlLoaderStyles, FontSizes)
