@@ -20,7 +20,9 @@ struct TScaledFontUnref {
 /// A glyph's coverage as Cairo rasterises it, cropped to the pixels it inks, placed from the pixel of the
 /// glyph's rounded origin.
 struct TGlyphImage {
-    std::vector<std::uint8_t> Coverage; ///< `Width` by `Height`, row after row; empty for a glyph without ink.
+    /// `Width` by `Height`, row after row; empty for a glyph without ink. The width is a whole number of
+    /// the groups of four pixels that are blended at once, the columns past the ink zero.
+    std::vector<std::uint8_t> Coverage;
     int Left = 0;
     int Top = 0;
     int Width = 0;
@@ -173,16 +175,17 @@ TGlyphImage Rasterise(cairo_scaled_font_t* font, unsigned long index)
         if (scan.Right > scan.Left) {
             image.Left = scan.Left + left;
             image.Top = scan.Top + top;
-            image.Width = scan.Right - scan.Left;
+            const int inked = scan.Right - scan.Left;
+            image.Width = (inked + 3) & ~3;
             image.Height = scan.Bottom - scan.Top;
-            image.Coverage.resize(std::size_t(image.Width) * std::size_t(image.Height));
+            image.Coverage.assign(std::size_t(image.Width) * std::size_t(image.Height), 0);
             std::uint8_t* to = image.Coverage.data();
             const unsigned char* from = cairo_image_surface_get_data(surface);
             const int fromStride = cairo_image_surface_get_stride(surface);
             for (int y = 0; y < image.Height; ++y) {
                 const auto* row
                     = reinterpret_cast<const std::uint32_t*>(from + std::ptrdiff_t(scan.Top + y) * fromStride);
-                for (int x = 0; x < image.Width; ++x)
+                for (int x = 0; x < inked; ++x)
                     to[std::ptrdiff_t(y) * image.Width + x] = static_cast<std::uint8_t>(row[scan.Left + x] >> 24);
             }
         }
@@ -420,7 +423,7 @@ void BlendThroughMask(TRun& run, std::span<const TPlaced> cluster)
         right = std::max(right, p.X + p.Image->Width);
         bottom = std::max(bottom, p.Y + p.Image->Height);
     }
-    const int width = right - left;
+    const int width = (right - left + 3) & ~3;
     const int height = bottom - top;
     run.Mask.assign(std::size_t(width) * std::size_t(height), 0);
     for (const TPlaced& p : cluster) {
@@ -428,8 +431,10 @@ void BlendThroughMask(TRun& run, std::span<const TPlaced> cluster)
         for (int y = 0; y < image.Height; ++y) {
             std::uint8_t* to = run.Mask.data() + std::ptrdiff_t(p.Y - top + y) * width + (p.X - left);
             const std::uint8_t* from = image.Coverage.data() + std::ptrdiff_t(y) * image.Width;
-            for (int x = 0; x < image.Width; ++x)
-                to[x] = std::uint8_t(std::min(255, to[x] + from[x]));
+            for (int x = 0; x < image.Width; ++x) {
+                const std::uint8_t sum = std::uint8_t(to[x] + from[x]);
+                to[x] = sum < to[x] ? std::uint8_t(255) : sum;
+            }
         }
     }
     BlendMask(run, run.Mask.data(), width, left, top, width, height);
@@ -524,7 +529,7 @@ bool ReadSource(TRun& run)
         || cairo_pattern_get_rgba(pattern, &r, &g, &b, &a) != CAIRO_STATUS_SUCCESS)
         return false;
     // Cairo keeps each channel premultiplied in 16 bits; pixman blends with their high bytes.
-    auto channel = [](double v) { return std::uint32_t(std::clamp(v, 0.0, 1.0) * 65535.0 + 0.5); };
+    auto channel = [](double v) { return std::uint32_t(std::floor(std::clamp(v, 0.0, 1.0) * 65535.0 + 0.5)); };
     const std::uint32_t alpha = channel(a);
     run.Clear = alpha <= 0x00FF; // Cairo's test for a clear colour, which draws nothing with OVER
     run.Source.Color
@@ -575,8 +580,8 @@ bool ReadClip(TRun& run)
 }
 
 /// Each glyph's image where Cairo would put it, and whether Cairo takes the run for overlapping; false
-/// when a glyph is one that only Cairo draws, or a glyph lies so far outside the clip that Cairo might
-/// drop it before it decides on the overlap.
+/// when a glyph is one that only Cairo draws, or when something shows while a glyph lies so far outside the
+/// clip that Cairo might drop it before it decides on the overlap. A glyph that far shows nothing itself.
 bool PlaceGlyphs(TRun& run, std::span<const cairo_glyph_t> glyphs)
 {
     cairo_scaled_font_t* font = cairo_get_scaled_font(run.Cr);
@@ -595,14 +600,26 @@ bool PlaceGlyphs(TRun& run, std::span<const cairo_glyph_t> glyphs)
     std::int64_t inkBottom = INT64_MIN;
     run.Overlapping = false;
     run.Placed.clear();
+    bool far = false;
     for (const cairo_glyph_t& glyph : glyphs) {
         const double x = glyph.x + run.OffsetX;
         const double y = glyph.y + run.OffsetY;
-        if (!(x >= clip.X1 - em && x <= clip.X2 + em && y >= clip.Y1 - em && y <= clip.Y2 + em))
+        if (!std::isfinite(x) || !std::isfinite(y))
             return false;
         const TGlyphImage* image = GlyphImage(fontGlyphs, glyph.index);
         if (!image || !image->Plain)
             return false;
+        if (!(x >= clip.X1 - em && x <= clip.X2 + em && y >= clip.Y1 - em && y <= clip.Y2 + em)) {
+            const bool distant = std::abs(x) > 1e8 || std::abs(y) > 1e8;
+            if (!distant && !image->Coverage.empty()) {
+                const int left = RoundOrigin(x) + image->Left;
+                const int top = RoundOrigin(y) + image->Top;
+                if (left < clip.X2 && left + image->Width > clip.X1 && top < clip.Y2 && top + image->Height > clip.Y1)
+                    return false;
+            }
+            far = true;
+            continue;
+        }
         const int originX = RoundOrigin(x);
         const int originY = RoundOrigin(y);
         const std::int64_t left = std::int64_t(originX) * 256 + image->InkLeft;
@@ -620,6 +637,8 @@ bool PlaceGlyphs(TRun& run, std::span<const cairo_glyph_t> glyphs)
             && placed.Y + image->Height > clip.Y1)
             run.Placed.push_back(placed);
     }
+    if (far && !run.Placed.empty())
+        return false;
     return true;
 }
 

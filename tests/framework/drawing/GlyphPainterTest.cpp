@@ -241,6 +241,23 @@ TEST(GlyphPainter, LeavesToCairoWhatItCannotMatch)
     cairo_surface_destroy(recording);
 }
 
+TEST(GlyphPainter, RunsReachingFarOutside)
+{
+    // Cairo may drop glyphs far outside before it decides whether a run overlaps: a run that shows
+    // anything beside such a glyph is left to it, and a run that shows nothing is done at once.
+    TTwins twins(CAIRO_FORMAT_ARGB32);
+    cairo_t* cr = cairo_create(twins.Painter());
+    std::vector<cairo_glyph_t> glyphs = Prepare(cr, {});
+    std::vector<cairo_glyph_t> reaching = glyphs;
+    reaching.push_back({glyphs[0].index, 5000, 40});
+    EXPECT_FALSE(drawing::PaintGlyphs(cr, reaching));
+    for (cairo_glyph_t& g : glyphs)
+        g.y += 3000;
+    EXPECT_TRUE(drawing::PaintGlyphs(cr, glyphs));
+    cairo_destroy(cr);
+    EXPECT_EQ(twins.Differences(), 0);
+}
+
 TEST(GlyphPainter, KeepsPaintingRightAsItsCacheFillsAndEmpties)
 {
     // More glyph images than are kept: the cache empties between runs, never under one.
