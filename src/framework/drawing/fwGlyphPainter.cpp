@@ -409,6 +409,31 @@ void BlendGlyph(const TRun& run, const TPlaced& p)
     BlendMask(run, image.Coverage.data(), image.Width, p.X, p.Y, image.Width, image.Height);
 }
 
+/// to[i] + from[i], at most 255, for a count that is a multiple of four.
+void AddSaturating(std::uint8_t* to, const std::uint8_t* from, int count)
+{
+    using TFourBytes = std::uint8_t __attribute__((vector_size(4)));
+    int i = 0;
+    for (; i + 16 <= count; i += 16) {
+        TPixelBytes a{};
+        TPixelBytes b{};
+        std::memcpy(&a, to + i, sizeof a);
+        std::memcpy(&b, from + i, sizeof b);
+        const TPixelBytes sum = a + b;
+        a = sum < a ? TPixelBytes{} + 255 : sum;
+        std::memcpy(to + i, &a, sizeof a);
+    }
+    for (; i < count; i += 4) {
+        TFourBytes a{};
+        TFourBytes b{};
+        std::memcpy(&a, to + i, sizeof a);
+        std::memcpy(&b, from + i, sizeof b);
+        const TFourBytes sum = a + b;
+        a = sum < a ? TFourBytes{} + 255 : sum;
+        std::memcpy(to + i, &a, sizeof a);
+    }
+}
+
 /// Glyphs whose images overlap, blended as Cairo blends a run with such glyphs: their coverage summed in
 /// one mask (saturating), the source blended through it once.
 void BlendThroughMask(TRun& run, std::span<const TPlaced> cluster)
@@ -431,10 +456,7 @@ void BlendThroughMask(TRun& run, std::span<const TPlaced> cluster)
         for (int y = 0; y < image.Height; ++y) {
             std::uint8_t* to = run.Mask.data() + std::ptrdiff_t(p.Y - top + y) * width + (p.X - left);
             const std::uint8_t* from = image.Coverage.data() + std::ptrdiff_t(y) * image.Width;
-            for (int x = 0; x < image.Width; ++x) {
-                const std::uint8_t sum = std::uint8_t(to[x] + from[x]);
-                to[x] = sum < to[x] ? std::uint8_t(255) : sum;
-            }
+            AddSaturating(to, from, image.Width);
         }
     }
     BlendMask(run, run.Mask.data(), width, left, top, width, height);
