@@ -254,8 +254,9 @@ struct TBox {
 struct TSolid {
     std::uint32_t Color = 0;
     bool Opaque = false;
-    /// The colour's channels in the order of its bytes in memory, for two pixels.
-    std::uint16_t Words __attribute__((vector_size(16))) = {};
+    /// The colour's blue and red, and its green and alpha, in the lanes of four pixels.
+    std::uint16_t Low __attribute__((vector_size(16))) = {};
+    std::uint16_t High __attribute__((vector_size(16))) = {};
 };
 
 /// What one run needs on its way to the pixels.
@@ -306,10 +307,10 @@ constexpr std::uint32_t Over(std::uint32_t source, std::uint32_t dest)
     return AddChannelsSaturating(MultiplyChannels(dest, 255 - (source >> 24)), source);
 }
 
-// Four pixels at a time, two in each half: a channel a 16-bit lane.
+// Four pixels at a time, in two planes of 16-bit lanes: the low byte of each pair of channels (blue and
+// red) and the high one (green and alpha), so that pixel i has lanes 2i and 2i + 1 of each.
 using TPixelBytes = std::uint8_t __attribute__((vector_size(16)));
 using TPixelWords = std::uint16_t __attribute__((vector_size(16)));
-using TPixelBytesHalf = std::uint8_t __attribute__((vector_size(8)));
 
 TPixelWords MultiplyWords(TPixelWords x, TPixelWords a)
 {
@@ -317,36 +318,29 @@ TPixelWords MultiplyWords(TPixelWords x, TPixelWords a)
     return (t + (t >> 8)) >> 8;
 }
 
-TPixelWords Low(TPixelBytes v)
+/// Four pixels through their coverage, which stands in both lanes of each pixel. Opaque black, the usual
+/// colour of text, takes the same arithmetic with the terms that are zero for it left out (and its sums
+/// cannot pass 255).
+template <bool OpaqueBlack> TPixelBytes BlendFour(TPixelBytes dest, TPixelWords coverage, const TSolid& source)
 {
-    return __builtin_convertvector(__builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7), TPixelWords);
-}
-
-TPixelWords High(TPixelBytes v)
-{
-    return __builtin_convertvector(__builtin_shufflevector(v, v, 8, 9, 10, 11, 12, 13, 14, 15), TPixelWords);
-}
-
-TPixelBytes Join(TPixelWords low, TPixelWords high)
-{
-    const TPixelBytesHalf a = __builtin_convertvector(low, TPixelBytesHalf);
-    const TPixelBytesHalf b = __builtin_convertvector(high, TPixelBytesHalf);
-    return __builtin_shufflevector(a, b, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-}
-
-/// Two pixels through their coverage: opaque black, the usual colour of text, takes the same arithmetic
-/// with the terms that are zero for it left out (and its sums cannot pass 255).
-template <bool OpaqueBlack> TPixelWords BlendTwo(TPixelWords dest, TPixelWords coverage, TPixelWords source)
-{
+    const TPixelWords pairs = reinterpret_cast<TPixelWords>(dest);
+    TPixelWords low = pairs & 0xFF;
+    TPixelWords high = pairs >> 8;
     if constexpr (OpaqueBlack) {
-        constexpr TPixelWords alphaLanes{0, 0, 0, 0xFFFF, 0, 0, 0, 0xFFFF};
-        return MultiplyWords(dest, 255 - coverage) + (coverage & alphaLanes);
+        constexpr TPixelWords alphaLanes{0, 0xFFFF, 0, 0xFFFF, 0, 0xFFFF, 0, 0xFFFF};
+        const TPixelWords uncovered = 255 - coverage;
+        low = MultiplyWords(low, uncovered);
+        high = MultiplyWords(high, uncovered) + (coverage & alphaLanes);
     } else {
-        const TPixelWords inked = MultiplyWords(source, coverage);
-        const TPixelWords alpha = __builtin_shufflevector(inked, inked, 3, 3, 3, 3, 7, 7, 7, 7);
-        const TPixelWords out = inked + MultiplyWords(dest, 255 - alpha);
-        return out > 255 ? TPixelWords{} + 255 : out;
+        const TPixelWords inkedLow = MultiplyWords(source.Low, coverage);
+        const TPixelWords inkedHigh = MultiplyWords(source.High, coverage);
+        const TPixelWords uncovered = 255 - __builtin_shufflevector(inkedHigh, inkedHigh, 1, 1, 3, 3, 5, 5, 7, 7);
+        low = inkedLow + MultiplyWords(low, uncovered);
+        high = inkedHigh + MultiplyWords(high, uncovered);
+        low = low > 255 ? TPixelWords{} + 255 : low;
+        high = high > 255 ? TPixelWords{} + 255 : high;
     }
+    return reinterpret_cast<TPixelBytes>(low | high << 8);
 }
 
 /// The source through the mask over `count` pixels.
@@ -369,8 +363,7 @@ void BlendRow(std::uint32_t* dest, const std::uint8_t* mask, int count, const TS
         m = __builtin_shufflevector(m, m, 0, 1, 0, 1, 2, 3, 2, 3, 4, 5, 4, 5, 6, 7, 6, 7);
         TPixelBytes d{};
         std::memcpy(&d, dest + i, sizeof d);
-        d = Join(
-            BlendTwo<OpaqueBlack>(Low(d), Low(m), source.Words), BlendTwo<OpaqueBlack>(High(d), High(m), source.Words));
+        d = BlendFour<OpaqueBlack>(d, reinterpret_cast<TPixelWords>(m) & 0xFF, source);
         std::memcpy(dest + i, &d, sizeof d);
     }
     for (; i < count; ++i) {
@@ -559,8 +552,10 @@ bool ReadSource(TRun& run)
     run.Source.Opaque = alpha >> 8 == 0xFF;
     std::uint8_t bytes[4];
     std::memcpy(bytes, &run.Source.Color, sizeof bytes);
-    for (int i = 0; i < 8; ++i)
-        run.Source.Words[i] = bytes[i % 4];
+    for (int i = 0; i < 8; ++i) {
+        run.Source.Low[i] = bytes[i % 2 * 2];
+        run.Source.High[i] = bytes[i % 2 * 2 + 1];
+    }
     return true;
 }
 
