@@ -27,6 +27,7 @@ struct TGlyphImage {
     int Top = 0;
     int Width = 0;
     int Height = 0;
+    int InkWidth = 0; ///< The columns of `Width` that may be inked.
     bool Plain = true; ///< False for a glyph in colour or in subpixel order, which only Cairo draws.
     /// The ink box of the glyph's outline from its origin, in Cairo's fixed point (1/256 pixel); a glyph
     /// without ink has an empty box at its origin.
@@ -40,7 +41,7 @@ struct TGlyphImage {
 /// its glyphs are kept. Images never move once made.
 struct TFontGlyphs {
     std::unique_ptr<cairo_scaled_font_t, TScaledFontUnref> Font;
-    std::vector<std::int32_t> Slots; ///< By glyph index: the image's place in `Images` plus one, or 0.
+    std::vector<const TGlyphImage*> Slots; ///< By glyph index: the image in `Images`, or null.
     std::deque<TGlyphImage> Images;
 };
 
@@ -177,6 +178,7 @@ TGlyphImage Rasterise(cairo_scaled_font_t* font, unsigned long index)
             image.Top = scan.Top + top;
             const int inked = scan.Right - scan.Left;
             image.Width = (inked + 3) & ~3;
+            image.InkWidth = inked;
             image.Height = scan.Bottom - scan.Top;
             image.Coverage.assign(std::size_t(image.Width) * std::size_t(image.Height), 0);
             std::uint8_t* to = image.Coverage.data();
@@ -225,13 +227,13 @@ const TGlyphImage* GlyphImage(TFontGlyphs& font, unsigned long index)
     if (index >= font.Slots.size())
         font.Slots.resize(
             std::max<std::size_t>(index + 1, std::min<std::size_t>(font.Slots.size() * 2, MaxGlyphIndex)));
-    std::int32_t& slot = font.Slots[index];
-    if (slot == 0) {
+    const TGlyphImage*& slot = font.Slots[index];
+    if (!slot) {
         font.Images.push_back(Rasterise(font.Font.get(), index));
-        slot = std::int32_t(font.Images.size());
+        slot = &font.Images.back();
         ++Cache().GlyphCount;
     }
-    return &font.Images[std::size_t(slot) - 1];
+    return slot;
 }
 
 /// A glyph placed on the target: its image's top-left pixel.
@@ -457,7 +459,7 @@ void BlendThroughMask(TRun& run, std::span<const TPlaced> cluster)
 
 bool Overlap(const TPlaced& a, const TPlaced& b)
 {
-    return a.X < b.X + b.Image->Width && b.X < a.X + a.Image->Width && a.Y < b.Y + b.Image->Height
+    return a.X < b.X + b.Image->InkWidth && b.X < a.X + a.Image->InkWidth && a.Y < b.Y + b.Image->Height
         && b.Y < a.Y + a.Image->Height;
 }
 
@@ -478,9 +480,9 @@ void Blend(TRun& run)
     std::size_t first = 0;
     while (first < placed.size()) {
         std::size_t end = first + 1;
-        int right = placed[first].X + placed[first].Image->Width;
+        int right = placed[first].X + placed[first].Image->InkWidth;
         while (end < placed.size() && placed[end].X < right) {
-            right = std::max(right, placed[end].X + placed[end].Image->Width);
+            right = std::max(right, placed[end].X + placed[end].Image->InkWidth);
             ++end;
         }
         const std::span<const TPlaced> cluster(placed.data() + first, end - first);
