@@ -404,29 +404,27 @@ void BlendGlyph(const TRun& run, const TPlaced& p)
     BlendMask(run, image.Coverage.data(), image.Width, p.X, p.Y, image.Width, image.Height);
 }
 
+/// to[i] + from[i], at most 255, over as many bytes as the vector type holds.
+template <class TBytes> void AddSaturatingAt(std::uint8_t* to, const std::uint8_t* from)
+{
+    TBytes a{};
+    TBytes b{};
+    std::memcpy(&a, to, sizeof a);
+    std::memcpy(&b, from, sizeof b);
+    const TBytes sum = a + b;
+    a = sum < a ? TBytes{} + 255 : sum;
+    std::memcpy(to, &a, sizeof a);
+}
+
 /// to[i] + from[i], at most 255, for a count that is a multiple of four.
 void AddSaturating(std::uint8_t* to, const std::uint8_t* from, int count)
 {
     using TFourBytes = std::uint8_t __attribute__((vector_size(4)));
     int i = 0;
-    for (; i + 16 <= count; i += 16) {
-        TPixelBytes a{};
-        TPixelBytes b{};
-        std::memcpy(&a, to + i, sizeof a);
-        std::memcpy(&b, from + i, sizeof b);
-        const TPixelBytes sum = a + b;
-        a = sum < a ? TPixelBytes{} + 255 : sum;
-        std::memcpy(to + i, &a, sizeof a);
-    }
-    for (; i < count; i += 4) {
-        TFourBytes a{};
-        TFourBytes b{};
-        std::memcpy(&a, to + i, sizeof a);
-        std::memcpy(&b, from + i, sizeof b);
-        const TFourBytes sum = a + b;
-        a = sum < a ? TFourBytes{} + 255 : sum;
-        std::memcpy(to + i, &a, sizeof a);
-    }
+    for (; i + 16 <= count; i += 16)
+        AddSaturatingAt<TPixelBytes>(to + i, from + i);
+    for (; i < count; i += 4)
+        AddSaturatingAt<TFourBytes>(to + i, from + i);
 }
 
 /// Glyphs whose images overlap, blended as Cairo blends a run with such glyphs: their coverage summed in
@@ -554,7 +552,7 @@ bool ReadSource(TRun& run)
     run.Source.Opaque = alpha >> 8 == 0xFF;
     std::uint8_t bytes[4];
     std::memcpy(bytes, &run.Source.Color, sizeof bytes);
-    for (int i = 0; i < 8; ++i) {
+    for (std::size_t i = 0; i < 8; ++i) {
         run.Source.Low[i] = bytes[i % 2 * 2];
         run.Source.High[i] = bytes[i % 2 * 2 + 1];
     }
