@@ -1,6 +1,7 @@
 #include "framework/drawing/fwTextLayout.h"
 
 #include "framework/drawing/fwCanvas.h"
+#include "framework/drawing/fwGlyphPainter.h"
 #include "framework/drawing/fwTextEngine.h"
 
 #include <cairo.h>
@@ -131,7 +132,8 @@ bool ShowAssembledByCairo(cairo_t* cr, const TShapedLine& line)
         }
     }
     cairo_set_scaled_font(cr, font);
-    cairo_show_glyphs(cr, glyphs.data(), int(glyphs.size()));
+    if (!drawing::PaintGlyphs(cr, glyphs))
+        cairo_show_glyphs(cr, glyphs.data(), int(glyphs.size()));
     return true;
 }
 

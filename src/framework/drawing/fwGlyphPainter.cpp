@@ -1,0 +1,693 @@
+#include "framework/drawing/fwGlyphPainter.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <vector>
+
+namespace fw::drawing {
+
+namespace {
+
+struct TScaledFontUnref {
+    void operator()(cairo_scaled_font_t* font) const { cairo_scaled_font_destroy(font); }
+};
+
+/// A glyph's coverage as Cairo rasterises it, cropped to the pixels it inks, placed from the pixel of the
+/// glyph's rounded origin.
+struct TGlyphImage {
+    /// `Width` by `Height`, row after row; empty for a glyph without ink. The width is a whole number of
+    /// the groups of four pixels that are blended at once, the columns past the ink zero.
+    std::vector<std::uint8_t> Coverage;
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+    int InkWidth = 0; ///< The columns of `Width` that may be inked.
+    bool Plain = true; ///< False for a glyph in colour or in subpixel order, which only Cairo draws.
+    /// The ink box of the glyph's outline from its origin, in Cairo's fixed point (1/256 pixel); a glyph
+    /// without ink has an empty box at its origin.
+    std::int64_t InkLeft = 0;
+    std::int64_t InkTop = 0;
+    std::int64_t InkRight = 0;
+    std::int64_t InkBottom = 0;
+};
+
+/// The glyphs of one scaled font. The font is referenced, so that its address names no other font while
+/// its glyphs are kept. Images never move once made.
+struct TFontGlyphs {
+    std::unique_ptr<cairo_scaled_font_t, TScaledFontUnref> Font;
+    std::vector<const TGlyphImage*> Slots; ///< By glyph index: the image in `Images`, or null.
+    std::deque<TGlyphImage> Images;
+};
+
+// Past these the whole cache is dropped and filled again from what is drawn next.
+constexpr std::size_t MaxGlyphs = 16384;
+constexpr std::size_t MaxFonts = 64;
+// Glyph indexes from this on, and glyphs rasterised larger than the side in pixels, are left to Cairo.
+constexpr unsigned long MaxGlyphIndex = 1 << 20;
+constexpr int MaxGlyphSide = 2048;
+
+struct TCache {
+    std::vector<std::unique_ptr<TFontGlyphs>> Fonts;
+    std::size_t GlyphCount = 0;
+    TFontGlyphs* Last = nullptr;
+
+    void Clear()
+    {
+        Fonts.clear();
+        GlyphCount = 0;
+        Last = nullptr;
+    }
+};
+
+TCache& Cache()
+{
+    static TCache cache;
+    return cache;
+}
+
+/// Cairo's rounding of a glyph's device origin to a pixel: to the nearest, halves up.
+int RoundOrigin(double v)
+{
+    return int(std::floor(v + 0.5));
+}
+
+/// A coordinate in Cairo's fixed point, rounded as Cairo rounds it.
+std::int64_t Fixed(double v)
+{
+    return std::int64_t(std::nearbyint(v * 256));
+}
+
+/// The ARGB pixels of a scratch surface, with their plain coverage when every pixel has equal channels
+/// (a glyph in grey drawn in white); the outer ring of pixels is reported separately, to see whether the
+/// glyph reached past the room it was given.
+struct TScratchScan {
+    bool Plain = true;
+    bool TouchesEdge = false;
+    int Left = INT_MAX;
+    int Top = INT_MAX;
+    int Right = INT_MIN;
+    int Bottom = INT_MIN;
+};
+
+TScratchScan Scan(cairo_surface_t* surface)
+{
+    TScratchScan scan;
+    const int width = cairo_image_surface_get_width(surface);
+    const int height = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t(y) * stride);
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t p = row[x];
+            if (p == 0)
+                continue;
+            const std::uint32_t a = p >> 24;
+            if (((p >> 16) & 0xFF) != a || ((p >> 8) & 0xFF) != a || (p & 0xFF) != a)
+                scan.Plain = false;
+            if (x == 0 || y == 0 || x == width - 1 || y == height - 1)
+                scan.TouchesEdge = true;
+            scan.Left = std::min(scan.Left, x);
+            scan.Right = std::max(scan.Right, x + 1);
+            scan.Top = std::min(scan.Top, y);
+            scan.Bottom = std::max(scan.Bottom, y + 1);
+        }
+    }
+    return scan;
+}
+
+/// Rasterises the glyph as Cairo draws it alone, in white onto transparent pixels, with room around its
+/// ink extents; a glyph that reaches the edge of that room is drawn again with more.
+TGlyphImage Rasterise(cairo_scaled_font_t* font, unsigned long index)
+{
+    TGlyphImage image;
+    cairo_glyph_t glyph{index, 0, 0};
+    cairo_text_extents_t ink{};
+    cairo_scaled_font_glyph_extents(font, &glyph, 1, &ink);
+    if (cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS || !std::isfinite(ink.x_bearing)
+        || !std::isfinite(ink.y_bearing) || !std::isfinite(ink.width) || !std::isfinite(ink.height)
+        || std::abs(ink.x_bearing) + ink.width > MaxGlyphSide || std::abs(ink.y_bearing) + ink.height > MaxGlyphSide) {
+        image.Plain = false;
+        return image;
+    }
+    if (ink.width > 0 && ink.height > 0) {
+        image.InkLeft = Fixed(ink.x_bearing);
+        image.InkTop = Fixed(ink.y_bearing);
+        image.InkRight = Fixed(ink.x_bearing + ink.width);
+        image.InkBottom = Fixed(ink.y_bearing + ink.height);
+    }
+    for (int room = 4; room <= 64; room *= 4) {
+        const int left = int(std::floor(ink.x_bearing)) - room;
+        const int top = int(std::floor(ink.y_bearing)) - room;
+        const int width = int(std::ceil(ink.x_bearing + ink.width)) + room - left;
+        const int height = int(std::ceil(ink.y_bearing + ink.height)) + room - top;
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        cairo_t* cr = cairo_create(surface);
+        cairo_set_scaled_font(cr, font);
+        const bool sameFont = cairo_get_scaled_font(cr) == font;
+        cairo_set_source_rgba(cr, 1, 1, 1, 1);
+        glyph.x = -left;
+        glyph.y = -top;
+        cairo_show_glyphs(cr, &glyph, 1);
+        const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+        cairo_destroy(cr);
+        cairo_surface_flush(surface);
+        const TScratchScan scan = Scan(surface);
+        if (!sameFont || !drawn || !scan.Plain) {
+            cairo_surface_destroy(surface);
+            image.Plain = false;
+            return image;
+        }
+        if (scan.TouchesEdge && room < 64) {
+            cairo_surface_destroy(surface);
+            continue;
+        }
+        if (scan.TouchesEdge) {
+            cairo_surface_destroy(surface);
+            image.Plain = false;
+            return image;
+        }
+        if (scan.Right > scan.Left) {
+            image.Left = scan.Left + left;
+            image.Top = scan.Top + top;
+            const int inked = scan.Right - scan.Left;
+            image.Width = (inked + 3) & ~3;
+            image.InkWidth = inked;
+            image.Height = scan.Bottom - scan.Top;
+            image.Coverage.assign(std::size_t(image.Width) * std::size_t(image.Height), 0);
+            std::uint8_t* to = image.Coverage.data();
+            const unsigned char* from = cairo_image_surface_get_data(surface);
+            const int fromStride = cairo_image_surface_get_stride(surface);
+            for (int y = 0; y < image.Height; ++y) {
+                const auto* row
+                    = reinterpret_cast<const std::uint32_t*>(from + std::ptrdiff_t(scan.Top + y) * fromStride);
+                for (int x = 0; x < inked; ++x)
+                    to[std::ptrdiff_t(y) * image.Width + x] = static_cast<std::uint8_t>(row[scan.Left + x] >> 24);
+            }
+        }
+        cairo_surface_destroy(surface);
+        return image;
+    }
+    image.Plain = false;
+    return image;
+}
+
+TFontGlyphs& GlyphsOf(cairo_scaled_font_t* font)
+{
+    TCache& cache = Cache();
+    if (cache.Last && cache.Last->Font.get() == font)
+        return *cache.Last;
+    for (auto& entry : cache.Fonts) {
+        if (entry->Font.get() == font) {
+            cache.Last = entry.get();
+            return *entry;
+        }
+    }
+    if (cache.Fonts.size() >= MaxFonts)
+        cache.Clear();
+    auto entry = std::make_unique<TFontGlyphs>();
+    entry->Font.reset(cairo_scaled_font_reference(font));
+    cache.Last = entry.get();
+    cache.Fonts.push_back(std::move(entry));
+    return *cache.Last;
+}
+
+/// The glyph's image, rasterised on first use; null for a glyph index past what is kept. Images stay in
+/// place until the cache is cleared, which happens only before a run is placed.
+const TGlyphImage* GlyphImage(TFontGlyphs& font, unsigned long index)
+{
+    if (index >= MaxGlyphIndex)
+        return nullptr;
+    if (index >= font.Slots.size())
+        font.Slots.resize(
+            std::max<std::size_t>(index + 1, std::min<std::size_t>(font.Slots.size() * 2, MaxGlyphIndex)));
+    const TGlyphImage*& slot = font.Slots[index];
+    if (!slot) {
+        font.Images.push_back(Rasterise(font.Font.get(), index));
+        slot = &font.Images.back();
+        ++Cache().GlyphCount;
+    }
+    return slot;
+}
+
+/// A glyph placed on the target: its image's top-left pixel.
+struct TPlaced {
+    const TGlyphImage* Image = nullptr;
+    int X = 0;
+    int Y = 0;
+};
+
+/// A rectangle of pixels, right and bottom edges excluded.
+struct TBox {
+    int X1 = 0;
+    int Y1 = 0;
+    int X2 = 0;
+    int Y2 = 0;
+};
+
+/// The source colour as 32-bit premultiplied ARGB, made from Cairo's 16-bit premultiplied channels as
+/// pixman makes it (their high bytes).
+struct TSolid {
+    std::uint32_t Color = 0;
+    bool Opaque = false;
+    /// The colour's blue and red, and its green and alpha, in the lanes of four pixels.
+    std::uint16_t Low __attribute__((vector_size(16))) = {};
+    std::uint16_t High __attribute__((vector_size(16))) = {};
+};
+
+/// What one run needs on its way to the pixels.
+struct TRun {
+    cairo_t* Cr = nullptr;
+    cairo_surface_t* Surface = nullptr;
+    unsigned char* Pixels = nullptr;
+    int Stride = 0;
+    double OffsetX = 0; ///< From user space to the surface's pixels.
+    double OffsetY = 0;
+    TSolid Source;
+    bool Clear = false; ///< The source is fully transparent: nothing shows.
+    /// Some glyph's ink box meets the box around the ink of the glyphs before it, which is where Cairo
+    /// draws the run through a mask; without that, it blends glyph after glyph, even where their
+    /// antialiased edges share pixels.
+    bool Overlapping = false;
+    std::vector<TBox> Clip; ///< Disjoint, inside the surface.
+    TBox ClipBounds;
+    std::vector<TPlaced> Placed; ///< In the run's order.
+    std::vector<std::uint8_t> Mask; ///< Room for the mask of a cluster of overlapping glyphs.
+};
+
+// Pixel arithmetic, as pixman does it for a solid source through an 8-bit mask OVER 32-bit pixels, two
+// channels at a time: x * a / 255 rounded, and sums saturating.
+
+constexpr std::uint32_t RedBlue = 0x00FF00FF;
+
+constexpr std::uint32_t MultiplyChannels(std::uint32_t x, std::uint32_t a)
+{
+    std::uint32_t rb = (x & RedBlue) * a + 0x00800080;
+    rb = ((rb + ((rb >> 8) & RedBlue)) >> 8) & RedBlue;
+    std::uint32_t ag = ((x >> 8) & RedBlue) * a + 0x00800080;
+    ag = (ag + ((ag >> 8) & RedBlue)) & ~RedBlue;
+    return rb | ag;
+}
+
+constexpr std::uint32_t AddChannelsSaturating(std::uint32_t x, std::uint32_t y)
+{
+    std::uint32_t rb = (x & RedBlue) + (y & RedBlue);
+    rb |= 0x01000100 - ((rb >> 8) & RedBlue);
+    std::uint32_t ag = ((x >> 8) & RedBlue) + ((y >> 8) & RedBlue);
+    ag |= 0x01000100 - ((ag >> 8) & RedBlue);
+    return (rb & RedBlue) | ((ag & RedBlue) << 8);
+}
+
+constexpr std::uint32_t Over(std::uint32_t source, std::uint32_t dest)
+{
+    return AddChannelsSaturating(MultiplyChannels(dest, 255 - (source >> 24)), source);
+}
+
+// Four pixels at a time, in two planes of 16-bit lanes: the low byte of each pair of channels (blue and
+// red) and the high one (green and alpha), so that pixel i has lanes 2i and 2i + 1 of each.
+using TPixelBytes = std::uint8_t __attribute__((vector_size(16)));
+using TPixelWords = std::uint16_t __attribute__((vector_size(16)));
+
+TPixelWords MultiplyWords(TPixelWords x, TPixelWords a)
+{
+    const TPixelWords t = x * a + 0x80;
+    return (t + (t >> 8)) >> 8;
+}
+
+/// Four pixels through their coverage, which stands in both lanes of each pixel. Opaque black, the usual
+/// colour of text, takes the same arithmetic with the terms that are zero for it left out (and its sums
+/// cannot pass 255).
+template <bool OpaqueBlack> TPixelBytes BlendFour(TPixelBytes dest, TPixelWords coverage, const TSolid& source)
+{
+    const TPixelWords pairs = reinterpret_cast<TPixelWords>(dest);
+    TPixelWords low = pairs & 0xFF;
+    TPixelWords high = pairs >> 8;
+    if constexpr (OpaqueBlack) {
+        constexpr TPixelWords alphaLanes{0, 0xFFFF, 0, 0xFFFF, 0, 0xFFFF, 0, 0xFFFF};
+        const TPixelWords uncovered = 255 - coverage;
+        low = MultiplyWords(low, uncovered);
+        high = MultiplyWords(high, uncovered) + (coverage & alphaLanes);
+    } else {
+        const TPixelWords inkedLow = MultiplyWords(source.Low, coverage);
+        const TPixelWords inkedHigh = MultiplyWords(source.High, coverage);
+        const TPixelWords uncovered = 255 - __builtin_shufflevector(inkedHigh, inkedHigh, 1, 1, 3, 3, 5, 5, 7, 7);
+        low = inkedLow + MultiplyWords(low, uncovered);
+        high = inkedHigh + MultiplyWords(high, uncovered);
+        low = low > 255 ? TPixelWords{} + 255 : low;
+        high = high > 255 ? TPixelWords{} + 255 : high;
+    }
+    return reinterpret_cast<TPixelBytes>(low | high << 8);
+}
+
+/// The source through the mask over `count` pixels.
+template <bool OpaqueBlack>
+void BlendRow(std::uint32_t* dest, const std::uint8_t* mask, int count, const TSolid& source)
+{
+    using TFour = std::uint32_t __attribute__((vector_size(16)));
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        std::uint32_t four = 0;
+        std::memcpy(&four, mask + i, sizeof four);
+        if (four == 0)
+            continue;
+        if (four == 0xFFFFFFFF && source.Opaque) {
+            std::fill_n(dest + i, 4, source.Color);
+            continue;
+        }
+        TPixelBytes m = reinterpret_cast<TPixelBytes>(TFour{four, 0, 0, 0});
+        m = __builtin_shufflevector(m, m, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7);
+        m = __builtin_shufflevector(m, m, 0, 1, 0, 1, 2, 3, 2, 3, 4, 5, 4, 5, 6, 7, 6, 7);
+        TPixelBytes d{};
+        std::memcpy(&d, dest + i, sizeof d);
+        d = BlendFour<OpaqueBlack>(d, reinterpret_cast<TPixelWords>(m) & 0xFF, source);
+        std::memcpy(dest + i, &d, sizeof d);
+    }
+    for (; i < count; ++i) {
+        const std::uint32_t m = mask[i];
+        if (m == 0xFF)
+            dest[i] = source.Opaque ? source.Color : Over(source.Color, dest[i]);
+        else if (m != 0)
+            dest[i] = Over(MultiplyChannels(source.Color, m), dest[i]);
+    }
+}
+
+/// Blends the source through the mask, `width` by `height` with rows `stride` apart, with its top-left
+/// pixel at (x, y), inside the clip.
+void BlendMask(const TRun& run, const std::uint8_t* mask, int stride, int x, int y, int width, int height)
+{
+    for (const TBox& box : run.Clip) {
+        const int x1 = std::max(x, box.X1);
+        const int y1 = std::max(y, box.Y1);
+        const int x2 = std::min(x + width, box.X2);
+        const int y2 = std::min(y + height, box.Y2);
+        const bool black = run.Source.Color == 0xFF000000;
+        for (int row = y1; row < y2; ++row) {
+            auto* to = reinterpret_cast<std::uint32_t*>(run.Pixels + std::ptrdiff_t(row) * run.Stride) + x1;
+            const std::uint8_t* from = mask + std::ptrdiff_t(row - y) * stride + (x1 - x);
+            if (black)
+                BlendRow<true>(to, from, x2 - x1, run.Source);
+            else
+                BlendRow<false>(to, from, x2 - x1, run.Source);
+        }
+    }
+}
+
+void BlendGlyph(const TRun& run, const TPlaced& p)
+{
+    const TGlyphImage& image = *p.Image;
+    BlendMask(run, image.Coverage.data(), image.Width, p.X, p.Y, image.Width, image.Height);
+}
+
+/// to[i] + from[i], at most 255, over as many bytes as the vector type holds.
+template <class TBytes> void AddSaturatingAt(std::uint8_t* to, const std::uint8_t* from)
+{
+    TBytes a{};
+    TBytes b{};
+    std::memcpy(&a, to, sizeof a);
+    std::memcpy(&b, from, sizeof b);
+    const TBytes sum = a + b;
+    a = sum < a ? TBytes{} + 255 : sum;
+    std::memcpy(to, &a, sizeof a);
+}
+
+/// to[i] + from[i], at most 255, for a count that is a multiple of four.
+void AddSaturating(std::uint8_t* to, const std::uint8_t* from, int count)
+{
+    using TFourBytes = std::uint8_t __attribute__((vector_size(4)));
+    int i = 0;
+    for (; i + 16 <= count; i += 16)
+        AddSaturatingAt<TPixelBytes>(to + i, from + i);
+    for (; i < count; i += 4)
+        AddSaturatingAt<TFourBytes>(to + i, from + i);
+}
+
+/// Glyphs whose images overlap, blended as Cairo blends a run with such glyphs: their coverage summed in
+/// one mask (saturating), the source blended through it once.
+void BlendThroughMask(TRun& run, std::span<const TPlaced> cluster)
+{
+    int left = INT_MAX;
+    int top = INT_MAX;
+    int right = INT_MIN;
+    int bottom = INT_MIN;
+    for (const TPlaced& p : cluster) {
+        left = std::min(left, p.X);
+        top = std::min(top, p.Y);
+        right = std::max(right, p.X + p.Image->Width);
+        bottom = std::max(bottom, p.Y + p.Image->Height);
+    }
+    const int width = (right - left + 3) & ~3;
+    const int height = bottom - top;
+    run.Mask.assign(std::size_t(width) * std::size_t(height), 0);
+    for (const TPlaced& p : cluster) {
+        const TGlyphImage& image = *p.Image;
+        for (int y = 0; y < image.Height; ++y) {
+            std::uint8_t* to = run.Mask.data() + std::ptrdiff_t(p.Y - top + y) * width + (p.X - left);
+            const std::uint8_t* from = image.Coverage.data() + std::ptrdiff_t(y) * image.Width;
+            AddSaturating(to, from, image.Width);
+        }
+    }
+    BlendMask(run, run.Mask.data(), width, left, top, width, height);
+}
+
+bool Overlap(const TPlaced& a, const TPlaced& b)
+{
+    return a.X < b.X + b.Image->InkWidth && b.X < a.X + a.Image->InkWidth && a.Y < b.Y + b.Image->Height
+        && b.Y < a.Y + a.Image->Height;
+}
+
+/// Blends the placed glyphs as Cairo does: one after another in the run's order, or, for a run that Cairo
+/// draws through a mask, each glyph whose image meets no other alone and each cluster of glyphs whose
+/// images overlap through a mask of their own.
+void Blend(TRun& run)
+{
+    auto& placed = run.Placed;
+    if (!run.Overlapping) {
+        for (const TPlaced& p : placed)
+            BlendGlyph(run, p);
+        return;
+    }
+    const auto byLeft = [](const TPlaced& a, const TPlaced& b) { return a.X < b.X; };
+    if (!std::is_sorted(placed.begin(), placed.end(), byLeft))
+        std::sort(placed.begin(), placed.end(), byLeft);
+    std::size_t first = 0;
+    while (first < placed.size()) {
+        std::size_t end = first + 1;
+        int right = placed[first].X + placed[first].Image->InkWidth;
+        while (end < placed.size() && placed[end].X < right) {
+            right = std::max(right, placed[end].X + placed[end].Image->InkWidth);
+            ++end;
+        }
+        const std::span<const TPlaced> cluster(placed.data() + first, end - first);
+        bool overlapping = false;
+        for (std::size_t i = 0; i + 1 < cluster.size() && !overlapping; ++i)
+            for (std::size_t j = i + 1; j < cluster.size() && !overlapping; ++j)
+                overlapping = Overlap(cluster[i], cluster[j]);
+        if (overlapping) {
+            BlendThroughMask(run, cluster);
+        } else {
+            for (const TPlaced& p : cluster)
+                BlendGlyph(run, p);
+        }
+        first = end;
+    }
+}
+
+/// The target's pixels and their offset from user space; false for any target or transform that only
+/// Cairo draws on.
+bool ReadTarget(TRun& run)
+{
+    cairo_surface_t* surface = cairo_get_group_target(run.Cr);
+    if (cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE || cairo_surface_status(surface))
+        return false;
+    const cairo_format_t format = cairo_image_surface_get_format(surface);
+    if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24)
+        return false;
+    double scaleX = 0;
+    double scaleY = 0;
+    cairo_surface_get_device_scale(surface, &scaleX, &scaleY);
+    cairo_matrix_t m{};
+    cairo_get_matrix(run.Cr, &m);
+    if (scaleX != 1 || scaleY != 1 || m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0)
+        return false;
+    double deviceX = 0;
+    double deviceY = 0;
+    cairo_surface_get_device_offset(surface, &deviceX, &deviceY);
+    run.OffsetX = m.x0 + deviceX;
+    run.OffsetY = m.y0 + deviceY;
+    if (!std::isfinite(run.OffsetX) || !std::isfinite(run.OffsetY))
+        return false;
+    cairo_surface_flush(surface);
+    run.Pixels = cairo_image_surface_get_data(surface);
+    run.Stride = cairo_image_surface_get_stride(surface);
+    run.Surface = surface;
+    return run.Pixels != nullptr;
+}
+
+/// The source as the solid colour that Cairo would blend; false for anything but a solid source drawn
+/// with OVER.
+bool ReadSource(TRun& run)
+{
+    if (cairo_get_operator(run.Cr) != CAIRO_OPERATOR_OVER)
+        return false;
+    cairo_pattern_t* pattern = cairo_get_source(run.Cr);
+    double r = 0;
+    double g = 0;
+    double b = 0;
+    double a = 0;
+    if (cairo_pattern_get_type(pattern) != CAIRO_PATTERN_TYPE_SOLID
+        || cairo_pattern_get_rgba(pattern, &r, &g, &b, &a) != CAIRO_STATUS_SUCCESS)
+        return false;
+    // Cairo keeps each channel premultiplied in 16 bits; pixman blends with their high bytes.
+    auto channel = [](double v) { return std::uint32_t(std::floor(std::clamp(v, 0.0, 1.0) * 65535.0 + 0.5)); };
+    const std::uint32_t alpha = channel(a);
+    run.Clear = alpha <= 0x00FF; // Cairo's test for a clear colour, which draws nothing with OVER
+    run.Source.Color
+        = (alpha >> 8) << 24 | (channel(r * a) >> 8) << 16 | (channel(g * a) >> 8) << 8 | channel(b * a) >> 8;
+    run.Source.Opaque = alpha >> 8 == 0xFF;
+    std::uint8_t bytes[4];
+    std::memcpy(bytes, &run.Source.Color, sizeof bytes);
+    for (std::size_t i = 0; i < 8; ++i) {
+        run.Source.Low[i] = bytes[i % 2 * 2];
+        run.Source.High[i] = bytes[i % 2 * 2 + 1];
+    }
+    return true;
+}
+
+/// The clip as whole pixels of the target, inside its bounds; false for a clip that is not made of them.
+bool ReadClip(TRun& run)
+{
+    const int width = cairo_image_surface_get_width(run.Surface);
+    const int height = cairo_image_surface_get_height(run.Surface);
+    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(run.Cr);
+    if (list->status == CAIRO_STATUS_CLIP_NOT_REPRESENTABLE) {
+        // Also what an unclipped context answers: the surface's own bounds make it a list.
+        cairo_rectangle_list_destroy(list);
+        cairo_save(run.Cr);
+        cairo_rectangle(run.Cr, -run.OffsetX, -run.OffsetY, width, height);
+        cairo_clip(run.Cr);
+        list = cairo_copy_clip_rectangle_list(run.Cr);
+        cairo_restore(run.Cr);
+    }
+    bool whole = list->status == CAIRO_STATUS_SUCCESS;
+    run.Clip.clear();
+    run.ClipBounds = {INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    for (int i = 0; whole && i < list->num_rectangles; ++i) {
+        const cairo_rectangle_t& r = list->rectangles[i];
+        const double x1 = r.x + run.OffsetX;
+        const double y1 = r.y + run.OffsetY;
+        const double x2 = x1 + r.width;
+        const double y2 = y1 + r.height;
+        whole = std::floor(x1) == x1 && std::floor(y1) == y1 && std::floor(x2) == x2 && std::floor(y2) == y2;
+        const TBox box{int(std::clamp(x1, 0.0, double(width))), int(std::clamp(y1, 0.0, double(height))),
+            int(std::clamp(x2, 0.0, double(width))), int(std::clamp(y2, 0.0, double(height)))};
+        if (whole && box.X2 > box.X1 && box.Y2 > box.Y1) {
+            run.Clip.push_back(box);
+            run.ClipBounds = {std::min(run.ClipBounds.X1, box.X1), std::min(run.ClipBounds.Y1, box.Y1),
+                std::max(run.ClipBounds.X2, box.X2), std::max(run.ClipBounds.Y2, box.Y2)};
+        }
+    }
+    cairo_rectangle_list_destroy(list);
+    return whole;
+}
+
+/// Each glyph's image where Cairo would put it, and whether Cairo takes the run for overlapping; false
+/// when a glyph is one that only Cairo draws, or when something shows while a glyph lies so far outside the
+/// clip that Cairo might drop it before it decides on the overlap. A glyph that far shows nothing itself.
+bool PlaceGlyphs(TRun& run, std::span<const cairo_glyph_t> glyphs)
+{
+    cairo_scaled_font_t* font = cairo_get_scaled_font(run.Cr);
+    if (cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS)
+        return false;
+    cairo_matrix_t scale{};
+    cairo_scaled_font_get_scale_matrix(font, &scale);
+    const double em = std::min(std::abs(scale.xx), std::abs(scale.yy));
+    if (Cache().GlyphCount + glyphs.size() > MaxGlyphs)
+        Cache().Clear();
+    TFontGlyphs& fontGlyphs = GlyphsOf(font);
+    const TBox& clip = run.ClipBounds;
+    std::int64_t inkLeft = INT64_MAX;
+    std::int64_t inkTop = INT64_MAX;
+    std::int64_t inkRight = INT64_MIN;
+    std::int64_t inkBottom = INT64_MIN;
+    run.Overlapping = false;
+    run.Placed.clear();
+    bool far = false;
+    for (const cairo_glyph_t& glyph : glyphs) {
+        const double x = glyph.x + run.OffsetX;
+        const double y = glyph.y + run.OffsetY;
+        if (!std::isfinite(x) || !std::isfinite(y))
+            return false;
+        const TGlyphImage* image = GlyphImage(fontGlyphs, glyph.index);
+        if (!image || !image->Plain)
+            return false;
+        if (!(x >= clip.X1 - em && x <= clip.X2 + em && y >= clip.Y1 - em && y <= clip.Y2 + em)) {
+            const bool distant = std::abs(x) > 1e8 || std::abs(y) > 1e8;
+            if (!distant && !image->Coverage.empty()) {
+                const int left = RoundOrigin(x) + image->Left;
+                const int top = RoundOrigin(y) + image->Top;
+                if (left < clip.X2 && left + image->Width > clip.X1 && top < clip.Y2 && top + image->Height > clip.Y1)
+                    return false;
+            }
+            far = true;
+            continue;
+        }
+        const int originX = RoundOrigin(x);
+        const int originY = RoundOrigin(y);
+        const std::int64_t left = std::int64_t(originX) * 256 + image->InkLeft;
+        const std::int64_t top = std::int64_t(originY) * 256 + image->InkTop;
+        const std::int64_t right = std::int64_t(originX) * 256 + image->InkRight;
+        const std::int64_t bottom = std::int64_t(originY) * 256 + image->InkBottom;
+        if (left != right && top != bottom && right > inkLeft && left < inkRight && bottom > inkTop && top < inkBottom)
+            run.Overlapping = true;
+        inkLeft = std::min(inkLeft, left);
+        inkTop = std::min(inkTop, top);
+        inkRight = std::max(inkRight, right);
+        inkBottom = std::max(inkBottom, bottom);
+        const TPlaced placed{image, originX + image->Left, originY + image->Top};
+        if (!image->Coverage.empty() && placed.X < clip.X2 && placed.X + image->Width > clip.X1 && placed.Y < clip.Y2
+            && placed.Y + image->Height > clip.Y1)
+            run.Placed.push_back(placed);
+    }
+    if (far && !run.Placed.empty())
+        return false;
+    return true;
+}
+
+} // namespace
+
+bool PaintGlyphs(cairo_t* cr, std::span<const cairo_glyph_t> glyphs)
+{
+    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS)
+        return false;
+    static TRun run; // keeps the room of its vectors from run to run
+    run.Cr = cr;
+    if (!ReadTarget(run) || !ReadSource(run))
+        return false;
+    if (run.Clear || glyphs.empty())
+        return true;
+    if (!ReadClip(run) || !PlaceGlyphs(run, glyphs))
+        return false;
+    if (!run.Placed.empty()) {
+        Blend(run);
+        cairo_surface_mark_dirty(run.Surface);
+    }
+    return true;
+}
+
+std::size_t PaintedGlyphCount()
+{
+    return Cache().GlyphCount;
+}
+
+void ClearPaintedGlyphs()
+{
+    Cache().Clear();
+}
+
+} // namespace fw::drawing
