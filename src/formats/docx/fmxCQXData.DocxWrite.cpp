@@ -32,19 +32,74 @@ namespace {
 constexpr fw::TAlphaColor kOpaqueWhite = 0xFFFFFFFF;
 constexpr fw::ByteView kXMLDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
 
-/// Text for the inside of a run. A tab character is a `w:tab` element: inside `w:t` it is only white space,
+/// Appends `text` as the content of a `w:t` element, in UTF-8 with XML's five entities: a character that XML
+/// forbids (a control other than a tab, U+FFFE, U+FFFF) becomes "?", and a lone surrogate U+FFFD.
+void AppendOOXMLText(TQXAnsiString& out, fw::UnicodeView text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c < 0x80) {
+            switch (c) {
+            case u'&':
+                out += "&amp;";
+                break;
+            case u'<':
+                out += "&lt;";
+                break;
+            case u'>':
+                out += "&gt;";
+                break;
+            case u'"':
+                out += "&quot;";
+                break;
+            case u'\'':
+                out += "&apos;";
+                break;
+            default:
+                out += c < 32 && c != u'\t' ? '?' : static_cast<char>(c);
+                break;
+            }
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            if (c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+                const char32_t code = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00);
+                out += static_cast<char>(0xF0 | (code >> 18));
+                out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+                out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+                out += static_cast<char>(0x80 | (code & 0x3F));
+                ++i;
+            } else
+                out += "\xEF\xBF\xBD";
+        } else if (c == 0xFFFE || c == 0xFFFF) {
+            out += '?';
+        } else {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+}
+
+/// Appends the inside of a run. A tab character is a `w:tab` element: inside `w:t` it is only white space,
 /// which readers take for a blank.
-void WriteRunText(fw::TStream& stream, const TQXUnicodeString& text)
+void AppendRunText(TQXAnsiString& out, fw::UnicodeView text)
 {
     std::size_t start = 0;
     for (;;) {
         const std::size_t tab = text.find(u'\t', start);
-        const std::size_t end = tab == TQXUnicodeString::npos ? text.size() : tab;
-        if (end > start || (start == 0 && tab == TQXUnicodeString::npos))
-            QX_WriteXMLString(stream, "w:t", QX_MakeOOXMLStrW(text.substr(start, end - start)));
-        if (tab == TQXUnicodeString::npos)
+        const std::size_t end = tab == fw::UnicodeView::npos ? text.size() : tab;
+        if (end > start || (start == 0 && tab == fw::UnicodeView::npos)) {
+            // Blanks at either end survive only when the element says so.
+            const bool preserve = end > start && (text[start] == u' ' || text[end - 1] == u' ');
+            out += preserve ? "<w:t xml:space=\"preserve\">" : "<w:t>";
+            AppendOOXMLText(out, text.substr(start, end - start));
+            out += "</w:t>";
+        }
+        if (tab == fw::UnicodeView::npos)
             return;
-        stream.WriteBytes("<w:tab/>");
+        out += "<w:tab/>";
         start = tab + 1;
     }
 }
@@ -85,6 +140,8 @@ struct DocXDocWriter {
     };
     using StyleRunPropsKey = std::tuple<int, const TQXStyleTemplate*, bool>;
     std::map<StyleRunPropsKey, StyleRunProps> styleRunProps;
+    /// A text run is put together here and written at once; kept to spare an allocation for each run.
+    TQXAnsiString runCode;
 
     void Write(fw::ByteView s) { stream.WriteBytes(s); }
     TQXDataRootEvents* Events() { return doc.GetRootEvents(); }
@@ -289,17 +346,18 @@ void DocXDocWriter::SaveTextItem(int itemNo, int styleNo)
         return;
     }
     const bool symbol = doc.IsSymbolCharset(itemNo);
-    Write("<w:r>");
-    Write(GetRunProps(styleNo, itemNo, symbol, {}));
+    runCode.assign("<w:r>");
+    runCode += GetRunProps(styleNo, itemNo, symbol, {});
     if (fromHost || textStyle.Options.Has(qxteoDocXInRunCode))
-        Write(QXUtf8Encode(fromHost ? hostText : text));
+        runCode += QXUtf8Encode(fromHost ? hostText : text);
     else if (symbol) {
         const TQXAnsiString font = QX_MakeOOXMLStrW(textStyle.FontName);
         for (char16_t c : text)
-            Write(fw::Format("<w:sym w:font=\"%s\" w:char=\"%s\"/>", font, fw::Format("%.4X", int(c))));
+            runCode += fw::Format("<w:sym w:font=\"%s\" w:char=\"%s\"/>", font, fw::Format("%.4X", int(c)));
     } else
-        WriteRunText(stream, text);
-    Write("</w:r>");
+        AppendRunText(runCode, text);
+    runCode += "</w:r>";
+    Write(runCode);
 }
 
 void DocXDocWriter::SaveNonTextItem(int itemNo)
