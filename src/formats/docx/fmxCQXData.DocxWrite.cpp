@@ -140,6 +140,14 @@ struct DocXDocWriter {
     };
     using StyleRunPropsKey = std::tuple<int, const TQXStyleTemplate*, bool>;
     std::map<StyleRunPropsKey, StyleRunProps> styleRunProps;
+    /// Likewise what a paragraph style contributes to a paragraph's properties, which depends only on the
+    /// style and on the indent of the list level it is under, if any.
+    struct ParaStyleProps {
+        TQXAnsiString Code;
+        TQXParaInfoProperties Modified;
+    };
+    using ParaStylePropsKey = std::tuple<int, bool, int>;
+    std::map<ParaStylePropsKey, ParaStyleProps> paraStyleProps;
     /// A text run is put together here and written at once; kept to spare an allocation for each run.
     TQXAnsiString runCode;
 
@@ -155,6 +163,7 @@ struct DocXDocWriter {
     void CloseParagraph();
     void OpenParagraph(int itemNo);
     void WriteParaProps(int paraNo, int firstItemNo);
+    const ParaStyleProps& GetParaStyleProps(int paraNo, const TQXListLevel* level);
     /// The item numbers of the paragraph that holds `itemNo` whose text gives the paragraph mark's run
     /// properties, or -1.
     int ParaMarkTextItem(int firstItemNo);
@@ -218,29 +227,10 @@ void DocXDocWriter::WriteParaProps(int paraNo, int firstItemNo)
     TParaInfos& paraStyles = *style.ParaStyles();
     if (paraNo < 0 || paraNo >= paraStyles.Count())
         paraNo = 0;
-    TParaInfo& paraStyle = *paraStyles.Items(paraNo);
-    TQXAnsiString s;
-    const TQXTabInfos* inheritedTabs = nullptr;
-    if (useTemplates) {
-        TQXStyleTemplateCollection& templates = *style.StyleTemplates();
-        TQXStyleTemplate* t = templates.FindItemById(paraStyle.StyleTemplateId);
-        if (t && t != templates.NormalStyleTemplate())
-            s += fw::Format("<w:pStyle w:val=\"%d\"/>", templates.FindById(t->Id()));
-        UpdateModifiedParaStyleProperties(t, paraStyle);
-        inheritedTabs = GetTabs(t);
-    } else
-        paraStyle.ModifiedProperties = paraStyle.CalculateModifiedProperties2(QXAllParaInfoProperties);
-    TQXParaInfoProperties props = paraStyle.ModifiedProperties;
     TCustomQXItemInfo* first = doc.GetItem(firstItemNo);
     auto* marker = first->StyleNo == qxikListMarker ? dynamic_cast<TQXMarkerItemInfo*>(first) : nullptr;
     TQXListLevel* level = marker ? marker->GetLevelInfo(&style) : nullptr;
-    int listIndent = 0;
-    if (level) {
-        props.Exclude(qxpiFirstIndent);
-        props.Exclude(qxpiLeftIndent);
-        listIndent = level->FirstIndent + level->LeftIndent;
-    }
-    s += paraStyle.GetOOXMLStr(style, listIndent, inheritedTabs, props);
+    TQXAnsiString s = GetParaStyleProps(paraNo, level).Code;
     if (level && marker->ListNo >= 0) {
         int numId = marker->Reset ? data.RestartNumId(marker) : 0;
         const auto listNo = static_cast<std::size_t>(marker->ListNo);
@@ -267,6 +257,37 @@ void DocXDocWriter::WriteParaProps(int paraNo, int firstItemNo)
     }
     if (!s.empty())
         Write("<w:pPr>" + s + "</w:pPr>");
+}
+
+const DocXDocWriter::ParaStyleProps& DocXDocWriter::GetParaStyleProps(int paraNo, const TQXListLevel* level)
+{
+    TParaInfo& paraStyle = *style.ParaStyles()->Items(paraNo);
+    const int listIndent = level ? level->FirstIndent + level->LeftIndent : 0;
+    const auto [found, added] = paraStyleProps.try_emplace({paraNo, level != nullptr, listIndent});
+    ParaStyleProps& entry = found->second;
+    if (!added) {
+        paraStyle.ModifiedProperties = entry.Modified;
+        return entry;
+    }
+    const TQXTabInfos* inheritedTabs = nullptr;
+    if (useTemplates) {
+        TQXStyleTemplateCollection& templates = *style.StyleTemplates();
+        TQXStyleTemplate* t = templates.FindItemById(paraStyle.StyleTemplateId);
+        if (t && t != templates.NormalStyleTemplate())
+            entry.Code += fw::Format("<w:pStyle w:val=\"%d\"/>", templates.FindById(t->Id()));
+        UpdateModifiedParaStyleProperties(t, paraStyle);
+        inheritedTabs = GetTabs(t);
+    } else
+        paraStyle.ModifiedProperties = paraStyle.CalculateModifiedProperties2(QXAllParaInfoProperties);
+    entry.Modified = paraStyle.ModifiedProperties;
+    TQXParaInfoProperties props = paraStyle.ModifiedProperties;
+    // A list level's indents stand in for the paragraph's own.
+    if (level) {
+        props.Exclude(qxpiFirstIndent);
+        props.Exclude(qxpiLeftIndent);
+    }
+    entry.Code += paraStyle.GetOOXMLStr(style, listIndent, inheritedTabs, props);
+    return entry;
 }
 
 // Runs

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -42,14 +43,19 @@ std::size_t Utf16ChunkEnd(UnicodeView s, std::size_t begin)
     return U16_IS_LEAD(s[end - 1]) && U16_IS_TRAIL(s[end]) ? end - 1 : end;
 }
 
-} // namespace
-
-namespace {
-
-/// The length of the run of ASCII that `s` begins with, which reads the same in UTF-8 and UTF-16.
+/// The length of the run of ASCII that `s` begins with, which reads the same in UTF-8 and UTF-16. Whole
+/// words are tested at a time: a word of ASCII has no bit outside the low seven of each unit.
 template <class Char> std::size_t AsciiPrefix(std::basic_string_view<Char> s)
 {
+    constexpr std::uint64_t NotAscii = sizeof(Char) == 1 ? 0x8080808080808080U : 0xFF80FF80FF80FF80U;
+    constexpr std::size_t PerWord = sizeof(std::uint64_t) / sizeof(Char);
     std::size_t i = 0;
+    for (; i + PerWord <= s.size(); i += PerWord) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, s.data() + i, sizeof word);
+        if (word & NotAscii)
+            break;
+    }
     while (i < s.size() && static_cast<std::uint32_t>(static_cast<std::make_unsigned_t<Char>>(s[i])) < 0x80)
         ++i;
     return i;
