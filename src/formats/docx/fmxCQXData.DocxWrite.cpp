@@ -34,9 +34,27 @@ constexpr fw::ByteView kXMLDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8
 
 /// Appends `text` as the content of a `w:t` element, in UTF-8 with XML's five entities: a character that XML
 /// forbids (a control other than a tab, U+FFFE, U+FFFF) becomes "?", and a lone surrogate U+FFFD.
+/// True for a unit that stands as one byte of the same value in `w:t`.
+constexpr bool IsPlainText(char16_t c)
+{
+    return c >= 0x20 && c < 0x80 && c != u'&' && c != u'<' && c != u'>' && c != u'"' && c != u'\'';
+}
+
 void AppendOOXMLText(TQXAnsiString& out, fw::UnicodeView text)
 {
     for (std::size_t i = 0; i < text.size(); ++i) {
+        // Most text is a long stretch of plain units, copied at once.
+        std::size_t plain = i;
+        while (plain < text.size() && IsPlainText(text[plain]))
+            ++plain;
+        if (plain > i) {
+            const std::size_t at = out.size();
+            out.resize(at + (plain - i));
+            for (std::size_t k = i; k < plain; ++k)
+                out[at + (k - i)] = static_cast<char>(text[k]);
+            i = plain - 1;
+            continue;
+        }
         const char16_t c = text[i];
         if (c < 0x80) {
             switch (c) {
