@@ -12,6 +12,7 @@
 #include "foundation/fmxQXDocXSaveFuncs.h"
 #include "foundation/fmxQXFuncs.h"
 #include "foundation/fmxQXHtmlSave.h"
+#include "foundation/fmxQXPlainAscii.h"
 #include "foundation/fmxQXUni.h"
 #include "framework/core/fwFormat.h"
 #include "framework/core/fwStream.h"
@@ -44,17 +45,9 @@ void AppendOOXMLText(TQXAnsiString& out, fw::UnicodeView text)
 {
     for (std::size_t i = 0; i < text.size(); ++i) {
         // Most text is a long stretch of plain units, copied at once.
-        std::size_t plain = i;
-        while (plain < text.size() && IsPlainText(text[plain]))
-            ++plain;
-        if (plain > i) {
-            const std::size_t at = out.size();
-            out.resize(at + (plain - i));
-            for (std::size_t k = i; k < plain; ++k)
-                out[at + (k - i)] = static_cast<char>(text[k]);
-            i = plain - 1;
-            continue;
-        }
+        i = QXAppendPlainAscii(out, text, i, IsPlainText);
+        if (i == text.size())
+            break;
         const char16_t c = text[i];
         if (c < 0x80) {
             switch (c) {
