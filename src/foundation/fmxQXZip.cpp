@@ -260,8 +260,9 @@ bool TQXZipPacker::Add(const TQXRawByteString& fileName, const void* content, st
 
         // The parts of a package are verbose markup: the fastest level packs them to within a seventh of
         // the default level's size in well under half its time.
-        const TQXRawByteString packed
-            = fw::DeflateRaw(fw::ByteView(static_cast<const char*>(content), size), fw::zcFastest);
+        const fw::TDeflated deflated
+            = fw::DeflateRawWithCrc(fw::ByteView(static_cast<const char*>(content), size), fw::zcFastest);
+        const TQXRawByteString& packed = deflated.Bytes;
         // Every offset that the directory will hold must fit its 32 bits, the directory's own included.
         std::int64_t end = position + TQXZipLocalFileHeader::RecordSize + std::int64_t(fileName.size())
             + std::int64_t(packed.size());
@@ -273,7 +274,7 @@ bool TQXZipPacker::Add(const TQXRawByteString& fileName, const void* content, st
         common.VersionNeededToExtract = 20;
         common.CompressionMethod = 8;
         common.LastModFileTimeDate = DosDateTimeNow();
-        common.Crc32 = QXZipCrc32(content, size);
+        common.Crc32 = deflated.Crc32;
         common.CompressedSize = static_cast<std::uint32_t>(packed.size());
         common.UncompressedSize = size;
         common.FileNameLength = static_cast<std::uint16_t>(fileName.size());

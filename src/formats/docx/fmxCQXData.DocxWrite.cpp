@@ -12,6 +12,7 @@
 #include "foundation/fmxQXDocXSaveFuncs.h"
 #include "foundation/fmxQXFuncs.h"
 #include "foundation/fmxQXHtmlSave.h"
+#include "foundation/fmxQXPlainAscii.h"
 #include "foundation/fmxQXUni.h"
 #include "framework/core/fwFormat.h"
 #include "framework/core/fwStream.h"
@@ -32,19 +33,84 @@ namespace {
 constexpr fw::TAlphaColor kOpaqueWhite = 0xFFFFFFFF;
 constexpr fw::ByteView kXMLDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
 
-/// Text for the inside of a run. A tab character is a `w:tab` element: inside `w:t` it is only white space,
+/// Appends `text` as the content of a `w:t` element, in UTF-8 with XML's five entities: a character that XML
+/// forbids (a control other than a tab, U+FFFE, U+FFFF) becomes "?", and a lone surrogate U+FFFD.
+/// True for a unit that stands as one byte of the same value in `w:t`.
+constexpr bool IsPlainText(char16_t c)
+{
+    return c >= 0x20 && c < 0x80 && c != u'&' && c != u'<' && c != u'>' && c != u'"' && c != u'\'';
+}
+
+void AppendOOXMLText(TQXAnsiString& out, fw::UnicodeView text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        // Most text is a long stretch of plain units, copied at once.
+        i = QXAppendPlainAscii(out, text, i, IsPlainText);
+        if (i == text.size())
+            break;
+        const char16_t c = text[i];
+        if (c < 0x80) {
+            switch (c) {
+            case u'&':
+                out += "&amp;";
+                break;
+            case u'<':
+                out += "&lt;";
+                break;
+            case u'>':
+                out += "&gt;";
+                break;
+            case u'"':
+                out += "&quot;";
+                break;
+            case u'\'':
+                out += "&apos;";
+                break;
+            default:
+                out += c < 32 && c != u'\t' ? '?' : static_cast<char>(c);
+                break;
+            }
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            if (c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+                const char32_t code = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00);
+                out += static_cast<char>(0xF0 | (code >> 18));
+                out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+                out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+                out += static_cast<char>(0x80 | (code & 0x3F));
+                ++i;
+            } else
+                out += "\xEF\xBF\xBD";
+        } else if (c == 0xFFFE || c == 0xFFFF) {
+            out += '?';
+        } else {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+}
+
+/// Appends the inside of a run. A tab character is a `w:tab` element: inside `w:t` it is only white space,
 /// which readers take for a blank.
-void WriteRunText(fw::TStream& stream, const TQXUnicodeString& text)
+void AppendRunText(TQXAnsiString& out, fw::UnicodeView text)
 {
     std::size_t start = 0;
     for (;;) {
         const std::size_t tab = text.find(u'\t', start);
-        const std::size_t end = tab == TQXUnicodeString::npos ? text.size() : tab;
-        if (end > start || (start == 0 && tab == TQXUnicodeString::npos))
-            QX_WriteXMLString(stream, "w:t", QX_MakeOOXMLStrW(text.substr(start, end - start)));
-        if (tab == TQXUnicodeString::npos)
+        const std::size_t end = tab == fw::UnicodeView::npos ? text.size() : tab;
+        if (end > start || (start == 0 && tab == fw::UnicodeView::npos)) {
+            // Blanks at either end survive only when the element says so.
+            const bool preserve = end > start && (text[start] == u' ' || text[end - 1] == u' ');
+            out += preserve ? "<w:t xml:space=\"preserve\">" : "<w:t>";
+            AppendOOXMLText(out, text.substr(start, end - start));
+            out += "</w:t>";
+        }
+        if (tab == fw::UnicodeView::npos)
             return;
-        stream.WriteBytes("<w:tab/>");
+        out += "<w:tab/>";
         start = tab + 1;
     }
 }
@@ -85,6 +151,16 @@ struct DocXDocWriter {
     };
     using StyleRunPropsKey = std::tuple<int, const TQXStyleTemplate*, bool>;
     std::map<StyleRunPropsKey, StyleRunProps> styleRunProps;
+    /// Likewise what a paragraph style contributes to a paragraph's properties, which depends only on the
+    /// style and on the indent of the list level it is under, if any.
+    struct ParaStyleProps {
+        TQXAnsiString Code;
+        TQXParaInfoProperties Modified;
+    };
+    using ParaStylePropsKey = std::tuple<int, bool, int>;
+    std::map<ParaStylePropsKey, ParaStyleProps> paraStyleProps;
+    /// A text run is put together here and written at once; kept to spare an allocation for each run.
+    TQXAnsiString runCode;
 
     void Write(fw::ByteView s) { stream.WriteBytes(s); }
     TQXDataRootEvents* Events() { return doc.GetRootEvents(); }
@@ -98,6 +174,7 @@ struct DocXDocWriter {
     void CloseParagraph();
     void OpenParagraph(int itemNo);
     void WriteParaProps(int paraNo, int firstItemNo);
+    const ParaStyleProps& GetParaStyleProps(int paraNo, const TQXListLevel* level);
     /// The item numbers of the paragraph that holds `itemNo` whose text gives the paragraph mark's run
     /// properties, or -1.
     int ParaMarkTextItem(int firstItemNo);
@@ -161,29 +238,10 @@ void DocXDocWriter::WriteParaProps(int paraNo, int firstItemNo)
     TParaInfos& paraStyles = *style.ParaStyles();
     if (paraNo < 0 || paraNo >= paraStyles.Count())
         paraNo = 0;
-    TParaInfo& paraStyle = *paraStyles.Items(paraNo);
-    TQXAnsiString s;
-    const TQXTabInfos* inheritedTabs = nullptr;
-    if (useTemplates) {
-        TQXStyleTemplateCollection& templates = *style.StyleTemplates();
-        TQXStyleTemplate* t = templates.FindItemById(paraStyle.StyleTemplateId);
-        if (t && t != templates.NormalStyleTemplate())
-            s += fw::Format("<w:pStyle w:val=\"%d\"/>", templates.FindById(t->Id()));
-        UpdateModifiedParaStyleProperties(t, paraStyle);
-        inheritedTabs = GetTabs(t);
-    } else
-        paraStyle.ModifiedProperties = paraStyle.CalculateModifiedProperties2(QXAllParaInfoProperties);
-    TQXParaInfoProperties props = paraStyle.ModifiedProperties;
     TCustomQXItemInfo* first = doc.GetItem(firstItemNo);
     auto* marker = first->StyleNo == qxikListMarker ? dynamic_cast<TQXMarkerItemInfo*>(first) : nullptr;
     TQXListLevel* level = marker ? marker->GetLevelInfo(&style) : nullptr;
-    int listIndent = 0;
-    if (level) {
-        props.Exclude(qxpiFirstIndent);
-        props.Exclude(qxpiLeftIndent);
-        listIndent = level->FirstIndent + level->LeftIndent;
-    }
-    s += paraStyle.GetOOXMLStr(style, listIndent, inheritedTabs, props);
+    TQXAnsiString s = GetParaStyleProps(paraNo, level).Code;
     if (level && marker->ListNo >= 0) {
         int numId = marker->Reset ? data.RestartNumId(marker) : 0;
         const auto listNo = static_cast<std::size_t>(marker->ListNo);
@@ -210,6 +268,37 @@ void DocXDocWriter::WriteParaProps(int paraNo, int firstItemNo)
     }
     if (!s.empty())
         Write("<w:pPr>" + s + "</w:pPr>");
+}
+
+const DocXDocWriter::ParaStyleProps& DocXDocWriter::GetParaStyleProps(int paraNo, const TQXListLevel* level)
+{
+    TParaInfo& paraStyle = *style.ParaStyles()->Items(paraNo);
+    const int listIndent = level ? level->FirstIndent + level->LeftIndent : 0;
+    const auto [found, added] = paraStyleProps.try_emplace({paraNo, level != nullptr, listIndent});
+    ParaStyleProps& entry = found->second;
+    if (!added) {
+        paraStyle.ModifiedProperties = entry.Modified;
+        return entry;
+    }
+    const TQXTabInfos* inheritedTabs = nullptr;
+    if (useTemplates) {
+        TQXStyleTemplateCollection& templates = *style.StyleTemplates();
+        TQXStyleTemplate* t = templates.FindItemById(paraStyle.StyleTemplateId);
+        if (t && t != templates.NormalStyleTemplate())
+            entry.Code += fw::Format("<w:pStyle w:val=\"%d\"/>", templates.FindById(t->Id()));
+        UpdateModifiedParaStyleProperties(t, paraStyle);
+        inheritedTabs = GetTabs(t);
+    } else
+        paraStyle.ModifiedProperties = paraStyle.CalculateModifiedProperties2(QXAllParaInfoProperties);
+    entry.Modified = paraStyle.ModifiedProperties;
+    TQXParaInfoProperties props = paraStyle.ModifiedProperties;
+    // A list level's indents stand in for the paragraph's own.
+    if (level) {
+        props.Exclude(qxpiFirstIndent);
+        props.Exclude(qxpiLeftIndent);
+    }
+    entry.Code += paraStyle.GetOOXMLStr(style, listIndent, inheritedTabs, props);
+    return entry;
 }
 
 // Runs
@@ -289,17 +378,18 @@ void DocXDocWriter::SaveTextItem(int itemNo, int styleNo)
         return;
     }
     const bool symbol = doc.IsSymbolCharset(itemNo);
-    Write("<w:r>");
-    Write(GetRunProps(styleNo, itemNo, symbol, {}));
+    runCode.assign("<w:r>");
+    runCode += GetRunProps(styleNo, itemNo, symbol, {});
     if (fromHost || textStyle.Options.Has(qxteoDocXInRunCode))
-        Write(QXUtf8Encode(fromHost ? hostText : text));
+        runCode += QXUtf8Encode(fromHost ? hostText : text);
     else if (symbol) {
         const TQXAnsiString font = QX_MakeOOXMLStrW(textStyle.FontName);
         for (char16_t c : text)
-            Write(fw::Format("<w:sym w:font=\"%s\" w:char=\"%s\"/>", font, fw::Format("%.4X", int(c))));
+            runCode += fw::Format("<w:sym w:font=\"%s\" w:char=\"%s\"/>", font, fw::Format("%.4X", int(c)));
     } else
-        WriteRunText(stream, text);
-    Write("</w:r>");
+        AppendRunText(runCode, text);
+    runCode += "</w:r>";
+    Write(runCode);
 }
 
 void DocXDocWriter::SaveNonTextItem(int itemNo)

@@ -2,6 +2,7 @@
 
 #include "formats/rtf/fmxQXRTFWrite.h"
 
+#include "foundation/fmxQXPlainAscii.h"
 #include "foundation/fmxQXUni.h"
 #include "framework/core/fwStream.h"
 
@@ -137,18 +138,9 @@ void QXAppendUnicodeRTFStr(TQXAnsiString& out, fw::UnicodeView s, TQXCodePage co
     for (std::size_t i = 0; i < s.size(); ++i) {
         // Printable ASCII other than the control characters of RTF and the quote stands for itself whatever
         // the options; a stretch of it is copied at once.
-        std::size_t plainEnd = i;
-        while (plainEnd < s.size() && IsPlainRTFChar(s[plainEnd]))
-            ++plainEnd;
-        if (plainEnd > i) {
-            const std::size_t at = out.size();
-            out.resize(at + (plainEnd - i));
-            for (std::size_t k = i; k < plainEnd; ++k)
-                out[at + (k - i)] = static_cast<char>(s[k]);
-            i = plainEnd;
-            if (i == s.size())
-                break;
-        }
+        i = QXAppendPlainAscii(out, s, i, IsPlainRTFChar);
+        if (i == s.size())
+            break;
         const char16_t c = s[i];
         if (c >= 1 && c <= 127) {
             if (!specialCode && c == u'\\' && doubleBSlashes)

@@ -8,8 +8,12 @@
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace fw {
@@ -39,6 +43,24 @@ std::size_t Utf16ChunkEnd(UnicodeView s, std::size_t begin)
     return U16_IS_LEAD(s[end - 1]) && U16_IS_TRAIL(s[end]) ? end - 1 : end;
 }
 
+/// The length of the run of ASCII that `s` begins with, which reads the same in UTF-8 and UTF-16. Whole
+/// words are tested at a time: a word of ASCII has no bit outside the low seven of each unit.
+template <class Char> std::size_t AsciiPrefix(std::basic_string_view<Char> s)
+{
+    constexpr std::uint64_t NotAscii = sizeof(Char) == 1 ? 0x8080808080808080U : 0xFF80FF80FF80FF80U;
+    constexpr std::size_t PerWord = sizeof(std::uint64_t) / sizeof(Char);
+    std::size_t i = 0;
+    for (; i + PerWord <= s.size(); i += PerWord) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, s.data() + i, sizeof word);
+        if (word & NotAscii)
+            break;
+    }
+    while (i < s.size() && static_cast<std::uint32_t>(static_cast<std::make_unsigned_t<Char>>(s[i])) < 0x80)
+        ++i;
+    return i;
+}
+
 } // namespace
 
 UnicodeString Utf8ToUnicode(ByteView s)
@@ -46,8 +68,11 @@ UnicodeString Utf8ToUnicode(ByteView s)
     UnicodeString out;
     // UTF-16 never needs more units than UTF-8 has bytes.
     out.resize(s.size());
-    std::size_t used = 0;
-    for (std::size_t begin = 0; begin < s.size();) {
+    // The decoder is needed only from the first byte that is not ASCII on.
+    const std::size_t ascii = AsciiPrefix(s);
+    std::copy(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(ascii), out.begin());
+    std::size_t used = ascii;
+    for (std::size_t begin = ascii; begin < s.size();) {
         std::size_t end = Utf8ChunkEnd(s, begin);
         int32_t length = 0;
         UErrorCode status = U_ZERO_ERROR;
@@ -62,18 +87,50 @@ UnicodeString Utf8ToUnicode(ByteView s)
     return out;
 }
 
+namespace {
+
+/// Text longer than this is measured before it is converted: a buffer for the worst case would be three
+/// times the size of most text, and a large one is memory fetched fresh from the system.
+constexpr std::size_t MeasuredSize = 4096;
+
+/// The bytes of `s` in UTF-8, a unit without its partner counting as U+FFFD.
+std::size_t Utf8Length(UnicodeView s)
+{
+    std::size_t length = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i];
+        if (c < 0x80)
+            length += 1;
+        else if (c < 0x800)
+            length += 2;
+        else if (U16_IS_LEAD(c) && i + 1 < s.size() && U16_IS_TRAIL(s[i + 1])) {
+            length += 4;
+            ++i;
+        } else
+            length += 3;
+    }
+    return length;
+}
+
+} // namespace
+
 RawByteString UnicodeToUtf8(UnicodeView s)
 {
     RawByteString out;
+    const std::size_t ascii = AsciiPrefix(s);
+    const UnicodeView rest = s.substr(ascii);
     // Each unit gives at most 3 bytes; a pair gives 4 for its 2 units.
-    out.resize(s.size() * 3);
-    std::size_t used = 0;
-    for (std::size_t begin = 0; begin < s.size();) {
+    out.resize(ascii + (rest.size() > MeasuredSize ? Utf8Length(rest) : rest.size() * 3));
+    for (std::size_t i = 0; i < ascii; ++i)
+        out[i] = static_cast<char>(s[i]);
+    std::size_t used = ascii;
+    for (std::size_t begin = ascii; begin < s.size();) {
         std::size_t end = Utf16ChunkEnd(s, begin);
         int32_t length = 0;
         UErrorCode status = U_ZERO_ERROR;
-        u_strToUTF8WithSub(out.data() + used, int32_t((end - begin) * 3), &length, s.data() + begin,
-            int32_t(end - begin), 0xFFFD, nullptr, &status);
+        const std::size_t room = std::min(out.size() - used, (end - begin) * 3);
+        u_strToUTF8WithSub(out.data() + used, int32_t(room), &length, s.data() + begin, int32_t(end - begin), 0xFFFD,
+            nullptr, &status);
         if (U_FAILURE(status))
             return {};
         used += std::size_t(length);

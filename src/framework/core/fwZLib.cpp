@@ -93,17 +93,26 @@ RawByteString DeflatePiece(ByteView data, std::size_t start, std::size_t end, in
 
 } // namespace
 
-RawByteString DeflateRaw(ByteView data, TZCompressionLevel level)
+namespace {
+
+/// Deflates `data` in blocks side by side; with `crcs`, also the CRC-32 of each block.
+RawByteString DeflateBlocks(ByteView data, TZCompressionLevel level, std::vector<uLong>* crcs)
 {
     const std::size_t blocks = std::max<std::size_t>(1, (data.size() + DeflateBlock - 1) / DeflateBlock);
     std::vector<RawByteString> pieces(blocks);
     std::vector<std::string> errors(blocks);
+    if (crcs)
+        crcs->assign(blocks, 0);
     std::atomic<std::size_t> next{0};
     auto work = [&] {
         for (std::size_t i = next++; i < blocks; i = next++) {
+            const std::size_t start = i * DeflateBlock;
+            const std::size_t end = std::min(data.size(), (i + 1) * DeflateBlock);
             try {
-                pieces[i]
-                    = DeflatePiece(data, i * DeflateBlock, std::min(data.size(), (i + 1) * DeflateBlock), Level(level));
+                pieces[i] = DeflatePiece(data, start, end, Level(level));
+                if (crcs)
+                    (*crcs)[i]
+                        = crc32(0, reinterpret_cast<const Bytef*>(data.data() + start), static_cast<uInt>(end - start));
             } catch (const std::exception& e) {
                 errors[i] = e.what();
             }
@@ -131,6 +140,27 @@ RawByteString DeflateRaw(ByteView data, TZCompressionLevel level)
     result.reserve(total);
     for (const RawByteString& piece : pieces)
         result += piece;
+    return result;
+}
+
+} // namespace
+
+RawByteString DeflateRaw(ByteView data, TZCompressionLevel level)
+{
+    return DeflateBlocks(data, level, nullptr);
+}
+
+TDeflated DeflateRawWithCrc(ByteView data, TZCompressionLevel level)
+{
+    std::vector<uLong> crcs;
+    TDeflated result;
+    result.Bytes = DeflateBlocks(data, level, &crcs);
+    uLong crc = 0;
+    for (std::size_t i = 0; i < crcs.size(); ++i) {
+        const std::size_t length = std::min(DeflateBlock, data.size() - i * DeflateBlock);
+        crc = crc32_combine(crc, crcs[i], static_cast<z_off_t>(length));
+    }
+    result.Crc32 = static_cast<std::uint32_t>(crc);
     return result;
 }
 

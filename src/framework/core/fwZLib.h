@@ -6,6 +6,7 @@
 
 #include "framework/core/fwStream.h"
 
+#include <cstdint>
 #include <limits>
 #include <memory>
 
@@ -53,6 +54,15 @@ private:
 /// 32 KiB before it so that matches reach across the cut, and the blocks are joined at byte boundaries:
 /// any inflater reads the result as one stream. Raises EWriteError when zlib fails.
 RawByteString DeflateRaw(ByteView data, TZCompressionLevel level);
+
+/// Deflated data with the CRC-32 of what they hold, as a ZIP entry records it.
+struct TDeflated {
+    RawByteString Bytes;
+    std::uint32_t Crc32 = 0;
+};
+
+/// As `DeflateRaw`, the CRC-32 of `data` worked out on the same threads, block by block.
+TDeflated DeflateRawWithCrc(ByteView data, TZCompressionLevel level);
 
 /// Inflates the data that `source` holds from its position when the stream is made. Reading past the end
 /// of the compressed data returns a short count; once the data end, the source is left just after them.

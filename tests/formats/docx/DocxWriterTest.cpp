@@ -160,6 +160,29 @@ TEST_F(DocxWriterTest, TextIsEscapedAndKeepsItsBlanks)
     EXPECT_NE(Body(p).find("<w:t xml:space=\"preserve\"> x&amp;y </w:t>"), std::string::npos) << Body(p);
 }
 
+TEST_F(DocxWriterTest, TextIsUtf8WithoutWhatXmlForbids)
+{
+    struct Case {
+        std::u16string Text;
+        std::string Run;
+    };
+    const Case cases[] = {
+        {u"it's", "<w:t>it&apos;s</w:t>"},
+        {u"\u00E9\u20AC\U0001F600", "<w:t>\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80</w:t>"},
+        // Controls, line ends and the two noncharacters of the plane are refused by XML.
+        {u"a\u0001b\nc\rd\uFFFEe\uFFFF", "<w:t>a?b?c?d?e?</w:t>"},
+        // A surrogate without its partner, first or last, has no UTF-8.
+        {std::u16string(u"x") + char16_t(0xD800) + u"y" + char16_t(0xDC00), "<w:t>x\xEF\xBF\xBDy\xEF\xBF\xBD</w:t>"},
+    };
+    for (const Case& c : cases) {
+        Viewer->Clear();
+        Viewer->AddNL(u"placeholder", 0, 0);
+        Viewer->QXData()->SetItemTextW(0, c.Text);
+        const Package p = Save();
+        EXPECT_NE(Body(p).find("<w:r>" + c.Run + "</w:r>"), std::string::npos) << Body(p);
+    }
+}
+
 TEST_F(DocxWriterTest, TabCharactersInTextAreTabElements)
 {
     // Inside w:t a tab is only white space, and readers take it for a blank.

@@ -95,6 +95,17 @@ TEST(StrUtils, Utf8NeverRaises)
     EXPECT_EQ(fw::UnicodeToUtf8(lone),
         "a\xEF\xBF\xBD"
         "b");
+    // Long text is measured before it is converted; every kind of unit must count as many bytes as it takes.
+    const std::u16string piece = std::u16string(u"a\u00E9\u20AC\U0001F600") + char16_t(0xDC00) + char16_t(0xD800);
+    const std::string bytes = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\xEF\xBF\xBD\xEF\xBF\xBD";
+    std::u16string text;
+    std::string expected;
+    for (int i = 0; i < 1000; ++i) {
+        text += piece;
+        expected += bytes;
+    }
+    EXPECT_EQ(fw::UnicodeToUtf8(text), expected);
+    EXPECT_EQ(fw::UnicodeToUtf8(text + u"\U0001F600"), expected + "\xF0\x9F\x98\x80");
 }
 
 TEST(StrUtils, CodePagesMapAndSubstitute)

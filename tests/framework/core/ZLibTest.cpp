@@ -1,6 +1,7 @@
 #include "framework/core/fwZLib.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 using namespace fw;
 
@@ -170,5 +171,9 @@ TEST(ZLib, DeflateRawInBlocksReadsBackAsOneStream)
             // Primed blocks pack about as small as one pass does.
             EXPECT_LT(packed.size(), Compress(data, zfRaw, zcFastest).size() * 101 / 100);
         }
+        // The CRC, joined from the blocks' own, is the whole data's.
+        const TDeflated withCrc = DeflateRawWithCrc(data, zcFastest);
+        EXPECT_EQ(withCrc.Bytes, packed);
+        EXPECT_EQ(withCrc.Crc32, crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
     }
 }
