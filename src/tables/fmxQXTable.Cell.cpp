@@ -459,7 +459,13 @@ float TQXTableCellData::KeptMinWidth(
     // tables times its styles.
     const TQXTableItemInfo* table = GetTable();
     const std::uint64_t stamp = table && table->InplaceEditor() ? TQXCellMeasureRound::StyleStamp(style) : 0;
-    kept[0] = {true, canvasKey, style, minLineWidth, stamp, round, w};
+    kept[0] = {.Canvas = canvasKey,
+        .Style = style,
+        .StyleStamp = stamp,
+        .Round = round,
+        .MinLineWidth = minLineWidth,
+        .Value = w,
+        .Valid = true};
     return w;
 }
 

@@ -51,6 +51,9 @@ public:
     // --- Fields
     fw::TAlphaColor FColor = 0; ///< 0: the table's colours apply.
     TQXCellVAlign FVAlign = qxcVDefault;
+    TQXDocRotation FRotation = qxrotNone;
+    /// The content does not heighten a cell that has a preferred height.
+    bool FIgnoreContentHeight = false;
     TQXHTMLLength FBestWidth = 0;
     TQXStyleLength FBestHeight = 0; ///< 0 or less: none.
     int FRowSpan = 1;
@@ -66,34 +69,31 @@ public:
     fw::TAlphaColor FBorderLightColor = 0;
     fw::Owned<TQXBackgroundProperties> FBackgroundProperties;
     TQXUnicodeString FBackgroundImageFileName;
-    TQXDocRotation FRotation = qxrotNone;
     TQXUnicodeString FHint;
     TQXTag FTag;
     TQXOpacity FOpacity = 100000;
+    /// `FWidth` when the layout last formatted the cell's text horizontally; -1 before, for turned text and
+    /// after a change of the cell's own properties.
+    float FFormattedWidth = -1;
     TQXTableCellOptions FOptions;
     /// A hint for the table's `GetCellPosition`.
     mutable int FCachedRow = -1;
     mutable int FCachedCol = -1;
-    /// The content does not heighten a cell that has a preferred height.
-    bool FIgnoreContentHeight = false;
     /// The empty paragraph that a cell editor gave the cell's hidden text to type in, unrecorded. A cell editor
     /// takes it away again when it gives the items back, while it is still as it was given.
     fw::Weak<TCustomQXItemInfo> FLineToTypeIn;
-    /// `FWidth` when the layout last formatted the cell's text horizontally; -1 before, for turned text and
-    /// after a change of the cell's own properties.
-    float FFormattedWidth = -1;
     /// The style sheet's `TQXCellMeasureRound::StyleStamp` then, taken while the table had a cell editor; 0 if not.
     std::uint64_t FFormattedStyleStamp = 0;
     /// The content's minimum width on screen as the layout last measured it, for the two kinds of
     /// canvas last asked about; see `KeptMinWidth` for when it is trusted.
     struct TKeptMinWidth {
-        bool Valid = false;
         TQXCanvasMeasureKey Canvas;
         const TQXStyle* Style = nullptr;
-        float MinLineWidth = 0;
         std::uint64_t StyleStamp = 0; ///< The sheet's stamp then, taken while the table had a cell editor; 0 if not.
         std::uint64_t Round = 0; ///< The measuring round of the table layout that found it.
+        float MinLineWidth = 0;
         float Value = 0;
+        bool Valid = false;
     };
     TKeptMinWidth FKeptMinWidths[2];
     /// Drops the kept minimum widths, and what the table keeps of its layout: the content is about to change

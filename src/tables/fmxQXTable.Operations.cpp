@@ -381,7 +381,17 @@ void SelectKept(TQXTableItemInfo& table, int startRow, int startCol, int rowOffs
 
 void TQXTableItemInfo::ResetGrid(int nRows, int nCols)
 {
-    FRows->Reset(nRows, nCols);
+    ResetGridSlots(nRows, nCols, true);
+}
+
+void TQXTableItemInfo::ResetEmptyGrid(int nRows, int nCols)
+{
+    ResetGridSlots(nRows, nCols, false);
+}
+
+void TQXTableItemInfo::ResetGridSlots(int nRows, int nCols, bool makeCells)
+{
+    FRows->Reset(nRows, nCols, makeCells);
     FState.Exclude(qxtsSelExists);
     FSelStartRow = -1;
     FSelStartCol = -1;
@@ -393,6 +403,31 @@ void TQXTableItemInfo::ResetGrid(int nRows, int nCols)
     FFocusedCellCol = -1;
     ForgetStoredInplace();
     Changed();
+}
+
+TQXTableCellData* TQXTableItemInfo::PlaceCell(
+    int row, int col, int rowSpan, int colSpan, fw::Owned<TQXTableCellData> cell)
+{
+    if (row < 0 || col < 0 || rowSpan < 1 || colSpan < 1 || row + rowSpan > GetRowCount()
+        || col + colSpan > GetColCount() || GetCells(row, col))
+        RaiseInvalidIndex();
+    TQXTableRow& slots = *FRows->Get(row);
+    if (cell)
+        slots.Put(col, std::move(cell));
+    else
+        slots.PutNew(col);
+    TQXTableCellData* placed = slots[col];
+    placed->SetRowSpan_(rowSpan);
+    placed->SetColSpan_(colSpan);
+    Changed();
+    return placed;
+}
+
+fw::Owned<TQXTableCellData> TQXTableItemInfo::TakeCell(int row, int col)
+{
+    auto cell = FRows->Get(row)->Take(col);
+    Changed();
+    return cell;
 }
 
 void TQXTableItemInfo::AddCols(int count)

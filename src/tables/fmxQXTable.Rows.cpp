@@ -8,14 +8,17 @@ namespace folian {
 
 // --- A row
 
-TQXTableRow::TQXTableRow(int nCols, TQXTableRows* rows) : FRows(rows), FInitialCols(nCols) { }
+TQXTableRow::TQXTableRow(int nCols, TQXTableRows* rows, bool makeCells)
+    : FRows(rows), FInitialCols(nCols), FMakeCells(makeCells)
+{
+}
 
 void TQXTableRow::Init()
 {
     TQXDataList::Init();
     FCells.SetCapacity(FInitialCols);
     for (int i = 0; i < FInitialCols; ++i)
-        FCells.Add(NewCell());
+        FCells.Add(FMakeCells ? NewCell() : fw::Owned<TQXTableCellData>());
 }
 
 void TQXTableRow::Dispose()
@@ -129,12 +132,12 @@ bool TQXTableRow::HasCellsInRange(int rowIndex, int firstRow, int rowCount) cons
 
 // --- The row list
 
-void TQXTableRows::Reset(int nRows, int nCols)
+void TQXTableRows::Reset(int nRows, int nCols, bool makeCells)
 {
     FRows.Clear();
     FRows.SetCapacity(nRows);
     for (int i = 0; i < nRows; ++i)
-        Add(nCols);
+        FRows.Add(fw::Make<TQXTableRow>(nCols, this, makeCells));
 }
 
 TQXTableRow* TQXTableRows::Add(int nCols)

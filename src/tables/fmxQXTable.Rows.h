@@ -49,8 +49,9 @@ class TQXTableRow : public TQXDataList {
     FW_CLASS(TQXTableRow, TQXDataList)
 
 public:
-    /// Without cells; `Init` makes `nCols` of them from the table's cell class.
-    TQXTableRow(int nCols, TQXTableRows* rows);
+    /// Without cells; `Init` makes `nCols` slots, each with a new cell from the table's cell class, or
+    /// empty without `makeCells`.
+    TQXTableRow(int nCols, TQXTableRows* rows, bool makeCells = true);
 
     TQXCellVAlign FVAlign = qxcTop; ///< For the cells whose own alignment is `qxcVDefault`.
     bool FPageBreakBefore = false;
@@ -105,6 +106,7 @@ private:
 
     TQXTableRows* FRows = nullptr;
     int FInitialCols = 0;
+    bool FMakeCells = true;
     TQXList<TQXTableCellData> FCells;
 };
 
@@ -119,8 +121,8 @@ public:
     TCustomQXData* FMainQXData = nullptr;
     TQXTableItemInfo* Table() const { return FTable; }
 
-    /// Frees every row and makes `nRows` rows of `nCols` cells.
-    void Reset(int nRows, int nCols);
+    /// Frees every row and makes `nRows` rows of `nCols` slots, with new cells or, without `makeCells`, empty.
+    void Reset(int nRows, int nCols, bool makeCells = true);
     int Count() const { return FRows.Count(); }
     const TQXTableRow* operator[](int index) const { return FRows[index]; }
     TQXTableRow* operator[](int index) { return FRows[index]; }

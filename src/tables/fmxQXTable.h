@@ -349,6 +349,16 @@ public:
     /// For a reader that builds the table before it is inserted: `nRows` rows of `nCols` new cells, with no
     /// selection, chosen or focused cell left over.
     void ResetGrid(int nRows, int nCols);
+    /// `ResetGrid` with empty slots, for a reader that has its cells already: it fills the grid with
+    /// `PlaceCell`, and every slot that no cell covers must receive one.
+    void ResetEmptyGrid(int nRows, int nCols);
+    /// For a reader that fills an empty grid: `cell` (a new cell when null) goes into the empty slot (row, col)
+    /// and spans `rowSpan` rows and `colSpan` columns, whose other slots stay empty; the cell now belongs to
+    /// this table. Raises EFolianError "Invalid row or column index" when the slot is not empty or the area
+    /// leaves the grid, before any change. The reader keeps the areas of its cells apart.
+    TQXTableCellData* PlaceCell(int row, int col, int rowSpan, int colSpan, fw::Owned<TQXTableCellData> cell);
+    /// For a reader that builds the table: the cell leaves its slot, which becomes empty, and is the caller's.
+    fw::Owned<TQXTableCellData> TakeCell(int row, int col);
     /// For a reader that builds the table: `count` new cells at the end of every row.
     void AddCols(int count);
     /// For a reader that builds the table: `count` new rows of new cells at the end, as long as the others.
@@ -985,6 +995,8 @@ private:
 
     /// A selection flag without a start position is dropped, with what a mouse selection holds.
     void RepairSelection();
+    /// `ResetGrid`, with new cells or empty slots.
+    void ResetGridSlots(int nRows, int nCols, bool makeCells);
 
     // The mouse and the keys (fmxQXTable.Mouse.cpp).
     void OpenEditorAtPress(

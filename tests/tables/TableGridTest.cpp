@@ -173,6 +173,40 @@ TEST(TableGrid, AReaderBuildsTheGridThroughTheTable)
     }
 }
 
+TEST(TableGrid, AReaderPlacesItsOwnCellsOnAnEmptyGrid)
+{
+    TableFixture f;
+    auto source = f.MakeFilled(1, 2);
+    auto table = f.MakeFilled(1, 1);
+    table->SetSelectionBounds(0, 0, 0, 0);
+    table->ResetEmptyGrid(2, 3);
+    int row = 0, col = 0, rowOffs = 0, colOffs = 0;
+    EXPECT_FALSE(table->GetSelectionBounds(row, col, rowOffs, colOffs));
+    EXPECT_EQ(TableFixture::Grid(*table), "- - -/- - -");
+
+    // The cell moves with its content and now answers to this table.
+    TQXTableCellData* moved = source->GetCells(0, 1);
+    EXPECT_EQ(table->PlaceCell(0, 1, 2, 2, source->TakeCell(0, 1)), moved);
+    EXPECT_EQ(source->GetCells(0, 1), nullptr);
+    EXPECT_EQ(moved->GetTable(), table.get());
+    table->PlaceCell(0, 0, 1, 1, nullptr);
+    table->PlaceCell(1, 0, 1, 1, nullptr);
+    EXPECT_EQ(TableFixture::Grid(*table), " 0,1[2x2] -/ - -");
+    EXPECT_TRUE(GridIsSound(*table));
+
+    // A slot that holds a cell, or an area leaving the grid, changes nothing.
+    table->ResetEmptyGrid(2, 2);
+    table->PlaceCell(0, 0, 1, 1, nullptr);
+    struct Case {
+        int Row, Col, RowSpan, ColSpan;
+    };
+    for (const Case& c : {Case{0, 0, 1, 1}, Case{0, 1, 1, 2}, Case{1, 1, 2, 1}, Case{-1, 0, 1, 1}, Case{1, 0, 0, 1}}) {
+        EXPECT_THROW(table->PlaceCell(c.Row, c.Col, c.RowSpan, c.ColSpan, nullptr), EFolianError)
+            << c.Row << "," << c.Col;
+        EXPECT_EQ(TableFixture::Grid(*table), " -/- -");
+    }
+}
+
 TEST(TableGrid, MainCells)
 {
     TableFixture f;

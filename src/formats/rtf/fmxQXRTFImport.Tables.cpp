@@ -8,6 +8,7 @@
 #include "formats/rtf/fmxQXRTFImport.h"
 
 #include "document/fmxCQXData.h"
+#include "foundation/fmxQXStr.h"
 #include "items/fmxQXItem.List.h"
 #include "items/fmxQXItem.h"
 #include "style/fmxQXStyle.h"
@@ -966,20 +967,42 @@ void TQXRTFReaderProperties::BuildTable(TQXRTFTableBuild& ti, int emptyStyleNo, 
 {
     DeleteEmptyLines(ti);
     TQXTableItemInfo& t = *ti.Table;
-    const int rows = ti.Rows(), cols = ti.Cols();
-    t.ResetGrid(rows, rows > 0 ? cols : 0);
+    const int rows = ti.Rows(), cols = rows > 0 ? ti.Cols() : 0;
+    // The grid takes over the scratch cells instead of copying them, so that no content is held twice.
+    t.ResetEmptyGrid(rows, cols);
     for (int r = 0; r < rows; ++r) {
         t.SetRowKeepTogether(ti.RowKeepTogether[r], r);
         t.SetRowPageBreakBefore(ti.RowPageBreakBefore[r], r);
     }
+    auto at = [cols](int r, int c) { return static_cast<std::size_t>(r) * static_cast<std::size_t>(cols) + c; };
+    std::vector<bool> covered(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols));
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
             const int x = ti.Grid[r][c];
             const TQXRTFGridCell& g = ti.Cells[x];
             if (g.Row != r || g.Col != c)
                 continue; // covered by the cell that starts above or to the left, which came first
-            t.SpanCell(r, c, g.RowSpan, g.ColSpan);
-            TQXTableCellData* cell = t.GetCells(r, c);
+            if (g.RowSpan < 1 || g.ColSpan < 1 || r + g.RowSpan > rows || c + g.ColSpan > cols)
+                throw EFolianError(errInvalidIndex);
+            for (int rr = r; rr < r + g.RowSpan; ++rr)
+                for (int cc = c; cc < c + g.ColSpan; ++cc) {
+                    if (covered[at(rr, cc)])
+                        throw EFolianError(errInvalidIndex);
+                    covered[at(rr, cc)] = true;
+                }
+            // The first source with content becomes the cell; the content of the others follows it.
+            fw::Owned<TQXTableCellData> taken;
+            std::size_t next = 0;
+            if (!g.Sources.empty()) {
+                auto [sourceRow, sourceCell] = g.Sources.front();
+                TQXTableItemInfo& content = *ti.RowContent[sourceRow];
+                if (sourceCell < content.GetColCount())
+                    if (TQXTableCellData* from = content.GetCells(0, sourceCell); from && from->GetItemCount() > 0) {
+                        taken = content.TakeCell(0, sourceCell);
+                        next = 1;
+                    }
+            }
+            TQXTableCellData* cell = t.PlaceCell(r, c, g.RowSpan, g.ColSpan, std::move(taken));
             cell->FColor = g.Color;
             cell->FBorderColor = g.BorderColor;
             cell->FBorderLightColor = g.BorderLightColor;
@@ -992,8 +1015,10 @@ void TQXRTFReaderProperties::BuildTable(TQXRTFTableBuild& ti, int emptyStyleNo, 
             cell->FVisibleBorders->Top = g.Visible[1];
             cell->FVisibleBorders->Right = g.Visible[2];
             cell->FVisibleBorders->Bottom = g.Visible[3];
-            cell->Clear();
-            for (auto [sourceRow, sourceCell] : g.Sources) {
+            if (next == 0)
+                cell->Clear();
+            for (; next < g.Sources.size(); ++next) {
+                auto [sourceRow, sourceCell] = g.Sources[next];
                 TQXTableItemInfo& content = *ti.RowContent[sourceRow];
                 if (sourceCell < content.GetColCount())
                     if (TQXTableCellData* from = content.GetCells(0, sourceCell); from && from->GetItemCount() > 0)
@@ -1002,6 +1027,11 @@ void TQXRTFReaderProperties::BuildTable(TQXRTFTableBuild& ti, int emptyStyleNo, 
             if (cell->GetItemCount() == 0)
                 cell->AddNLW(u"", emptyStyleNo, emptyParaNo, {}, false);
         }
+    // A position that no cell covers keeps a new cell of its own.
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            if (!covered[at(r, c)])
+                t.PlaceCell(r, c, 1, 1, nullptr);
 }
 
 void TQXRTFReaderProperties::TableEnd(TQXRTFTableEventKind kind)
