@@ -160,6 +160,12 @@ void TQXEditQXData::TypeIntoItem(const TQXUnicodeString& text, int itemNo, int p
         }
     } else {
         BeginUndoSequence(qxutMiscTyping, true);
+        // A surrogate pair into an empty item gives it the paragraph style that a single character does.
+        if (const int paraNo = oldText.empty() ? ParaStyleInPlaceOfEmptyItem(itemNo) : item->ParaNo;
+            paraNo != item->ParaNo) {
+            edit.reset();
+            Do_Para(itemNo, itemNo, paraNo, fullReformat);
+        }
         Do_InsertSubstring(itemNo, at, text);
         LaterSetBackLiveSpellingTo(itemNo, 1, true);
     }
