@@ -160,7 +160,8 @@ void TQXEditQXData::TypeIntoItem(const TQXUnicodeString& text, int itemNo, int p
         }
     } else {
         BeginUndoSequence(qxutMiscTyping, true);
-        // A surrogate pair into an empty item gives it the paragraph style that a single character does.
+        // Several units at once (a surrogate pair, say) give an empty item the paragraph style that a single
+        // character gives it.
         if (const int paraNo = oldText.empty() ? ParaStyleInPlaceOfEmptyItem(itemNo) : item->ParaNo;
             paraNo != item->ParaNo) {
             edit.reset();
