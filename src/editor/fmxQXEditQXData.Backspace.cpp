@@ -783,6 +783,8 @@ bool TQXEditQXData::Del_DeleteEmptyString(TDeleteKey& key, int itemNo, bool curr
         itemsAdded = -2;
     }
     const int at = afterMarker ? itemNo - 1 : itemNo;
+    // Later lines of a paragraph whose empty start went join the paragraph before.
+    GiveJoinedItemsTheirParagraphsStyle(*this, at, full);
     if (at < GetItemCount())
         LaterSetBackLiveSpellingTo(at, 0, true);
 

@@ -160,6 +160,13 @@ void TQXEditQXData::TypeIntoItem(const TQXUnicodeString& text, int itemNo, int p
         }
     } else {
         BeginUndoSequence(qxutMiscTyping, true);
+        // Several units at once (a surrogate pair, say) give an empty item the paragraph style that a single
+        // character gives it.
+        if (const int paraNo = oldText.empty() ? ParaStyleInPlaceOfEmptyItem(itemNo) : item->ParaNo;
+            paraNo != item->ParaNo) {
+            edit.reset();
+            Do_Para(itemNo, itemNo, paraNo, fullReformat);
+        }
         Do_InsertSubstring(itemNo, at, text);
         LaterSetBackLiveSpellingTo(itemNo, 1, true);
     }

@@ -502,6 +502,12 @@ void TQXTableItemInfo::UpdateInplaceVerticalAlignment()
 
 void TQXTableItemInfo::InplaceEditorChange(TCustomFolianEdit* /*sender*/, bool clearRedo)
 {
+    if (FitToInplaceEditorSize())
+        ChangeEx(clearRedo);
+}
+
+bool TQXTableItemInfo::FitToInplaceEditorSize()
+{
     TQXTableInplaceEdit* editor = OpenEditor(*this);
     auto* data = dynamic_cast<TQXEditQXData*>(FRows->FMainQXData);
     if (!FState.Has(qxtsInplaceIsReformatting) && editor && data && editor->resized()) {
@@ -533,7 +539,7 @@ void TQXTableItemInfo::InplaceEditorChange(TCustomFolianEdit* /*sender*/, bool c
         }
         if (!self) {
             reformatting.Dismiss();
-            return;
+            return false;
         }
         if (alive)
             alive->resized();
@@ -541,12 +547,12 @@ void TQXTableItemInfo::InplaceEditorChange(TCustomFolianEdit* /*sender*/, bool c
             EditCell(row, col);
         reformatting.Dismiss();
         if (!self)
-            return;
+            return false;
         FState.Exclude(qxtsInplaceIsReformatting);
         if (TQXTableInplaceEdit* now = OpenEditor(*this); now && now->BoundsRect() != before)
             data->Refresh();
     }
-    ChangeEx(clearRedo);
+    return true;
 }
 
 // ---- Closing ----
@@ -623,10 +629,21 @@ void TQXTableItemInfo::InplaceDeleted(bool clearing)
         if (lineTaken || changeUnreported)
             if (auto* editData = dynamic_cast<TQXEditQXData*>(data)) {
                 Changed();
-                TSelectionEventsLock lock(*data, true);
-                editData->Reformat(false, false, true, GetMyItemNo(), false, false);
+                {
+                    TSelectionEventsLock lock(*data, true);
+                    editData->Reformat(false, false, true, GetMyItemNo(), false, false);
+                }
                 if (!self)
                     return;
+                // A table in an outer table's open cell resizes that cell's editor, which that table and any
+                // table around it fit in turn.
+                for (auto* holder = dynamic_cast<TQXTableInplaceEdit*>(&editData->Editor()); holder;) {
+                    TQXTableItemInfo* outer = holder->Table();
+                    if (!outer || !outer->FitToInplaceEditorSize() || !self)
+                        return;
+                    auto* outerData = dynamic_cast<TQXEditQXData*>(TableDocument(*outer));
+                    holder = outerData ? dynamic_cast<TQXTableInplaceEdit*>(&outerData->Editor()) : nullptr;
+                }
             }
     }
     if (!clearNow && data) {

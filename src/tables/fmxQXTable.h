@@ -687,6 +687,9 @@ public:
     /// `MergeInplaceUndo` for one list of the open cell editor: its undo list, or with `isRedo` its redo list.
     void MergeInplaceHistory(bool isRedo, bool destroyLists);
     void InplaceEditorChange(TCustomFolianEdit* sender, bool clearRedo);
+    /// Lays the table's document out again around the cell editor once the editor's size changed; false when
+    /// a host's handler freed this table meanwhile.
+    bool FitToInplaceEditorSize();
     void SetInplaceBounds(float left, float top, float width, float height);
     /// Gives the cell editor its cell's new width while the table is laid out, so that the row takes its height
     /// from the editor's lines at that width; `reformatting` lays it out again when the width stays.

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace folian::testing {
 namespace {
 
@@ -396,12 +398,26 @@ TEST_F(BackspaceTest, AnEmptiedLineKeepsItsParagraphsStyle)
 
 // While a table keeps the selection with no cell left in it (its only row deleted), the keys still join the
 // paragraphs at the caret; the joined paragraph takes the first one's style all through, which the table would
-// otherwise take in its place.
+// otherwise take in its place: when the items merge, when they only share a line, and when an empty first line of
+// the later paragraph goes.
 TEST_F(BackspaceTest, AJoinKeepsOneStyleWhileATableKeepsAnEmptySelection)
 {
-    for (const bool backspace : {true, false}) {
-        SCOPED_TRACE(backspace);
-        LoadEditText(*Editor, u"{2}ab\n{3}cd<3>ef\n|");
+    struct Case {
+        const char16_t* doc;
+        int rights; ///< From the document's start to the caret, which the table hides.
+        bool backspace;
+        std::vector<int> paraNos; ///< The items' paragraph styles after the key, the table's last.
+    };
+    const Case cases[] = {
+        {u"{2}ab\n{3}cd<3>ef\n|", 3, true, {2, 2, 0}},
+        {u"{2}ab\n{3}cd<3>ef\n|", 2, false, {2, 2, 0}},
+        {u"{2}ab\n{3}#cd\n|", 3, true, {2, 2, 2, 0}},
+        {u"{2}ab\n{3}#cd\n|", 2, false, {2, 2, 2, 0}},
+        {u"{2}ab\n{3}\r{3}cd\n|", 2, false, {2, 2, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << ::testing::PrintToString(std::u16string(c.doc)) << c.backspace);
+        LoadEditText(*Editor, c.doc);
         auto& table = InsertTableOfTexts(*Editor, {{u"x", u"y"}});
         const int tableNo = table.GetMyItemNo();
         table.Select(0, 0, 0, 0);
@@ -411,13 +427,13 @@ TEST_F(BackspaceTest, AJoinKeepsOneStyleWhileATableKeepsAnEmptySelection)
         Editor->EndItemModify(tableNo, modifyData);
         Editor->Change();
         ASSERT_NE(Data().PartialSelectedItem(), nullptr);
-        // The hidden caret goes to the start of "cd", or to the end of "ab".
-        for (int i = 0; i < (backspace ? 3 : 2); ++i)
+        for (int i = 0; i < c.rights; ++i)
             Driver.Press(fw::vk::Right, {});
-        backspace ? Backspace() : Delete();
-        ASSERT_EQ(Data().GetItemCount(), 3);
-        EXPECT_EQ(Data().GetItemTextW(0), u"abcd");
-        EXPECT_EQ(Data().GetItem(1)->ParaNo, 2);
+        c.backspace ? Backspace() : Delete();
+        std::vector<int> paraNos;
+        for (int i = 0; i < Data().GetItemCount(); ++i)
+            paraNos.push_back(Data().GetItem(i)->ParaNo);
+        EXPECT_EQ(paraNos, c.paraNos);
     }
 }
 

@@ -157,6 +157,13 @@ TEST_F(InsertAtCaretTest, RefusedInsertionsChangeNothing)
     EXPECT_FALSE(Editor->Modified());
     EXPECT_EQ(Host.BeepCount(), beeps + 3);
 
+    // A selection that reaches into a read-only paragraph may not be deleted, so nothing replaces it.
+    LoadEditText(*Editor, u"{2}[#\n{3}x\n{1}y]hi");
+    EXPECT_FALSE(Editor->InsertPicture(u"p", Bitmap(), qxvaBaseline, 0, 0));
+    EXPECT_EQ(EditText(*Editor), u"{2}#\n{3}x\n{1}y|hi");
+    EXPECT_EQ(Data().UndoList->Count(), 0);
+    EXPECT_EQ(Host.BeepCount(), beeps + 4);
+
     // A read-only editor refuses before anything starts; a refused file insertion still answers true.
     LoadEditText(*Editor, u"a[bc]d");
     Editor->SetReadOnly(true);

@@ -46,11 +46,15 @@ TEST_F(TypingTest, CharactersGoIntoTheItemOfTheCurrentStyle)
     });
     // A read-only paragraph refuses.
     ExpectEdit(*Editor, {u"{1}ab|", u"{1}ab|"}, [&](TQXEditQXData& d) { Type(d, u"x"); });
-    // An empty paragraph takes the current paragraph style with its first character, and gives it back on undo.
-    ExpectEdit(*Editor, {u"{2}ab\n{2}|", u"{2}ab\n{3}x|"}, [&](TQXEditQXData& d) {
-        d.SetCurParaStyleNo(3);
-        Type(d, u"x");
-    });
+    // An empty paragraph takes the current paragraph style with its first character, a pair beyond the basic
+    // plane as well, and gives it back on undo.
+    for (const std::u16string typed : {u"x", u"\U0001F600"}) {
+        const std::u16string after = u"{2}ab\n{3}" + typed + u"|";
+        ExpectEdit(*Editor, {u"{2}ab\n{2}|", after.c_str()}, [&](TQXEditQXData& d) {
+            d.SetCurParaStyleNo(3);
+            d.InsertTextTyping(typed);
+        });
+    }
 }
 
 // Text typed on an empty line of a longer paragraph is in that paragraph's style, whether it goes into the empty

@@ -749,6 +749,37 @@ TEST_F(TableInplaceTest, OpeningACellOfHiddenTextMakesRoomForItsLine)
     testing::ExpectLayoutAsFull(*Editor, "with the cell editor open");
 }
 
+// In a table nested in an open cell the line to type in goes as the nested cell's editor closes, and the outer
+// table shrinks around its cell again, however the editor closes.
+TEST_F(TableInplaceTest, ANestedCellOfHiddenTextGivesItsLineBackToTheOuterTable)
+{
+    Style->TextStyles()->Add()->Options = {qxteoHidden};
+    const std::function<void(TQXTableItemInfo&)> closings[] = {
+        [](TQXTableItemInfo& inner) { inner.DestroyInplace(true); },
+        [this](TQXTableItemInfo&) { Driver.Press(vk::Up); },
+        [this](TQXTableItemInfo&) { Driver.Press(vk::Up, {fw::ssShift}); },
+    };
+    for (std::size_t i = 0; i < std::size(closings); ++i) {
+        SCOPED_TRACE(i);
+        Editor->Clear();
+        TQXTableItemInfo& outer = Insert(1, 2);
+        auto nested = fw::Make<TQXTableItemInfo>(2, 1, outer.GetCells(0, 1));
+        TQXTableItemInfo& inner = *nested;
+        inner.GetCells(1, 0)->Clear();
+        inner.GetCells(1, 0)->AddNL(u"h", Style->TextStyles()->Count() - 1, 0);
+        outer.GetCells(0, 1)->AddItem({}, std::move(nested));
+        Editor->Format();
+        inner.EditCell(1, 0);
+        PumpUntilIdle(Host);
+        ASSERT_NE(Open(inner), nullptr);
+        closings[i](inner);
+        PumpUntilIdle(Host);
+        ASSERT_NE(Open(outer), nullptr);
+        EXPECT_EQ(Cell(inner, 1, 0), "h");
+        testing::ExpectLayoutAsFull(*Editor, "after the nested cell's editor closed");
+    }
+}
+
 // The host closes the cell editor from its handler as Ctrl+Z begins to undo in the cell: the undo stops there,
 // and the typing stays as the closed editor left it.
 TEST_F(TableInplaceTest, AHostThatClosesTheCellEditorAsItUndoes)
