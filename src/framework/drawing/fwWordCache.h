@@ -141,7 +141,8 @@ class TWordCache {
 public:
     static constexpr std::size_t GenerationSize = 65536;
 
-    /// The hash of a key whose buffer may be read up to 7 bytes past its end (the bytes there do not count).
+    /// The hash of a key whose buffer is read in words of 8 bytes: up to 7 bytes past its end, and 8 from
+    /// its start when it is empty (the bytes past the end do not count).
     static std::uint64_t Hash(std::string_view key)
     {
         // Eight bytes at a time, the last word masked to the key; a multiply and a shift mix each word.
