@@ -42,10 +42,10 @@ public:
     const PangoGlyph* GlyphIds() const { return reinterpret_cast<const PangoGlyph*>(Edges() + Length + 1); }
     int* Advances() { return reinterpret_cast<int*>(GlyphIds() + GlyphCount); }
     const int* Advances() const { return reinterpret_cast<const int*>(GlyphIds() + GlyphCount); }
-    /// Null when every offset is 0.
+    /// Null for a unit made without `offsets`, whose offsets are all 0.
     int* Offsets() { return FOffsets ? Advances() + GlyphCount : nullptr; }
     const int* Offsets() const { return FOffsets ? Advances() + GlyphCount : nullptr; }
-    /// Null when glyph g starts its cluster at byte g.
+    /// Null for a unit made with `oneGlyphEach`, whose glyph g starts its cluster at byte g.
     int* ClusterTable()
     {
         return FOneGlyphEach ? nullptr : Advances() + std::ptrdiff_t(GlyphCount) * (FOffsets ? 3 : 1);
