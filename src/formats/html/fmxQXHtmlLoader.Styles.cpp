@@ -166,7 +166,7 @@ TQXHTMLTextRun TQXHTMLLoader::CurrentTextRun()
             && ConvertAbsSizeToQXSUnits(*thickness, fontSize, *FQXStyle, width) && width >= thickFrom;
         run.Underline = true;
         run.HasUnderlineColor = lineColor != style.Color;
-        run.UnderlineColor = lineColor;
+        run.UnderlineColor = run.HasUnderlineColor ? lineColor : fw::TAlphaColor{0};
         run.UnderlineType = UnderlineKind(lineStyle, thick);
     } else if (style.IsForInlineTag() && style.HasBorderBottom() && !style.HasBorderTop() && !style.HasBorderLeft()
         && !style.HasBorderRight()) {
@@ -176,7 +176,7 @@ TQXHTMLTextRun TQXHTMLLoader::CurrentTextRun()
         run.Underline = true;
         const fw::TAlphaColor borderColor = style.GetActualNonMainColor(qxhtmlceBorderBottom);
         run.HasUnderlineColor = borderColor != style.Color;
-        run.UnderlineColor = borderColor;
+        run.UnderlineColor = run.HasUnderlineColor ? borderColor : fw::TAlphaColor{0};
         run.UnderlineType = BorderUnderlineKind(style.BorderBottomStyle, thick);
     }
     run.Overline = style.HasTextDecoration(htmltdOverline);
