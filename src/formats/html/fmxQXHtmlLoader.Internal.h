@@ -138,6 +138,7 @@ struct TQXStyleLookup {
 
 /// What the computed style of an element makes of a new text style: the fields that the loader sets
 /// on it (the font name by the number of the family lookup that gave it, which is a name within a load).
+/// A value whose flag is off keeps its default, so that runs that make equal styles have equal values.
 struct TQXHTMLTextRun {
     bool Bold = false;
     bool Italic = false;

@@ -118,10 +118,12 @@ std::size_t TQXHTMLTextStyleMemo::THash::operator()(const TKey& key) const noexc
         | std::uint32_t{r.HasFontName} << 11 | std::uint32_t{r.HasBiDiMode} << 12 | std::uint32_t{key.Jump} << 13
         | std::uint32_t{r.UnderlineType} << 16 | std::uint32_t{r.SubSuperScriptType} << 22
         | std::uint32_t{r.BiDiMode} << 26;
+    // -0 and 0 are equal keys, so they hash alike.
+    const float size = r.SizeDouble + 0.0f;
     std::uint64_t h = 0xcbf29ce484222325ULL;
     for (const std::uint64_t part :
         {std::uint64_t{flags}, std::uint64_t{r.Color}, std::uint64_t{r.BackColor}, std::uint64_t{r.UnderlineColor},
-            std::uint64_t{std::bit_cast<std::uint32_t>(r.SizeDouble)}, static_cast<std::uint64_t>(r.CharSpacing),
+            std::uint64_t{std::bit_cast<std::uint32_t>(size)}, static_cast<std::uint64_t>(r.CharSpacing),
             static_cast<std::uint64_t>(r.FontNameSerial), static_cast<std::uint64_t>(key.ParaBiDiMode)})
         h = (h ^ part) * 0x100000001b3ULL;
     return static_cast<std::size_t>(h);
@@ -164,7 +166,7 @@ TQXHTMLTextRun TQXHTMLLoader::CurrentTextRun()
             && ConvertAbsSizeToQXSUnits(*thickness, fontSize, *FQXStyle, width) && width >= thickFrom;
         run.Underline = true;
         run.HasUnderlineColor = lineColor != style.Color;
-        run.UnderlineColor = lineColor;
+        run.UnderlineColor = run.HasUnderlineColor ? lineColor : fw::TAlphaColor{0};
         run.UnderlineType = UnderlineKind(lineStyle, thick);
     } else if (style.IsForInlineTag() && style.HasBorderBottom() && !style.HasBorderTop() && !style.HasBorderLeft()
         && !style.HasBorderRight()) {
@@ -174,7 +176,7 @@ TQXHTMLTextRun TQXHTMLLoader::CurrentTextRun()
         run.Underline = true;
         const fw::TAlphaColor borderColor = style.GetActualNonMainColor(qxhtmlceBorderBottom);
         run.HasUnderlineColor = borderColor != style.Color;
-        run.UnderlineColor = borderColor;
+        run.UnderlineColor = run.HasUnderlineColor ? borderColor : fw::TAlphaColor{0};
         run.UnderlineType = BorderUnderlineKind(style.BorderBottomStyle, thick);
     }
     run.Overline = style.HasTextDecoration(htmltdOverline);

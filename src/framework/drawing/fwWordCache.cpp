@@ -38,6 +38,8 @@ TWordShapeRef TWordShape::Make(std::string_view key, int length, int glyphCount,
     auto* shape = new (block) TWordShape(int(key.size()), length, glyphCount, offsets, oneGlyphEach);
     char* keyBytes = reinterpret_cast<char*>(shape + 1);
     std::copy(key.begin(), key.end(), keyBytes);
+    // The bytes between the key and the edges are read, and masked off, when the key is compared.
+    std::fill(keyBytes + key.size(), keyBytes + shape->FEdgesAt, '\0');
     std::fill_n(shape->Edges(), length + 1, 0);
     return TWordShapeRef(shape);
 }
@@ -52,9 +54,8 @@ void TWordShapeRef::Free(TWordShape* shape)
 
 namespace {
 
-/// Whether the two keys are equal; both may be read up to 7 bytes past their ends, as `TWordCache::Hash`
-/// reads them (a unit's key is followed by its edges in its block), so that a short key is compared in a
-/// word or two.
+/// Whether the two keys are equal; both are read in words of 8 bytes, as `TWordCache::Hash` reads them
+/// (a unit's key is followed by its edges in its block), so that a short key is compared in a word or two.
 bool SameKey(std::string_view a, std::string_view b)
 {
     const std::size_t n = a.size();

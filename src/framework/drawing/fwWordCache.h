@@ -42,10 +42,10 @@ public:
     const PangoGlyph* GlyphIds() const { return reinterpret_cast<const PangoGlyph*>(Edges() + Length + 1); }
     int* Advances() { return reinterpret_cast<int*>(GlyphIds() + GlyphCount); }
     const int* Advances() const { return reinterpret_cast<const int*>(GlyphIds() + GlyphCount); }
-    /// Null when every offset is 0.
+    /// Null for a unit made without `offsets`, whose offsets are all 0.
     int* Offsets() { return FOffsets ? Advances() + GlyphCount : nullptr; }
     const int* Offsets() const { return FOffsets ? Advances() + GlyphCount : nullptr; }
-    /// Null when glyph g starts its cluster at byte g.
+    /// Null for a unit made with `oneGlyphEach`, whose glyph g starts its cluster at byte g.
     int* ClusterTable()
     {
         return FOneGlyphEach ? nullptr : Advances() + std::ptrdiff_t(GlyphCount) * (FOffsets ? 3 : 1);
@@ -141,7 +141,8 @@ class TWordCache {
 public:
     static constexpr std::size_t GenerationSize = 65536;
 
-    /// The hash of a key whose buffer may be read up to 7 bytes past its end (the bytes there do not count).
+    /// The hash of a key whose buffer is read in words of 8 bytes: up to 7 bytes past its end, and 8 from
+    /// its start when it is empty (the bytes past the end do not count).
     static std::uint64_t Hash(std::string_view key)
     {
         // Eight bytes at a time, the last word masked to the key; a multiply and a shift mix each word.
