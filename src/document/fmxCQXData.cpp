@@ -297,6 +297,17 @@ TCustomQXItemInfo* TCustomQXData::GetItem(int itemNo) const
     return FItems->GetObject(itemNo);
 }
 
+void TCustomQXData::ShiftDrawItemNos(int firstItemNo, int shift)
+{
+    if (FItems)
+        FItems->ShiftDrawItemNos(firstItemNo, shift);
+}
+
+bool TCustomQXData::HasControlPlacers() const
+{
+    return FItems && FItems->ControlPlacerCount() > 0;
+}
+
 int TCustomQXData::GetItemCount() const
 {
     return FItems ? FItems->Count() : 0;

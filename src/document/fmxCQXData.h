@@ -419,6 +419,11 @@ public:
     // Item access. Indexes are 0-based and unchecked unless said; the item list raises its own error.
     TCustomQXItemInfo* GetItem(int itemNo) const;
     int GetItemCount() const;
+    /// Adds `shift` to the `DrawItemNo` of the items from `firstItemNo` on that have records; each item takes
+    /// it when the list next hands it out, so the cost does not grow with the items below.
+    void ShiftDrawItemNos(int firstItemNo, int shift);
+    /// Whether an item may place a child control where formatting puts it (a control, a table).
+    bool HasControlPlacers() const;
     /// -1 when the object is not in the list.
     int GetItemNo(const TCustomQXItemInfo* item) const;
     int GetItemPara(int itemNo) const;

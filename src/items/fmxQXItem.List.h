@@ -31,6 +31,10 @@ class TCustomQXData;
 /// removal happened, so that a run of insertions or removals at one place (pasting, undoing a deletion)
 /// costs the distance the gap moves once, not the length of the tail each time. Indexes are always those
 /// of the items in document order; the gap is never seen.
+///
+/// Renumbering the items' `DrawItemNo` below an edit (`ShiftDrawItemNos`) is deferred in the same way as
+/// moving the records: the list keeps the sum of the shifts since its shifted tail began and each item the
+/// shift it last took, and an item is brought up to date when the list hands it out.
 class TQXItemList {
     using TSlots = fw::TGapVector<fw::Owned<TCustomQXItemInfo>>;
 
@@ -61,8 +65,8 @@ public:
         ++FStamp;
     }
     /// The item at `index`. EListError for a bad index.
-    TCustomQXItemInfo* GetObject(int index) const { return Slot(index).get(); }
-    TCustomQXItemInfo* operator[](int index) const { return Slot(index).get(); }
+    TCustomQXItemInfo* GetObject(int index) const { return Handed(index); }
+    TCustomQXItemInfo* operator[](int index) const { return Handed(index); }
     /// Puts `item` in the slot and hands back the item that was there; no text is copied.
     fw::Owned<TCustomQXItemInfo> SetObject(int index, fw::Owned<TCustomQXItemInfo> item);
     /// The last item, or null for an empty list.
@@ -78,6 +82,7 @@ public:
     void Clear();
     void Exchange(int a, int b)
     {
+        ApplyDrawItemShifts();
         std::swap(Slot(a), Slot(b));
         ++FStamp;
     }
@@ -92,7 +97,11 @@ public:
         explicit Iterator(TSlots::const_iterator slot) : TSlots::const_iterator(slot) { }
         TCustomQXItemInfo* operator*() const { return TSlots::const_iterator::operator*().get(); }
     };
-    Iterator begin() const { return Iterator(FSlots.begin()); }
+    Iterator begin() const
+    {
+        ApplyDrawItemShifts();
+        return Iterator(FSlots.begin());
+    }
     Iterator end() const { return Iterator(FSlots.end()); }
 
     /// Grows with every change of the slots or of an entry's text, so that a holder of references into the
@@ -101,6 +110,15 @@ public:
     /// Records that the text of an entry changed where it stands (`ItemText` edited in place, not through
     /// `SetItem`); whoever edits an item's text that way calls this.
     void NoteTextChange() { ++FStamp; }
+
+    /// Adds `shift` to the `DrawItemNo` of every item from `index` on that has records (0 and above), each
+    /// when it is next handed out. Items inserted later keep the number they are given.
+    void ShiftDrawItemNos(int index, int shift);
+    /// Writes every deferred shift into its item.
+    void ApplyDrawItemShifts() const;
+    /// The items that may place child controls where formatting puts them (`qxbpImmediateControlOwner`,
+    /// `qxbpHasSubQXData`).
+    int ControlPlacerCount() const { return FControlPlacerCount; }
 
 private:
     /// The storage slot of a valid index; EListError otherwise.
@@ -112,9 +130,29 @@ private:
     }
     fw::Owned<TCustomQXItemInfo>& Slot(int index) { return FSlots[Physical(index)]; }
     const fw::Owned<TCustomQXItemInfo>& Slot(int index) const { return FSlots[Physical(index)]; }
+    /// The item at `index`, with the shifts it owes written into it.
+    TCustomQXItemInfo* Handed(int index) const
+    {
+        TCustomQXItemInfo* item = Slot(index).get();
+        if (index >= FShiftFrom && !FShiftSums.empty() && item)
+            CatchUp(*item);
+        return item;
+    }
+    void CatchUp(TCustomQXItemInfo& item) const;
+    /// Slots were removed before `index` (`count` of them) or, for a negative count, opened there.
+    void SlotsMoved(int index, int count);
+    /// Counts an item that enters (+1) or leaves (-1) the list.
+    void Tally(const TCustomQXItemInfo* item, int sign);
 
     TSlots FSlots;
     std::uint64_t FStamp = 0;
+    // The shifted tail: items from `FShiftFrom` on owe `FShiftSums.back() - FShiftSums[n - FShiftFirst]`,
+    // where n is their `DrawShiftNo` (at least `FShiftFirst`). `FShiftSums` is empty while nothing is owed.
+    mutable int FShiftFrom = 0;
+    mutable std::uint32_t FShiftFirst = 0;
+    mutable std::vector<int> FShiftSums;
+    std::uint32_t FShiftNo = 0; ///< The latest shift; items entering the list take it.
+    int FControlPlacerCount = 0;
 };
 
 /// One entry of the factory's registry.
