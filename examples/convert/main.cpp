@@ -21,6 +21,8 @@
 #include "viewer/fmxFolian.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +32,8 @@
 #include <string_view>
 #include <system_error>
 
+#include <malloc.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,6 +63,37 @@ int Failure(const std::string& message)
 {
     std::fprintf(stderr, "folian-convert: %s\n", message.c_str());
     return 1;
+}
+
+/// Ends the process once the output is complete and in place. Tearing down a large document item by item costs
+/// as much as a good part of reading it, and nothing of it outlives the process, so the converter leaves without.
+[[noreturn]] void FinishedAndExit()
+{
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
+/// Reading and writing a large document touches a hundred megabytes of fresh memory, and faulting it in page by
+/// page costs a fifth of a conversion. So the heap is grown at once by a reserve that the kernel may back with
+/// large pages, and large buffers are taken from it too rather than mapped and unmapped one by one. Only
+/// addresses are reserved: memory is committed as it is touched. Where the system refuses, nothing changes.
+void ReserveHeap()
+{
+    constexpr std::size_t Reserve = std::size_t{256} << 20;
+    constexpr std::size_t LargestFromHeap = std::size_t{32} << 20;
+    ::mallopt(M_MMAP_THRESHOLD, static_cast<int>(LargestFromHeap));
+    // Never given back: a heap that shrank and grew again would grow without large pages.
+    ::mallopt(M_TRIM_THRESHOLD, INT_MAX);
+    ::mallopt(M_TOP_PAD, static_cast<int>(Reserve));
+    const auto pageSize = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto before = reinterpret_cast<std::uintptr_t>(::sbrk(0));
+    // Larger than what the heap has free, so that it grows by the reserve; given back to the heap at once.
+    void* volatile probe = std::malloc(LargestFromHeap / 2);
+    std::free(probe);
+    const auto after = reinterpret_cast<std::uintptr_t>(::sbrk(0));
+    const std::uintptr_t start = (before + pageSize - 1) & ~(pageSize - 1);
+    if (after > start)
+        ::madvise(reinterpret_cast<void*>(start), after - start, MADV_HUGEPAGE);
 }
 
 /// A file name beside `out` that nothing uses; the file is created empty.
@@ -196,8 +231,11 @@ int Convert(const std::string& in, const std::string& out)
     } catch (const std::exception& e) {
         why = e.what();
     }
-    if (inPlace)
-        return written ? 0 : Failure(out + ": " + why);
+    if (inPlace) {
+        if (written)
+            FinishedAndExit();
+        return Failure(out + ": " + why);
+    }
     std::error_code error;
     if (written) {
         // Replacing a file keeps its permissions.
@@ -213,7 +251,7 @@ int Convert(const std::string& in, const std::string& out)
         std::filesystem::remove(temporary, error);
         return Failure(out + ": " + why);
     }
-    return 0;
+    FinishedAndExit();
 }
 
 } // namespace
@@ -226,6 +264,7 @@ int main(int argc, char** argv)
     }
     if (argc != 3)
         return Usage("expected two file names");
+    ReserveHeap();
     try {
         return Convert(argv[1], argv[2]);
     } catch (const std::exception& e) {

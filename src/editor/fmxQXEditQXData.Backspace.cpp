@@ -208,6 +208,19 @@ void WidenOverTheJoinedParagraph(TQXEditQXData& data, int& lastDrawItemNo, int l
     data.GetParaBoundsEx(last, last, unused, lastDrawItemNo, false);
 }
 
+/// Items from `itemNo` on that a deletion put into the paragraph before them take that paragraph's style, to the
+/// paragraph's end. The style that the caret re-applies covers the caret's paragraph only, which hidden items
+/// may part from the one that the items joined; and a table that keeps the selection with no cell left in it
+/// takes that style in the paragraph's place.
+void GiveJoinedItemsTheirParagraphsStyle(TQXEditQXData& data, int itemNo, bool& fullReformat)
+{
+    if (itemNo <= 0 || itemNo >= data.GetItemCount() || data.IsParaStart(itemNo))
+        return;
+    bool fr = false;
+    data.Do_Para(itemNo, data.GetLastParaItem(itemNo), data.GetItemPara(data.GetFirstParaItem(itemNo)), fr);
+    fullReformat = fullReformat || fr;
+}
+
 /// A key that changed nothing leaves no step behind; in group mode the step belongs to the group.
 void DropEmptyStep(TQXEditQXData& data)
 {
@@ -424,7 +437,9 @@ bool TQXEditQXData::Backspace_ReplaceWithEmptyText(TDeleteKey& key, int itemNo)
     const bool wasText = old->StyleNo >= 0;
     const TQXUnicodeString oldText = wasText ? TextForItemTextEdit(*this, itemNo) : TQXUnicodeString();
     const TQXTag tag = old->StyleNo == FCurTextStyleNo ? QX_CopyTag(old->Tag, tagsArePChars) : TQXTag();
-    auto empty = CreateTextItem(tag, FCurParaStyleNo, FCurTextStyleNo, old->GetSameAsPrev(), old->GetBR());
+    // The stand-in stays in the item's paragraph, whose style it takes: the current paragraph style may still
+    // be that of a paragraph the caret has just left, as when text there went hidden.
+    auto empty = CreateTextItem(tag, old->ParaNo, FCurTextStyleNo, old->GetSameAsPrev(), old->GetBR());
     // The stand-in keeps what starts the line: its page break and its clearing of text flow as well.
     empty->SetPageBreakBefore(old->GetPageBreakBefore());
     empty->SetClearLeft(old->GetClearLeft());
@@ -504,6 +519,7 @@ bool TQXEditQXData::Backspace_DeleteCurrentEmptyString(TDeleteKey& key, int item
         return false;
     bool full = false;
     Do_DeleteItem(itemNo, full);
+    GiveJoinedItemsTheirParagraphsStyle(*this, itemNo, full);
     if (prevItemNo >= 0)
         LaterSetBackLiveSpellingTo(prevItemNo, 0, true);
     Reformat_(full, key.FirstDrawItemNo, key.LastDrawItemNo, -1, false);
@@ -527,7 +543,15 @@ bool TQXEditQXData::Backspace_DeletePrevEmptyString(TDeleteKey& key, int emptyIt
         return false;
     bool full = false;
     bool fr = false;
-    if (!GetItem(emptyItemNo)->GetBR()) {
+    // The item after the empty one takes over its line start. That is the caret's item, unless hidden items
+    // of the empty item's paragraph stand between, which would otherwise fall to the paragraph above.
+    const int next = emptyItemNo + 1;
+    if (!afterMarker && next < itemNo && !IsParaStart(next)) {
+        Do_NewLine(next, false, -1, fr);
+        full = full || fr;
+        Do_BR(next, GetItem(emptyItemNo)->GetBR(), fr);
+        full = full || fr;
+    } else if (!GetItem(emptyItemNo)->GetBR()) {
         Do_BR(itemNo, false, fr);
         full = full || fr;
     }
@@ -559,8 +583,13 @@ bool TQXEditQXData::Backspace_ConcateItems(TDeleteKey& key, int prevItemNo, int 
     DoItemTextEdit(oldText, prevItemNo);
     if (!alive)
         return true;
+    bool full = false;
+    GiveJoinedItemsTheirParagraphsStyle(*this, prevItemNo + 1, full);
     LaterSetBackLiveSpellingTo(prevItemNo, length + 1, true);
-    FormatParasExact(key.FirstDrawItemNo, key.LastDrawItemNo, -1, false, false);
+    if (full)
+        Reformat_(true, key.FirstDrawItemNo, key.LastDrawItemNo, -1, false);
+    else
+        FormatParasExact(key.FirstDrawItemNo, key.LastDrawItemNo, -1, false, false);
     AdjustCaret(prevItemNo, length + 1, true);
     return true;
 }
@@ -788,8 +817,10 @@ bool TQXEditQXData::Del_ConcateItems(TDeleteKey& key, int itemNo)
     DoItemTextEdit(oldText, itemNo);
     if (!alive)
         return true;
+    bool full = DocumentWidth <= width;
+    GiveJoinedItemsTheirParagraphsStyle(*this, itemNo + 1, full);
     LaterSetBackLiveSpellingTo(itemNo, length + 1, true);
-    Reformat_(DocumentWidth <= width, key.FirstDrawItemNo, key.LastDrawItemNo, -1, false);
+    Reformat_(full, key.FirstDrawItemNo, key.LastDrawItemNo, -1, false);
     AdjustCaret(itemNo, length + 1, true);
     return true;
 }

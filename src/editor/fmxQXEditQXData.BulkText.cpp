@@ -269,6 +269,10 @@ bool TQXEditQXData::InsertItemFromTextFile(TQXUnicodeString& s, TQXUnicodeString
         }
         item->SetSameAsPrev(replicated);
     }
+    // An item that continues a line or begins a later line of a paragraph is in the paragraph of the item before
+    // it (a replicated marker's, say), even where the current paragraph style is another.
+    if (item->GetSameAsPrev() || item->GetBR())
+        item->ParaNo = GetItem(state.InsertPoint - 1)->ParaNo;
     if (autoTag && item->Tag.empty() && ShouldCopyCurTag(item->StyleNo, FCurTagStyleNo))
         item->Tag = QX_CopyTag(FCurTag, GetOptions().Has(qxoTagsArePChars));
     EnterDocument(state.InsertPoint, s, std::move(item), false);

@@ -409,8 +409,10 @@ void TQXEditQXData::SwitchStyle(int primaryItemNo, int fallbackItemNo, int oldPa
 void TQXEditQXData::UpdateStateAtCaret(bool dontChangeStyle)
 {
     const auto* pos = CharEnds.Items(CaretOffs);
-    int styleItemNo = DrawItems[pos->DrawItemNo]->ItemNo;
-    // The style follows the character before the caret.
+    const int caretItemNo = DrawItems[pos->DrawItemNo]->ItemNo;
+    int styleItemNo = caretItemNo;
+    // The text style follows the character before the caret; the paragraph style is the caret's paragraph's,
+    // where hidden text that starts it may stand between the caret and that character.
     if (GetOffsInItem(CaretOffs) <= GetOffsBeforeItem(styleItemNo) && GetItem(styleItemNo)->GetSameAsPrev()) {
         const int prev = GetPrevNonHiddenItemNo(styleItemNo);
         if (prev >= 0 && GetItem(prev)->StyleNo != qxikListMarker)
@@ -418,7 +420,7 @@ void TQXEditQXData::UpdateStateAtCaret(bool dontChangeStyle)
     }
     const int oldParaStyleNo = FCurParaStyleNo;
     if (!dontChangeStyle)
-        FCurParaStyleNo = GetItem(styleItemNo)->ParaNo;
+        FCurParaStyleNo = GetItem(caretItemNo)->ParaNo;
 
     TCustomQXItemInfo* styleItem = GetItem(styleItemNo);
     TCustomQXItemInfo* active = styleItem->GetBoolValueEx(qxbpDisplayActiveState, GetQXStyle()) ? styleItem : nullptr;

@@ -549,6 +549,15 @@ void TQXEditQXData::DeleteSelectionInStep(TQXDragDropCaretInfo* dropInfo)
     del.Run();
     if (del.Closed())
         return;
+    // A paragraph joined from two keeps one style, the caret item's. It is given to the caret item's paragraph
+    // rather than to where the caret shows: a hidden caret item shows it in the paragraph before.
+    const bool caretItemStays = del.CaretItemNo >= 0 && del.CaretItemNo < GetItemCount();
+    const int paraNo = caretItemStays ? GetItem(del.CaretItemNo)->ParaNo : -1;
+    if (caretItemStays) {
+        bool fr = false;
+        Do_Para(GetFirstParaItem(del.CaretItemNo), GetLastParaItem(del.CaretItemNo), paraNo, fr);
+        del.FullReformat = del.FullReformat || fr;
+    }
     LaterSetBackLiveSpellingTo(del.CaretItemNo, 0, true);
     const bool fullReformat = del.FullReformat || QXLessOrEqualCoords(DocumentWidth, del.MinWidth);
     Reformat_(fullReformat, paraStartDrawNo, paraEndDrawNo, -del.ItemsDeleted, true);
@@ -568,16 +577,10 @@ void TQXEditQXData::DeleteSelectionInStep(TQXDragDropCaretInfo* dropInfo)
         if (!alive)
             return;
     }
-    if (del.CaretItemNo >= 0 && del.CaretItemNo < GetItemCount()) {
-        const int paraNo = GetItem(del.CaretItemNo)->ParaNo;
-        // The host hears of the style, and may close the editor meanwhile.
-        fw::Weak<TQXEditQXData> alive(this);
-        ApplyParaStyle(paraNo, qxscParaStyle, false, false);
-        // The caret kept the text style of the deleted text but stands in this paragraph now: what is typed or
-        // inserted next takes its style.
-        if (alive && paraNo != FCurParaStyleNo)
-            SetCurParaStyleNo(paraNo);
-    }
+    // The caret kept the text style of the deleted text but stands in this paragraph now: what is typed or
+    // inserted next takes its style.
+    if (caretItemStays && paraNo != FCurParaStyleNo)
+        SetCurParaStyleNo(paraNo);
 }
 
 // ---- Formatting after a deletion or a break ----

@@ -289,7 +289,9 @@ bool TQXEditQXData::InsSomething(fw::Owned<TCustomQXItemInfo>& info, TQXUnicodeS
     const int next = insertPoint + 1;
     if (next < GetItemCount())
         MovePersistentCheckpoint(next, false);
-    if (ins.OldParaNo >= 0 && ins.OldParaNo != placed->ParaNo && placed->StyleNo != qxikBreak) {
+    // The rest of the paragraph may carry another style than the item even where the item already has
+    // OldParaNo: one put in place of a paragraph's empty first item, say.
+    if (ins.OldParaNo >= 0 && placed->StyleNo != qxikBreak) {
         int first = insertPoint;
         int last = insertPoint;
         ExpandToPara(insertPoint, insertPoint, first, last);
@@ -459,6 +461,12 @@ bool TQXEditQXData::ReplaceEmptyText(TInsertion& ins, int itemNo)
     if (IsMarker(item))
         ContinuePreviousList(ins, itemNo);
     const TCustomQXItemInfo* empty = GetItem(itemNo);
+    // Past a paragraph's start the item joins E's paragraph and keeps its style, as an item that continues a
+    // line does elsewhere; the current style, which may be another paragraph's, goes to an empty paragraph only.
+    const bool joinsPara = !IsParaStart(itemNo) && !IsMarker(item);
+    const int paraNo = joinsPara ? empty->ParaNo : ParaStyleInPlaceOfEmptyItem(itemNo);
+    if (joinsPara)
+        ins.OldParaNo = -1;
     if (IsFromNewLine(itemNo)) {
         item.SetSameAsPrev(false);
         if (!IsMarker(item)) {
@@ -478,7 +486,7 @@ bool TQXEditQXData::ReplaceEmptyText(TInsertion& ins, int itemNo)
     ins.Join(fr);
     ins.InsertPoint = itemNo;
     --ins.ItemsAdded;
-    item.ParaNo = FCurParaStyleNo;
+    item.ParaNo = paraNo;
     if (IsMarker(item) && itemNo > 0 && IsMarker(*GetItem(itemNo - 1))) {
         Do_DeleteItem(itemNo - 1, fr);
         ins.Join(fr);
@@ -486,6 +494,13 @@ bool TQXEditQXData::ReplaceEmptyText(TInsertion& ins, int itemNo)
         --ins.ItemsAdded;
     }
     return true;
+}
+
+int TQXEditQXData::ParaStyleInPlaceOfEmptyItem(int itemNo) const
+{
+    // The current style may still be that of a paragraph that the caret has left, as when text there went hidden.
+    const bool wholeParagraph = IsParaStart(itemNo) && (itemNo + 1 >= GetItemCount() || IsParaStart(itemNo + 1));
+    return wholeParagraph ? FCurParaStyleNo : GetItemPara(itemNo);
 }
 
 // A numbered list marker put in place of an empty paragraph goes on with the list of the paragraph before,

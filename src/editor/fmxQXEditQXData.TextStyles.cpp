@@ -42,11 +42,17 @@ bool IsText(const TCustomQXItemInfo& item)
 }
 
 /// After a conversion: the caret shown where it now is and the change reported, both of which the host hears
-/// of; nothing more once its handler closed the editor meanwhile.
+/// of; nothing more once its handler closed the editor meanwhile. The current text style stays the applied
+/// one; the current paragraph style follows a caret that text made hidden sent to another paragraph.
 void ShowConverted(TQXEditQXData& data)
 {
     const fw::Weak<TQXEditQXData> alive(&data);
     data.ChangeCaret(false, true, true, false);
+    if (alive && data.CaretIsValid()) {
+        const int paraNo = data.GetItemPara(data.GetCurItemNo());
+        if (paraNo != data.GetCurParaStyleNo())
+            data.SetCurParaStyleNo(paraNo);
+    }
     if (alive)
         data.DoAfterFormatAndCaretPositioning(false);
     if (alive)

@@ -105,9 +105,14 @@ void TQXEditQXData::TypeIntoItem(const TQXUnicodeString& text, int itemNo, int p
         .NewLength = static_cast<int>(text.size()),
         .StyleNo = item->StyleNo,
         .ParaNo = item->ParaNo};
+    bool fullReformat = false;
     if (text.size() < 2) {
+        // An empty item takes the current paragraph style with its first character. The hooks below see it, but
+        // it is recorded with the text, so that undoing the character gives the old style back.
+        const int oldParaNo = item->ParaNo;
         if (oldText.empty())
-            item->ParaNo = FCurParaStyleNo;
+            item->ParaNo = ParaStyleInPlaceOfEmptyItem(itemNo);
+        const int paraNo = item->ParaNo;
         TQXUnicodeString newText = oldText;
         newText.insert(static_cast<std::size_t>(at - 1), text);
         // The host's item-text-edit event sees the new text and may change the item's tag or style.
@@ -121,8 +126,12 @@ void TQXEditQXData::TypeIntoItem(const TQXUnicodeString& text, int itemNo, int p
         if (itemNo < 0)
             return;
         SetItemTextW(itemNo, oldText);
+        const bool paraChanges = item->ParaNo != oldParaNo;
+        item->ParaNo = oldParaNo;
         if (restyled) {
             edit.reset();
+            if (paraChanges)
+                Do_Para(itemNo, itemNo, paraNo, fullReformat);
             Do_InsertSubstring(itemNo, at, text);
             LaterSetBackLiveSpellingTo(itemNo, 1, true);
         } else {
@@ -133,15 +142,18 @@ void TQXEditQXData::TypeIntoItem(const TQXUnicodeString& text, int itemNo, int p
             itemNo = GetItemNo(item);
             if (itemNo < 0)
                 return;
-            if (hooked == newText) {
+            if (hooked == newText && !paraChanges) {
                 UndoDest = udUndo;
                 UndoList->AddTyping(itemNo, at, &Editor());
                 Viewer().AdjustLiveSpellingOnKeyPress(this, itemNo, at, text.empty() ? u'\0' : text[0]);
                 SetItemTextW(itemNo, newText);
             } else {
-                // The hook rewrote the text, so a run of typed characters would undo the wrong ones.
+                // The hook rewrote the text or the paragraph style changed, which a run of typed characters
+                // would not undo.
                 edit.reset();
                 BeginUndoSequence(qxutTyping, true);
+                if (paraChanges)
+                    Do_Para(itemNo, itemNo, paraNo, fullReformat);
                 Do_ChangeText(itemNo, hooked, false);
                 LaterSetBackLiveSpellingTo(itemNo, 1, true);
             }
@@ -154,7 +166,7 @@ void TQXEditQXData::TypeIntoItem(const TQXUnicodeString& text, int itemNo, int p
 
     const int lastOffs = static_cast<int>(GetItemTextW(itemNo).size()) + 1;
     const int caretItemOffs = std::min(at + static_cast<int>(text.size()), lastOffs);
-    if (CalculateParaSectionMinWidthDef(itemNo) > DocumentWidth) {
+    if (fullReformat || CalculateParaSectionMinWidthDef(itemNo) > DocumentWidth) {
         Format_(false, true, false, 0, GetFormatCanvas(), nullptr, false, false, false, false, false);
         Invalidate();
     } else {

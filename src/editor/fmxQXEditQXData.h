@@ -830,6 +830,9 @@ private:
     void ContinuePreviousList(TInsertion& ins, int itemNo);
     /// The new item takes over the line start of item `itemNo`, which then continues its line.
     void TakeOverLineStart(TInsertion& ins, int itemNo);
+    /// The paragraph style for what takes the place of the empty text item `itemNo`, or is typed into it: the
+    /// current one when the item is all its paragraph holds, else the paragraph's own, which all its items keep.
+    int ParaStyleInPlaceOfEmptyItem(int itemNo) const;
 
     // ---- Helpers of text style conversion (fmxQXEditQXData.TextStyles.cpp) ----
 

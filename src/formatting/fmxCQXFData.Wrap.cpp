@@ -39,11 +39,19 @@ bool IsSpace(char16_t c)
     return c == u' ';
 }
 
+bool IsPlainChar(char16_t c)
+{
+    return c >= 0x20 && c < 0x7F;
+}
+
 /// Printable ASCII only: its prefix widths grow with the prefix, whatever layout measures them.
 bool IsPlainText(fw::UnicodeView s)
 {
-    return std::all_of(s.begin(), s.end(), [](char16_t c) { return c >= 0x20 && c < 0x7F; });
+    return std::all_of(s.begin(), s.end(), IsPlainChar);
 }
+
+/// Units of plain text that a layout of several lines holds at least.
+constexpr int WholeChunk = 1024;
 
 /// The number of units of `s` without its trailing spaces.
 int TrimmedLength(fw::UnicodeView s)
@@ -377,6 +385,15 @@ struct TCustomQXFormattedData::TQXTextWrap {
     /// place at a space is measured on it again (a piece cut inside a word may be shaped differently alone).
     TQXTextDrawInfo Layout;
     int LayoutPos = -1;
+    /// The length of the text that the last fit was measured on. While `LayoutIsPiece`, no layout was made
+    /// of it: its widths were read from `Whole`.
+    int LayoutBound = 0;
+    bool LayoutIsPiece = false;
+    /// A layout of the displayed units [WholePos, WholeEnd), printable ASCII only, that the widths of the
+    /// lines within it are read from, so that plain text is cut into words and looked up once for many lines.
+    TQXTextDrawInfo Whole;
+    int WholePos = -1;
+    int WholeEnd = -1;
     int Pos = 0; ///< The first unit not placed.
     int Rest = 0; ///< Units not placed.
     bool NewLine = false; ///< The next piece starts a line.
@@ -396,6 +413,16 @@ struct TCustomQXFormattedData::TQXTextWrap {
     }
     /// The width of `length` displayed units from `from`.
     float Measure(int from, int length);
+    /// Makes `Whole` hold the displayed units [pos, pos + bound) when they are printable ASCII; false when it
+    /// cannot.
+    bool CoverByWhole(int pos, int bound);
+    /// What `TextSize` gives for the first `length` units of the layout of `bound` displayed units from `pos`,
+    /// read from `Whole`; nullopt when only that layout can tell.
+    std::optional<float> PieceWidth(int pos, int bound, int length, bool ignoreSpecialChars)
+    {
+        return Gi.TextPieceWidth(
+            Params.FormatCanvas, Whole, pos - WholePos, bound, Processed.data() + pos, length, ignoreSpecialChars);
+    }
     /// The units of the rest from `pos` that fit into `space`, and their width (-1: not measured).
     int MaxFit(int pos, int rest, float space, float& width);
     /// The same by this library's search over measured prefixes of `text`, `spaceFC` in formatting-canvas units.
@@ -422,10 +449,35 @@ float TCustomQXFormattedData::TQXTextWrap::Measure(int from, int length)
     const std::size_t end = std::size_t(from) + std::size_t(length);
     const bool atSpace
         = length > 0 && (IsSpace(Processed[end - 1]) || end >= Processed.size() || IsSpace(Processed[end]));
+    if (LayoutIsPiece && from == LayoutPos && length <= LayoutBound && atSpace) {
+        if (const std::optional<float> w = PieceWidth(from, LayoutBound, length, false))
+            return QXConvertFromFormatCanvas(*w, Params.UseFormatCanvas);
+        LayoutIsPiece = false;
+        Layout = Gi.TextInit(Params.FormatCanvas, text, LayoutBound, State.RightToLeft, false, 0, 0);
+    }
     const float w = Layout && from == LayoutPos && length <= int(Layout->Text().size()) && atSpace
         ? Gi.TextSize(Params.FormatCanvas, text, length, State.RightToLeft, false, Layout).Width
         : Gi.TextWidth(Params.FormatCanvas, fw::UnicodeView(text, std::size_t(length)), State.RightToLeft, false);
     return QXConvertFromFormatCanvas(w, Params.UseFormatCanvas);
+}
+
+bool TCustomQXFormattedData::TQXTextWrap::CoverByWhole(int pos, int bound)
+{
+    if (Whole && pos >= WholePos && pos + bound <= WholeEnd)
+        return true;
+    // Several lines' worth, so that a long paragraph is not held whole by a key that lays out a line of it.
+    const int limit = int(std::min<std::int64_t>(std::int64_t(Processed.size()),
+        std::int64_t(pos) + std::max<std::int64_t>(WholeChunk, 8 * std::int64_t(bound))));
+    int end = pos;
+    while (end < limit && IsPlainChar(Processed[std::size_t(end)]))
+        ++end;
+    if (end - pos < bound)
+        return false;
+    Gi.TextDone(Params.FormatCanvas, Whole);
+    Whole = Gi.TextInit(Params.FormatCanvas, Processed.data() + pos, end - pos, State.RightToLeft, false, 0, 0);
+    WholePos = pos;
+    WholeEnd = end;
+    return Whole != nullptr;
 }
 
 int TCustomQXFormattedData::TQXTextWrap::MaxFit(int pos, int rest, float space, float& width)
@@ -487,18 +539,35 @@ int TCustomQXFormattedData::TQXTextWrap::MaxFitByPrefixes(
         request.AverageCharWidth = Params.FitUnitWidth;
     int bound = request.Monotone ? endAfterBlank(QXFitFirstProbe(request)) : wideBound;
     Gi.TextDone(Params.FormatCanvas, Layout);
-    Layout = Gi.TextInit(Params.FormatCanvas, text.data(), bound, State.RightToLeft, false, 0, 0);
     LayoutPos = pos;
+    // The widths of plain text are read from a layout of several lines while that gives what a layout of the
+    // bounded prefix would.
+    bool piece = request.Monotone && CoverByWhole(pos, bound);
+    auto makeLayout = [&] {
+        Gi.TextDone(Params.FormatCanvas, Layout);
+        Layout = Gi.TextInit(Params.FormatCanvas, text.data(), bound, State.RightToLeft, false, 0, 0);
+    };
+    if (!piece)
+        makeLayout();
     const TQXFitResult fit = QXMaxFitPrefix(request, [&](int k) {
         if (request.Monotone && k > bound) {
             bound = endAfterBlank(std::max(k, std::min(length, bound + bound / 4)));
-            Gi.TextDone(Params.FormatCanvas, Layout);
-            Layout = Gi.TextInit(Params.FormatCanvas, text.data(), bound, State.RightToLeft, false, 0, 0);
+            piece = piece && CoverByWhole(pos, bound);
+            if (!piece)
+                makeLayout();
         }
         // Plain text holds none of the invisible characters whose widths a measure takes out.
         const bool plain = request.Monotone && k <= wideBound;
+        if (piece) {
+            if (const std::optional<float> w = PieceWidth(pos, bound, k, plain))
+                return *w;
+            piece = false;
+            makeLayout();
+        }
         return Gi.TextSize(Params.FormatCanvas, text.data(), k, State.RightToLeft, plain, Layout).Width;
     });
+    LayoutBound = bound;
+    LayoutIsPiece = piece;
     if (request.Monotone && fit.Length < length && fit.Length >= 16)
         Params.FitUnitWidth = fit.Width / float(fit.Length);
     // The record is as wide as its text; the hyphen a soft hyphen shows at a wrap is added when the line
@@ -667,6 +736,7 @@ void TCustomQXFormattedData::FormatTextItem(TQXFormatLineState& state, const TQX
         wrap.AtStart = false;
     }
     gi.TextDone(params.FormatCanvas, wrap.Layout);
+    gi.TextDone(params.FormatCanvas, wrap.Whole);
 }
 
 } // namespace folian

@@ -148,13 +148,38 @@ TQXAnsiString DocXImageStr(const TQXDocXImage& image)
 
 TQXAnsiString QX_ProcessOOXMLStrA(fw::ByteView text, bool escapeQuotes, bool replaceInvalid)
 {
-    TQXAnsiString s = QX_ReplaceStrA(text, "&", "&amp;");
-    s = QX_ReplaceStrA(s, ">", "&gt;");
-    s = QX_ReplaceStrA(s, "<", "&lt;");
-    if (escapeQuotes) {
-        s = QX_ReplaceStrA(s, "\"", "&quot;");
-        s = QX_ReplaceStrA(s, "'", "&apos;");
+    // One pass: no replacement holds a character that another one replaces.
+    TQXAnsiString s;
+    s.reserve(text.size());
+    std::size_t plain = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char* entity = nullptr;
+        switch (text[i]) {
+        case '&':
+            entity = "&amp;";
+            break;
+        case '>':
+            entity = "&gt;";
+            break;
+        case '<':
+            entity = "&lt;";
+            break;
+        case '"':
+            entity = escapeQuotes ? "&quot;" : nullptr;
+            break;
+        case '\'':
+            entity = escapeQuotes ? "&apos;" : nullptr;
+            break;
+        default:
+            break;
+        }
+        if (entity == nullptr)
+            continue;
+        s.append(text.substr(plain, i - plain));
+        s.append(entity);
+        plain = i + 1;
     }
+    s.append(text.substr(plain));
     return replaceInvalid ? QX_ReplaceInvalidXMLCharactersA(s) : s;
 }
 
@@ -243,7 +268,11 @@ TQXAnsiString QX_MakeXMLNSList(std::span<const fw::ByteView> prefixes)
 void QX_WriteXMLString(fw::TStream& stream, fw::ByteView element, fw::ByteView text)
 {
     const bool preserve = !text.empty() && (text.front() == ' ' || text.back() == ' ');
-    stream.WriteBytes(fw::Format("<%s%s>%s</%s>", element, preserve ? " xml:space=\"preserve\"" : "", text, element));
+    const fw::ByteView space = preserve ? " xml:space=\"preserve\"" : "";
+    TQXAnsiString s;
+    s.reserve(2 * element.size() + space.size() + text.size() + 5);
+    s.append("<").append(element).append(space).append(">").append(text).append("</").append(element).append(">");
+    stream.WriteBytes(s);
 }
 
 void QX_SaveDocXImage(fw::TStream& stream, const TQXDocXImage& image)

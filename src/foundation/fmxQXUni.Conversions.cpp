@@ -8,6 +8,8 @@
 
 #include <unicode/uloc.h>
 
+#include <bit>
+#include <cstring>
 #include <string_view>
 
 namespace folian {
@@ -302,6 +304,10 @@ TQXUnicodeString QXU_UIStringToUnicode(fw::UnicodeView text)
 TQXRawByteString QXU_GetRawUnicode(fw::UnicodeView text)
 {
     TQXRawByteString raw(text.size() * 2, '\0');
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(raw.data(), text.data(), raw.size());
+        return raw;
+    }
     for (std::size_t i = 0; i < text.size(); ++i) {
         raw[2 * i] = static_cast<char>(text[i] & 0xFF);
         raw[2 * i + 1] = static_cast<char>(text[i] >> 8);
@@ -314,6 +320,10 @@ TQXUnicodeString QXU_RawUnicodeToWideString(fw::ByteView raw)
     if (raw.size() % 2 != 0)
         QXRaiseUni();
     TQXUnicodeString text(raw.size() / 2, u'\0');
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(text.data(), raw.data(), raw.size());
+        return text;
+    }
     for (std::size_t i = 0; i < text.size(); ++i)
         text[i] = static_cast<char16_t>(
             static_cast<unsigned char>(raw[2 * i]) | (static_cast<unsigned char>(raw[2 * i + 1]) << 8));

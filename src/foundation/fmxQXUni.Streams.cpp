@@ -2,6 +2,8 @@
 
 #include "foundation/fmxQXUni.h"
 
+#include "framework/core/fwStream.h"
+
 namespace folian {
 
 namespace {
@@ -43,6 +45,16 @@ std::unique_ptr<TQXMemoryStream> QXU_AnsiStringToAnsiStream(fw::ByteView text)
 
 TQXUnicodeString QXU_UnicodeStreamToUnicodeString(fw::TStream& stream)
 {
+    // A memory stream is read in place rather than copied out first.
+    if (auto* memory = dynamic_cast<fw::TCustomMemoryStream*>(&stream)) {
+        const std::int64_t position = memory->Position();
+        if (position >= memory->Size())
+            return {};
+        const fw::ByteView raw = memory->View().substr(static_cast<std::size_t>(position));
+        TQXUnicodeString text = QXU_RawUnicodeToWideString(raw);
+        memory->Seek(0, fw::soEnd);
+        return text;
+    }
     return QXU_RawUnicodeToWideString(RemainingBytes(stream));
 }
 

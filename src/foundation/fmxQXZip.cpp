@@ -258,16 +258,14 @@ bool TQXZipPacker::Add(const TQXRawByteString& fileName, const void* content, st
         if (position > Max32)
             return Fail();
 
-        TQXMemoryStream packed;
-        {
-            fw::TCompressionStream deflater(packed, fw::zcDefault, fw::zfRaw);
-            if (size > 0)
-                deflater.WriteBuffer(content, size);
-            deflater.Finish();
-        }
+        // The parts of a package are verbose markup: the fastest level packs them to within a seventh of
+        // the default level's size in well under half its time.
+        const TQXRawByteString packed
+            = fw::DeflateRaw(fw::ByteView(static_cast<const char*>(content), size), fw::zcFastest);
         // Every offset that the directory will hold must fit its 32 bits, the directory's own included.
-        std::int64_t end = position + TQXZipLocalFileHeader::RecordSize + std::int64_t(fileName.size()) + packed.Size();
-        if (packed.Size() > Max32 || end > Max32)
+        std::int64_t end = position + TQXZipLocalFileHeader::RecordSize + std::int64_t(fileName.size())
+            + std::int64_t(packed.size());
+        if (std::int64_t(packed.size()) > Max32 || end > Max32)
             return Fail();
 
         TQXZipLocalFileHeader local;
@@ -276,13 +274,13 @@ bool TQXZipPacker::Add(const TQXRawByteString& fileName, const void* content, st
         common.CompressionMethod = 8;
         common.LastModFileTimeDate = DosDateTimeNow();
         common.Crc32 = QXZipCrc32(content, size);
-        common.CompressedSize = static_cast<std::uint32_t>(packed.Size());
+        common.CompressedSize = static_cast<std::uint32_t>(packed.size());
         common.UncompressedSize = size;
         common.FileNameLength = static_cast<std::uint16_t>(fileName.size());
 
         WriteLocalHeader(*FZipStream, local);
         FZipStream->WriteBytes(fileName);
-        packed.SaveToStream(*FZipStream);
+        FZipStream->WriteBytes(packed);
 
         TQXZipFileHeader central;
         central.VersionMadeBy = 20;

@@ -112,8 +112,8 @@ public:
     bool CreateZipFile(const TQXUnicodeString& fileName);
     /// Writes into the caller's stream from its current position; the stream stays the caller's.
     void CreateZipInStream(fw::TStream& stream);
-    /// Deflates the bytes and appends them as an entry. False when the packer has failed before or fails
-    /// now: the stream fails, or the package would outgrow 4 GiB or 65,535 entries.
+    /// Deflates the bytes at zlib's fastest level and appends them as an entry. False when the packer has failed before
+    /// or fails now: the stream fails, or the package would outgrow 4 GiB or 65,535 entries.
     bool Add(const TQXRawByteString& fileName, const void* content, std::uint32_t size);
     /// Writes the central directory and the end record and lets the stream go. After a failure nothing is
     /// written, the regular file that the packer created is deleted (never a device or a link), and the

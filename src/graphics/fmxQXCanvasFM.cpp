@@ -1,4 +1,5 @@
 #include "graphics/fmxQXCanvasFM.h"
+#include "graphics/fmxQXCanvasFM.MeasureKey.h"
 
 #include "foundation/fmxQXCoordFuncs.h"
 #include "foundation/fmxQXFuncs.h"
@@ -89,6 +90,14 @@ TQXFMXCanvas::TQXFMXCanvas(fw::TCanvas* canvas, fw::TAlphaColor fontColor) : FCa
 
 TQXFMXCanvas::~TQXFMXCanvas() = default;
 
+TQXCanvasMeasureKey TQXCanvasMeasureKey::Of(const TQXFMXCanvas* canvas)
+{
+    if (!canvas)
+        return {};
+    const fw::TCanvas* c = canvas->Canvas();
+    return {canvas->ClassType(), c ? c->Scale() : 0, c && c->IsVector()};
+}
+
 TQXFillTextFlags TQXFMXCanvas::GetFillTextFlags() const
 {
     TQXFillTextFlags flags;
@@ -121,6 +130,21 @@ std::unique_ptr<fw::TTextLayout> TQXFMXCanvas::CreateTextLayout(
     if (adjustCoord)
         layout->SetTopLeft({left + GetTextXShift(*layout), top});
     return layout;
+}
+
+std::optional<float> TQXFMXCanvas::GetTextPieceWidth(
+    const fw::TTextLayout& whole, int start, fw::UnicodeView s, int length)
+{
+    ChooseTrueTypeFont(*FCanvas);
+    if (FTextAlignOptions.Has(qxtaoRTLReading) != whole.RightToLeft() || !(FCanvas->Font() == whole.Font()))
+        return std::nullopt;
+    // A line that measures pieces holds no symbol codes, which would go to Pango: the piece shows as it
+    // stands.
+    const fw::UnicodeString& text = whole.Text();
+    if (start < 0 || std::size_t(start) > text.size() || s.size() > text.size() - std::size_t(start)
+        || std::memcmp(text.data() + start, s.data(), s.size() * sizeof(char16_t)) != 0)
+        return std::nullopt;
+    return whole.PieceWidth(start, int(s.size()), length);
 }
 
 namespace {

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace folian {
@@ -96,6 +97,10 @@ public:
     /// aligned (trailing and right-to-left when reading right to left). With `adjustCoord` it is moved so
     /// that its glyphs start exactly at `left`.
     std::unique_ptr<fw::TTextLayout> CreateTextLayout(fw::UnicodeView s, float left, float top, bool adjustCoord);
+    /// The width of the first `length` units of the layout that `CreateTextLayout(s, 0, 0, true)` would make,
+    /// read from `whole`, a layout that it made of a text in which `s` stands at `start`; nullopt when only
+    /// that layout can tell (another font or direction since, or a piece that `whole` cannot measure).
+    std::optional<float> GetTextPieceWidth(const fw::TTextLayout& whole, int start, fw::UnicodeView s, int length);
     /// The same with `adjustCoord`, for drawing at once: layouts of texts drawn lately are kept, so that a
     /// text painted again is not shaped again. The reference holds until the next call.
     fw::TTextLayout& DrawingTextLayout(fw::UnicodeView s, float left, float top);

@@ -30,6 +30,12 @@ TQXTextDrawInfo TQXGraphicInterface::TextInit(TQXFMXCanvas* /*qxCanvas*/, const 
 
 void TQXGraphicInterface::TextDone(TQXFMXCanvas* /*qxCanvas*/, TQXTextDrawInfo& /*textDrawInfo*/) { }
 
+std::optional<float> TQXGraphicInterface::TextPieceWidth(TQXFMXCanvas* /*qxCanvas*/, const TQXTextDrawInfo& /*whole*/,
+    int /*start*/, int /*bound*/, const char16_t* /*str*/, int /*length*/, bool /*ignoreSpecialChars*/)
+{
+    return std::nullopt;
+}
+
 void TQXGraphicInterface::PreparePrinterCanvas(fw::TCanvas* /*canvas*/) { }
 
 void TQXGraphicInterface::ApplyWindowViewportTransform(TQXFMXCanvas* /*qxCanvas*/) { }

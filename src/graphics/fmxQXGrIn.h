@@ -25,6 +25,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -155,6 +156,11 @@ public:
         TQXFMXCanvas* qxCanvas, const char16_t* str, int length, bool biDi, bool ignoreSpecialChars, float x, float y);
     /// Frees the layout and clears the variable.
     virtual void TextDone(TQXFMXCanvas* qxCanvas, TQXTextDrawInfo& textDrawInfo);
+    /// What `TextSize` gives for the first `length` units of `str` on the layout that `TextInit` would make
+    /// of its first `bound` units, read from `whole`, a layout that `TextInit` made of a text in which `str`
+    /// stands at `start`, without making that layout; nullopt when only that layout can tell.
+    virtual std::optional<float> TextPieceWidth(TQXFMXCanvas* qxCanvas, const TQXTextDrawInfo& whole, int start,
+        int bound, const char16_t* str, int length, bool ignoreSpecialChars);
     /// Fills the outline metrics of the current font when `potm` is given; the size of the record in bytes.
     virtual std::uint32_t GetOutlineTextMetrics(TQXFMXCanvas* qxCanvas, std::uint32_t bufferSize,
         TQXFMXOutlineTextmetric* potm, const fw::TTextLayout* textDrawInfo)

@@ -91,6 +91,21 @@ void TQXFMXGraphicInterface::TextDone(TQXFMXCanvas* /*qxCanvas*/, TQXTextDrawInf
     textDrawInfo.reset();
 }
 
+std::optional<float> TQXFMXGraphicInterface::TextPieceWidth(TQXFMXCanvas* qxCanvas, const TQXTextDrawInfo& whole,
+    int start, int bound, const char16_t* str, int length, bool ignoreSpecialChars)
+{
+    if (!whole || length > bound)
+        return std::nullopt;
+    if (length <= 0)
+        return 0.f;
+    std::optional<float> width = qxCanvas->GetTextPieceWidth(*whole, start, TextOf(str, bound), length);
+    if (width && !ignoreSpecialChars) {
+        TQXStringAdjRecord rec;
+        *width += GetTextWidthAdjustingDeltaEx(qxCanvas, str, length, rec);
+    }
+    return width;
+}
+
 fw::TSizeF TQXFMXGraphicInterface::TextSizeBasic(
     TQXFMXCanvas* qxCanvas, const char16_t* str, int length, bool /*biDi*/, TQXTextDrawInfo& textDrawInfo)
 {

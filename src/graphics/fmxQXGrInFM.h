@@ -52,6 +52,8 @@ public:
     TQXTextDrawInfo TextInit(TQXFMXCanvas* qxCanvas, const char16_t* str, int length, bool biDi,
         bool ignoreSpecialChars, float x, float y) override;
     void TextDone(TQXFMXCanvas* qxCanvas, TQXTextDrawInfo& textDrawInfo) override;
+    std::optional<float> TextPieceWidth(TQXFMXCanvas* qxCanvas, const TQXTextDrawInfo& whole, int start, int bound,
+        const char16_t* str, int length, bool ignoreSpecialChars) override;
     std::uint32_t GetOutlineTextMetrics(TQXFMXCanvas* qxCanvas, std::uint32_t bufferSize, TQXFMXOutlineTextmetric* potm,
         const fw::TTextLayout* textDrawInfo) override;
     bool GetTextMetrics(TQXFMXCanvas* qxCanvas, TQXFMXTextMetric& tm, const fw::TTextLayout* textDrawInfo) override;

@@ -144,11 +144,7 @@ void TQXSeqItemInfo::CalcDisplayString(TQXSeqList* list)
 
 int TQXSeqItemInfo::GetIndexInList(const TQXSeqList* list) const
 {
-    if (!list)
-        return -1;
-    if (FCachedIndexInList < 0 || FCachedIndexInList >= list->Count() || list->Items(FCachedIndexInList) != this)
-        FCachedIndexInList = list->IndexOf(this);
-    return FCachedIndexInList;
+    return list ? list->CachedIndexOf(this, FCachedIndexInList) : -1;
 }
 
 void TQXSeqItemInfo::Assign(const fw::TPersistent* source)
@@ -313,47 +309,16 @@ void TQXSeqItemInfo::SaveQXF(fw::TStream& stream, TCustomQXData* qxData, int /*i
 
 // --- The list
 
-TQXSeqItemInfo* TQXSeqList::Items(int index) const
-{
-    if (index < 0 || index >= Count())
-        fw::detail::RaiseListIndexError(index);
-    return FItems[static_cast<std::size_t>(index)];
-}
-
-int TQXSeqList::IndexOf(const TQXSeqItemInfo* item) const
-{
-    if (!Contains(item))
-        return -1;
-    const std::size_t index = FItems.find_if([item](const TQXSeqItemInfo* entry) { return entry == item; });
-    return index < FItems.size() ? static_cast<int>(index) : -1;
-}
-
 void TQXSeqList::Delete(int index)
 {
-    if (index < 0 || index >= Count())
-        fw::detail::RaiseListIndexError(index);
-    FMembers.erase(FItems[static_cast<std::size_t>(index)]);
-    FItems.extract(static_cast<std::size_t>(index));
-}
-
-int TQXSeqList::RemoveAll(const std::unordered_set<const TQXSeqItemInfo*>& items)
-{
-    auto removed = [&](const TQXSeqItemInfo* item) { return items.contains(item); };
-    const std::size_t first = FItems.find_if(removed);
-    if (first == FItems.size())
-        return -1;
-    const int index = static_cast<int>(first);
-    FItems.erase_if(first, FItems.size(), removed);
-    for (const auto* item : items)
-        FMembers.erase(item);
-    return index;
+    CheckIndex(index);
+    DeleteRef(index);
 }
 
 int TQXSeqList::InsertAfter(TQXSeqItemInfo* insertMe, const TQXSeqItemInfo* afterMe)
 {
     int index = afterMe ? afterMe->GetIndexInList(this) + 1 : 0;
-    FItems.insert(static_cast<std::size_t>(index), insertMe);
-    FMembers.insert(insertMe);
+    InsertRef(index, insertMe);
     insertMe->FCachedIndexInList = index;
     return index;
 }

@@ -13,9 +13,9 @@
 // subsystems.
 
 #include "items/fmxQXItem.Rect.h"
+#include "items/fmxQXItemRefList.h"
 
 #include "foundation/fmxQXStyleTypes.h"
-#include "framework/core/fwGapVector.h"
 #include "framework/core/fwObject.h"
 
 #include <optional>
@@ -304,38 +304,23 @@ inline constexpr char16_t QXDefaultSeqName[] = u"tfolian";
 
 /// The sequence items of one document tree in document order, every name mixed. Holds references only;
 /// the documents own the items.
-class TQXSeqList {
+class TQXSeqList : public TQXItemRefList<TQXSeqItemInfo> {
 public:
     TQXSeqList() = default;
     TQXSeqList(const TQXSeqList&) = delete;
     TQXSeqList& operator=(const TQXSeqList&) = delete;
 
-    int Count() const { return static_cast<int>(FItems.size()); }
-    /// EListError for a bad index.
-    TQXSeqItemInfo* Items(int index) const;
-    /// -1 when the item is not in the list (found out without a search).
-    int IndexOf(const TQXSeqItemInfo* item) const;
-    /// Membership without a search.
-    bool Contains(const TQXSeqItemInfo* item) const { return FMembers.contains(item); }
     /// EListError for a bad index.
     void Delete(int index);
     /// Deletes every item of `items` that is in the list, in one pass; the index of the first one deleted, or -1.
-    int RemoveAll(const std::unordered_set<const TQXSeqItemInfo*>& items);
-    void Clear()
-    {
-        FItems.clear();
-        FMembers.clear();
-    }
+    int RemoveAll(const std::unordered_set<const TQXSeqItemInfo*>& items) { return DeleteRefs(items); }
+    void Clear() { ClearRefs(); }
 
     /// Inserts `insertMe` after `afterMe` (at 0 when null); the index, which the item caches.
     int InsertAfter(TQXSeqItemInfo* insertMe, const TQXSeqItemInfo* afterMe);
     /// Counts the items from `startFrom` on: those of that item's sequence only, unless `forAllNames`.
     void RecalcCounters(int startFrom, TQXStyle* style, bool forAllNames);
     void RecalcDisplayStrings(TQXStyle* style);
-
-private:
-    fw::TGapVector<TQXSeqItemInfo*> FItems;
-    std::unordered_set<const TQXSeqItemInfo*> FMembers;
 };
 
 } // namespace folian

@@ -21,6 +21,21 @@ namespace folian {
 
 // --- The list
 
+namespace {
+thread_local std::uint64_t tChanges = 0;
+} // namespace
+
+std::uint64_t TQXItemList::ThreadChanges()
+{
+    return tChanges;
+}
+
+void TQXItemList::Touch()
+{
+    FStamp = std::max(FStamp, tChanges) + 1;
+    tChanges = FStamp;
+}
+
 void TQXItemList::SetCapacity(int capacity)
 {
     if (capacity > 0)
@@ -45,7 +60,7 @@ void TQXItemList::InsertObject(int index, const TQXUnicodeString& text, fw::Owne
     Tally(item.get(), 1);
     FSlots.insert(static_cast<std::size_t>(index), std::move(item));
     SlotsMoved(index, -1);
-    ++FStamp;
+    Touch();
 }
 
 int TQXItemList::IndexOfObject(const TCustomQXItemInfo* item) const
@@ -58,7 +73,7 @@ int TQXItemList::IndexOfObject(const TCustomQXItemInfo* item) const
 fw::Owned<TCustomQXItemInfo> TQXItemList::SetObject(int index, fw::Owned<TCustomQXItemInfo> item)
 {
     // The slot never holds a freed item, and the caller decides the old one's fate.
-    ++FStamp;
+    Touch();
     Tally(Handed(index), -1);
     Tally(item.get(), 1);
     if (item)
@@ -69,7 +84,7 @@ fw::Owned<TCustomQXItemInfo> TQXItemList::SetObject(int index, fw::Owned<TCustom
 fw::Owned<TCustomQXItemInfo> TQXItemList::Extract(int index)
 {
     const std::size_t slot = Physical(index);
-    ++FStamp;
+    Touch();
     Tally(Handed(index), -1);
     fw::Owned<TCustomQXItemInfo> item = FSlots.extract(slot);
     SlotsMoved(index, 1);
@@ -82,7 +97,7 @@ int TQXItemList::RemoveEmptySlots(int index, int count)
         return 0;
     Physical(index + count - 1);
     const std::size_t first = Physical(index);
-    ++FStamp;
+    Touch();
     if (index + count > FShiftFrom)
         ApplyDrawItemShifts();
     const auto removed = static_cast<int>(FSlots.erase_if(first, first + static_cast<std::size_t>(count),
@@ -93,7 +108,7 @@ int TQXItemList::RemoveEmptySlots(int index, int count)
 
 void TQXItemList::Clear()
 {
-    ++FStamp;
+    Touch();
     FShiftSums.clear();
     FControlPlacerCount = 0;
     std::vector<fw::Owned<TCustomQXItemInfo>> gone = FSlots.release();

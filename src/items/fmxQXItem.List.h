@@ -62,7 +62,7 @@ public:
     void SetItem(int index, const TQXUnicodeString& text)
     {
         Slot(index)->ItemText = text;
-        ++FStamp;
+        Touch();
     }
     /// The item at `index`. EListError for a bad index.
     TCustomQXItemInfo* GetObject(int index) const { return Handed(index); }
@@ -84,7 +84,7 @@ public:
     {
         ApplyDrawItemShifts();
         std::swap(Slot(a), Slot(b));
-        ++FStamp;
+        Touch();
     }
     /// Moves the item at `from` so that it ends up at index `to`.
     void Move(int from, int to);
@@ -109,7 +109,10 @@ public:
     std::uint64_t Stamp() const { return FStamp; }
     /// Records that the text of an entry changed where it stands (`ItemText` edited in place, not through
     /// `SetItem`); whoever edits an item's text that way calls this.
-    void NoteTextChange() { ++FStamp; }
+    void NoteTextChange() { Touch(); }
+    /// Grows with every change of any item list made on the calling thread, so that whoever holds references
+    /// into many lists (a print run into the cells of tables) can tell at once that none of them changed.
+    static std::uint64_t ThreadChanges();
 
     /// Adds `shift` to the `DrawItemNo` of every item from `index` on that has records (0 and above), each
     /// when it is next handed out. Items inserted later keep the number they are given.
@@ -121,6 +124,9 @@ public:
     int ControlPlacerCount() const { return FControlPlacerCount; }
 
 private:
+    /// Moves the stamp past its own last value and past the thread's count, which it then becomes: it never
+    /// repeats, also for a list that moved between threads.
+    void Touch();
     /// The storage slot of a valid index; EListError otherwise.
     std::size_t Physical(int index) const
     {

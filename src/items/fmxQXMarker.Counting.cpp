@@ -305,25 +305,9 @@ struct TQXMarkerList::TKeptState {
 TQXMarkerList::TQXMarkerList() = default;
 TQXMarkerList::~TQXMarkerList() = default;
 
-TQXMarkerItemInfo* TQXMarkerList::Items(int index) const
-{
-    if (index < 0 || index >= Count())
-        fw::detail::RaiseListIndexError(index);
-    return FItems[static_cast<std::size_t>(index)];
-}
-
-int TQXMarkerList::IndexOf(const TQXMarkerItemInfo* marker) const
-{
-    if (!Contains(marker))
-        return -1;
-    const std::size_t index = FItems.find_if([marker](const TQXMarkerItemInfo* entry) { return entry == marker; });
-    return index < FItems.size() ? static_cast<int>(index) : -1;
-}
-
 int TQXMarkerList::Add(TQXMarkerItemInfo* marker)
 {
-    FItems.push_back(marker);
-    FMembers.insert(marker);
+    InsertRef(Count(), marker);
     return Count() - 1;
 }
 
@@ -332,16 +316,14 @@ void TQXMarkerList::Insert(int index, TQXMarkerItemInfo* marker)
     if (index < 0 || index > Count())
         fw::detail::RaiseListIndexError(index);
     ChangedAt(index);
-    FItems.insert(static_cast<std::size_t>(index), marker);
-    FMembers.insert(marker);
+    InsertRef(index, marker);
 }
 
 void TQXMarkerList::Delete(int index)
 {
     TQXMarkerItemInfo* marker = Items(index);
     ChangedAt(index);
-    FItems.extract(static_cast<std::size_t>(index));
-    FMembers.erase(marker);
+    DeleteRef(index);
     std::erase_if(FOwned, [&](const fw::Owned<TQXMarkerItemInfo>& owned) { return owned.get() == marker; });
 }
 
@@ -355,15 +337,10 @@ int TQXMarkerList::Remove(const TQXMarkerItemInfo* marker)
 
 int TQXMarkerList::RemoveAll(const std::unordered_set<const TQXMarkerItemInfo*>& markers)
 {
-    auto removed = [&](const TQXMarkerItemInfo* marker) { return markers.contains(marker); };
-    const std::size_t first = FItems.find_if(removed);
-    if (first == FItems.size())
+    const int index = DeleteRefs(markers);
+    if (index < 0)
         return -1;
-    const int index = static_cast<int>(first);
     ChangedAt(index);
-    for (const auto* marker : markers)
-        FMembers.erase(marker);
-    FItems.erase_if(first, FItems.size(), removed);
     std::erase_if(FOwned, [&](const fw::Owned<TQXMarkerItemInfo>& owned) { return markers.contains(owned.get()); });
     return index;
 }
@@ -371,8 +348,7 @@ int TQXMarkerList::RemoveAll(const std::unordered_set<const TQXMarkerItemInfo*>&
 void TQXMarkerList::Clear()
 {
     FKept.reset();
-    FItems.clear();
-    FMembers.clear();
+    ClearRefs();
     ReleaseOwned();
 }
 
@@ -386,8 +362,7 @@ int TQXMarkerList::InsertAfter(TQXMarkerItemInfo* marker, const TQXMarkerItemInf
 {
     int index = afterMe ? afterMe->GetIndexInList(this) + 1 : 0;
     ChangedAt(index);
-    FItems.insert(static_cast<std::size_t>(index), marker);
-    FMembers.insert(marker);
+    InsertRef(index, marker);
     marker->FCachedIndexInList = index;
     return index;
 }
@@ -627,8 +602,7 @@ bool TQXMarkerList::LoadFromStream(fw::TStream& stream, TCustomQXData* qxData, b
         auto marker = fw::Make<TQXMarkerItemInfo>(qxData, listNo, level, startFrom, reset);
         marker->Counter = counter;
         marker->FCachedIndexInList = Count();
-        FItems.push_back(marker.get());
-        FMembers.insert(marker.get());
+        InsertRef(Count(), marker.get());
         FOwned.push_back(std::move(marker));
     }
     return true;

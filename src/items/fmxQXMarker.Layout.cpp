@@ -160,6 +160,40 @@ int TQXMarkerItemInfo::GetImageHeight(TQXStyle* style, int pixelsPerInch)
 
 // --- Measuring and positioning
 
+const TQXMarkerItemInfo::TKeptTextMeasure& TQXMarkerItemInfo::MeasureText(
+    TQXFMXCanvas& canvas, TQXGraphicInterface& gi, const TQXUnicodeString& text)
+{
+    const fw::TFont* font = gi.GetFont(&canvas);
+    const std::uint64_t face = font ? font->FaceId() : 0;
+    const TQXCanvasMeasureKey canvasKey = TQXCanvasMeasureKey::Of(&canvas);
+    TKeptTextMeasure& kept = FKeptText;
+    if (font && kept.Interface == &gi && kept.Face == face && kept.Canvas == canvasKey && kept.Text == text)
+        return kept;
+    kept = {};
+    TQXTextDrawInfo layout;
+    const fw::TSizeF textSize = gi.TextSize(&canvas, text.c_str(), static_cast<int>(text.size()), false, false, layout);
+    gi.TextDone(&canvas, layout);
+    kept.Width = textSize.Width;
+    kept.Height = textSize.Height;
+    TQXFMXTextMetric metrics;
+    gi.GetTextMetrics(&canvas, metrics, nullptr);
+    kept.Descent = metrics.tmDescent;
+    // Fonts that ask for their typographic metrics are measured by them.
+    if (std::optional<TQXFMXOutlineTextmetric> outline = QX_GetOutlineTextMetrics(gi, &canvas);
+        outline && (outline->otmfsSelection & 0x80) != 0) {
+        kept.Height = outline->otmAscent - outline->otmDescent + outline->otmLineGap;
+        kept.Descent = -outline->otmDescent;
+        kept.DrawOffsY = metrics.tmAscent - outline->otmAscent - outline->otmLineGap;
+    }
+    if (font) {
+        kept.Interface = &gi;
+        kept.Canvas = canvasKey;
+        kept.Face = face;
+        kept.Text = text;
+    }
+    return kept;
+}
+
 TQXMarkerSize TQXMarkerItemInfo::CalcSize(
     TQXFMXCanvas* canvas, TCustomQXData& qxData, const TQXScreenAndDevice* sad, bool minWidthMode, bool rtl)
 {
@@ -203,22 +237,11 @@ TQXMarkerSize TQXMarkerItemInfo::CalcSize(
             break;
         ApplyLevelFont(*level, *canvas, *style, gi, sad, pixelsPerInch);
         gi.SetTextAlign(canvas, {qxtaoLeft});
-        const TQXUnicodeString& text = MarkerText(*level, *this);
-        TQXTextDrawInfo layout;
-        fw::TSizeF textSize = gi.TextSize(canvas, text.c_str(), static_cast<int>(text.size()), false, false, layout);
-        gi.TextDone(canvas, layout);
-        contentWidth = textSize.Width;
-        contentHeight = textSize.Height;
-        TQXFMXTextMetric metrics;
-        gi.GetTextMetrics(canvas, metrics, nullptr);
-        size.Descent = metrics.tmDescent;
-        // Fonts that ask for their typographic metrics are measured by them.
-        if (std::optional<TQXFMXOutlineTextmetric> outline = QX_GetOutlineTextMetrics(gi, canvas);
-            outline && (outline->otmfsSelection & 0x80) != 0) {
-            contentHeight = outline->otmAscent - outline->otmDescent + outline->otmLineGap;
-            size.Descent = -outline->otmDescent;
-            size.DrawOffsY = metrics.tmAscent - outline->otmAscent - outline->otmLineGap;
-        }
+        const TKeptTextMeasure& text = MeasureText(*canvas, gi, MarkerText(*level, *this));
+        contentWidth = text.Width;
+        contentHeight = text.Height;
+        size.Descent = text.Descent;
+        size.DrawOffsY = text.DrawOffsY;
         break;
     }
     }

@@ -86,12 +86,7 @@ TQXListLevel* QXGetLevelInfo(const TQXStyle* style, int listNo, int level)
 
 int TQXMarkerItemInfo::GetIndexInList(const TQXMarkerList* list) const
 {
-    if (!list)
-        return -1;
-    if (FCachedIndexInList >= 0 && FCachedIndexInList < list->Count() && list->Items(FCachedIndexInList) == this)
-        return FCachedIndexInList;
-    FCachedIndexInList = list->IndexOf(this);
-    return FCachedIndexInList;
+    return list ? list->CachedIndexOf(this, FCachedIndexInList) : -1;
 }
 
 // --- Capabilities and extra properties

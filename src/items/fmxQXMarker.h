@@ -12,11 +12,13 @@
 // it looks like comes from that level of the list style. Its `Counter` and `DisplayString` are computed by
 // the marker list it is in and are valid only while it is in a list that has been recounted.
 
+#include "graphics/fmxQXCanvasFM.MeasureKey.h"
 #include "items/fmxQXItem.Rect.h"
+#include "items/fmxQXItemRefList.h"
 
-#include "framework/core/fwGapVector.h"
 #include "framework/drawing/fwGeometry.h"
 
+#include <cstdint>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -27,6 +29,7 @@ class TStream;
 
 namespace folian {
 
+class TQXGraphicInterface;
 class TQXListLevel;
 class TQXJustifyDrawLineInfo;
 class TQXMarkerList;
@@ -177,12 +180,30 @@ private:
     /// A picture or image-list marker's size in whole pixels at a resolution; 0 × 0 for other markers.
     fw::TSizeF ImageSize(TQXStyle* style, float pixelsPerInch) const;
 
+    /// What measuring the marker's text found, with what that depended on: the graphic interface, the
+    /// canvas, the face that the level's font resolved to there, and the text. No interface: nothing kept.
+    struct TKeptTextMeasure {
+        const TQXGraphicInterface* Interface = nullptr;
+        TQXCanvasMeasureKey Canvas;
+        std::uint64_t Face = 0;
+        TQXUnicodeString Text;
+        float Width = 0;
+        float Height = 0;
+        float Descent = 0;
+        float DrawOffsY = 0;
+    };
+    /// The size and vertical figures of `text` in the font that the canvas has; measured only when one of
+    /// the things that it depends on differs from the last time. A pass measures each marker twice (its
+    /// least width, then its place), and every pass at a new width again.
+    const TKeptTextMeasure& MeasureText(TQXFMXCanvas& canvas, TQXGraphicInterface& gi, const TQXUnicodeString& text);
+
     float FWidth = 0;
     float FHeight = 0;
     float FDescent = 0;
     float FOverhang = 0;
     float FDrawOffsY = 0;
     mutable int FCachedIndexInList = -1;
+    TKeptTextMeasure FKeptText;
 };
 
 /// A new marker of the factory's marker class with these values.
@@ -201,7 +222,7 @@ TQXUnicodeString QXBulletText(const TQXUnicodeString& formatString);
 /// emptied, loaded again or destroyed. Counters are local to the list; display strings also look for
 /// parent markers in `PrevMarkerList`. The document that holds the list destroys it once it is empty, lock
 /// or no lock; so callers lock and unlock through the document, which finds its list anew each time.
-class TQXMarkerList : public fw::TObject {
+class TQXMarkerList : public fw::TObject, public TQXItemRefList<TQXMarkerItemInfo> {
     FW_CLASS(TQXMarkerList, fw::TObject)
 
 public:
@@ -211,14 +232,7 @@ public:
     /// Markers that precede this list's document (not owned); parents are looked for there too.
     fw::Weak<TQXMarkerList> PrevMarkerList;
 
-    int Count() const { return static_cast<int>(FItems.size()); }
-    /// EListError for a bad index.
-    TQXMarkerItemInfo* Items(int index) const;
     TQXMarkerItemInfo* operator[](int index) const { return Items(index); }
-    /// -1 when the marker is not in the list (found out without a search).
-    int IndexOf(const TQXMarkerItemInfo* marker) const;
-    /// Membership without a search.
-    bool Contains(const TQXMarkerItemInfo* marker) const { return FMembers.contains(marker); }
     int Add(TQXMarkerItemInfo* marker);
     /// EListError outside 0 to Count.
     void Insert(int index, TQXMarkerItemInfo* marker);
@@ -276,8 +290,6 @@ private:
     /// The kept state no longer holds once entry `index` is inserted or deleted before its end.
     void ChangedAt(int index);
 
-    fw::TGapVector<TQXMarkerItemInfo*> FItems;
-    std::unordered_set<const TQXMarkerItemInfo*> FMembers;
     std::unique_ptr<TKeptState> FKept;
     std::vector<fw::Owned<TQXMarkerItemInfo>> FOwned;
     int FLockCount = 0;

@@ -215,12 +215,17 @@ void TCustomQXPrint::AssignComplexSoftPageBreakToItem(int pageNo, TCustomQXForma
 
 bool TCustomQXPrint::SavePageAsQXF(fw::TStream& stream, int pageNo)
 {
+    // A layout whose source changed since names items and cells that may be gone.
+    if (!qx || !qx->LaidOutSourcesIntact())
+        return false;
     fw::Owned<TQXLayoutInfo> layout = qx->CreateLayoutInfo();
     return MainData().SavePageAsQXF(stream, pageNo, qx->GetColor(), qx->BackgroundProperties(), layout.get());
 }
 
 bool TCustomQXPrint::SaveFromPageAsQXF(fw::TStream& stream, int firstPageNo)
 {
+    if (!qx || !qx->LaidOutSourcesIntact())
+        return false;
     fw::Owned<TQXLayoutInfo> layout = qx->CreateLayoutInfo();
     return MainData().SaveFromPageAsQXF(stream, firstPageNo, qx->GetColor(), qx->BackgroundProperties(), layout.get());
 }

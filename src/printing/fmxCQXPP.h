@@ -153,7 +153,7 @@ public:
     /// Endnotes are not laid out when this answers true.
     virtual bool IgnoreEndnotes() { return false; }
     /// Whether the items that the last run laid out still stand; a page is drawn only then, and stays empty
-    /// otherwise. True in the base, whose printable viewer owns its items.
+    /// otherwise. True in the base.
     virtual bool SourceIntact() { return true; }
 
     /// Frees the pages and both note lists; `Ready` becomes false.
@@ -176,7 +176,7 @@ public:
     bool IsComplexSoftPageBreak(int pageNo);
     void AssignComplexSoftPageBreakToItem(int pageNo, TCustomQXFormattedData* qxData);
     /// The items of one page, or of the pages from one page on, as a native document; false for a page
-    /// outside the document.
+    /// outside the document, and for pages laid out before the source (or a table cell in it) was edited.
     bool SavePageAsQXF(fw::TStream& stream, int pageNo);
     bool SaveFromPageAsQXF(fw::TStream& stream, int firstPageNo);
 

@@ -388,7 +388,7 @@ void TCustomMultiPagePtblQXData::TPaginator::Run()
     if (!D.Pages)
         D.Pages = fw::Make<TQXPageCollection>();
     if (D.Pages->Count() == 0) {
-        D.FMultiPartStamp = -1;
+        D.FMultiPartGeneration.reset();
         AddPage(0, 0, 0);
         PageAdded = false;
         S.StartY = 0;

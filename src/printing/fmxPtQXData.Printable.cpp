@@ -256,8 +256,9 @@ void TPrintableQXData::PageRects(int pageNo, fw::TRectF& pageRect, fw::TRectF& p
 void TPrintableQXData::DrawHeaderFooter(TQXHeaderFooterQXData& hf, TQXFMXCanvas& qxCanvas, int pageNo, bool printing,
     bool preview, bool correction, float left)
 {
-    // A source edited or freed since the run was laid out leaves its header or footer blank.
-    if (!hf.SourceIntact())
+    // A source edited or freed since the run was laid out (a cell of its tables too) leaves its header or
+    // footer blank.
+    if (!hf.SourceIntact() || !hf.NestedSourcesIntact(true))
         return;
     hf.Left = left;
     hf.DrawSidenotes(qxCanvas, 1, pageNo, printing, preview, correction, qxpitBelowText, true);

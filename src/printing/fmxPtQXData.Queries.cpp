@@ -133,14 +133,24 @@ bool TCustomMultiPagePtblQXData::GetPageNo(TCustomQXData* qxData, int itemNo, in
 
 const std::vector<int>& TCustomMultiPagePtblQXData::MultiPartDrawItems()
 {
-    if (FMultiPartStamp != DrawItems.Count()) {
+    // Keyed by the records' generation, not their count: a new layout of as many records may put other
+    // kinds of record at the listed places.
+    if (FMultiPartGeneration != DrawItems.Generation()) {
         FMultiPartDrawItems.clear();
         for (int j = 0; j < DrawItems.Count(); ++j)
             if (dynamic_cast<TQXMultiDrawItemInfo*>(DrawItems[j]))
                 FMultiPartDrawItems.push_back(j);
-        FMultiPartStamp = DrawItems.Count();
+        FMultiPartGeneration = DrawItems.Generation();
     }
     return FMultiPartDrawItems;
+}
+
+bool TCustomMultiPagePtblQXData::NestedSourcesIntact(bool checkItems)
+{
+    for (int j : MultiPartDrawItems())
+        if (!static_cast<TQXMultiDrawItemInfo*>(DrawItems[j])->SourcesIntact(checkItems))
+            return false;
+    return true;
 }
 
 bool TCustomMultiPagePtblQXData::GetFirstItemOnPageEx(int pageNo, int& itemNo, int& offsetInItem, int& extraData)

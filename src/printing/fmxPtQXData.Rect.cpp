@@ -21,22 +21,28 @@ TRectPtblQXData::TRectPtblQXData(
 void TRectPtblQXData::Init()
 {
     TCustomMultiPagePtblQXData::Init();
-    // Sharing asks `ShareItems`, which only answers as a printable document once the object is whole.
-    if (TCustomQXData* source = FSourceDataForPrinting.Get())
-        ShareItemsFrom(source);
+    // Sharing asks `ShareItems`, which only answers as a printable document once the object is whole. A
+    // cell whose editor is open keeps its items in the editor's document, which the screen shows.
+    if (TCustomQXData* source = FSourceDataForPrinting.Get()) {
+        TCustomQXData* holder = source->GetQXData();
+        FItemsHolder = holder;
+        ShareItemsFrom(holder);
+    }
     NoteSourceLaidOut();
 }
 
 void TRectPtblQXData::NoteSourceLaidOut()
 {
-    if (TCustomQXData* source = FSourceDataForPrinting.Get())
-        FSourceStamp = source->ItemsStamp();
+    if (TCustomQXData* holder = FItemsHolder.Get())
+        FSourceStamp = holder->ItemsStamp();
 }
 
 bool TRectPtblQXData::SourceIntact() const
 {
     TCustomQXData* source = FSourceDataForPrinting.Get();
-    return source && source->ItemsStamp() == FSourceStamp;
+    TCustomQXData* holder = FItemsHolder.Get();
+    // A cell editor opened or closed since moves the items to another document.
+    return source && holder && source->GetQXData() == holder && holder->ItemsStamp() == FSourceStamp;
 }
 
 TCustomMainPtblQXData& TRectPtblQXData::RootPrintData() const

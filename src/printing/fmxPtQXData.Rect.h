@@ -28,8 +28,9 @@ class TRectPtblQXData : public TCustomMultiPagePtblQXData {
 public:
     using ConstructorArgs = fw::ConstructorArgs<TCustomFolian*, TCustomQXData*, TCustomPrintableQXData*>;
 
-    /// `parentPrintData` outlives this document. The items of `sourceDataForPrinting` are shared once the
-    /// document is made; the source may be edited or freed at any time, which `SourceIntact` tells.
+    /// `parentPrintData` outlives this document. The items of `sourceDataForPrinting` (of its live document,
+    /// the cell editor's for a cell being edited) are shared once the document is made; the source may be
+    /// edited or freed at any time, which `SourceIntact` tells.
     TRectPtblQXData(
         TCustomFolian* aFolian, TCustomQXData* sourceDataForPrinting, TCustomPrintableQXData* parentPrintData);
 
@@ -87,8 +88,8 @@ public:
     bool SourceAlive() const { return FSourceDataForPrinting.Get() != nullptr; }
     /// Records the source's items as those the current layout refers to.
     void NoteSourceLaidOut();
-    /// The source lives and its items are unchanged since `NoteSourceLaidOut`, so the layout touches no
-    /// freed item.
+    /// The source lives, its items are still in the document they were shared from and unchanged since
+    /// `NoteSourceLaidOut`, so the layout touches no freed item.
     bool SourceIntact() const;
     void InitPrinterCanvas(fw::TCanvas*& canvas, void*& extraData) override;
     bool AllowTransparentDrawing() override;
@@ -98,6 +99,8 @@ protected:
 
 private:
     fw::Weak<TCustomQXData> FSourceDataForPrinting;
+    /// The document whose items are shared: the source's live document (`GetQXData`) when it was made.
+    fw::Weak<TCustomQXData> FItemsHolder;
     std::uint64_t FSourceStamp = 0;
     TCustomPrintableQXData* FParentPrintData = nullptr;
 };
@@ -209,9 +212,16 @@ public:
     void SetEndAt(float value) override { EndAt = value; }
     void IncEndAtByStartAt(int pageNo) override { EndAt += pageNo == 1 ? StartAt : NextStartAt; }
     bool AllowEmptyFirstPage() override { return false; }
+    /// Records the note document's items, shared by the creator, as those the current layout refers to.
+    void NoteSourceLaidOut() { FSourceStamp = ItemsStamp(); }
+    /// The shared items are unchanged since `NoteSourceLaidOut`.
+    bool SourceIntact() const { return ItemsStamp() == FSourceStamp; }
 
 protected:
     void Init() override;
+
+private:
+    std::uint64_t FSourceStamp = 0;
 };
 
 } // namespace folian

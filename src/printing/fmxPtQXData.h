@@ -27,7 +27,9 @@
 #include "items/fmxQXItem.Parts.h"
 #include "viewer/fmxFolian.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -179,6 +181,11 @@ public:
     /// The page, among the nested document's own pages, that part `part` shows; 1 here.
     virtual int GetLocalPageNoFor(TQXStoreSubQXData* location, int part);
     virtual TCustomPrintableQXData* GetPrintableQXDataFor(TQXStoreSubQXData* location);
+    /// Whether the nested documents that the parts print from (a table's cells) are still those laid out,
+    /// in their places, and, with `checkItems`, with their items unchanged since, so that drawing touches no
+    /// moved or freed item. Without `checkItems` the caller knows that no item list has changed. Asked only
+    /// while the document that holds the item is intact itself. True here: the base prints its own item.
+    virtual bool SourcesIntact(bool /*checkItems*/) { return true; }
 };
 
 // ---- The printable document base (fmxPtQXData.cpp, fmxPtQXData.Draw.cpp) ----
@@ -387,6 +394,9 @@ public:
     /// Tells the footnote document where its reference lies.
     void AttachFootnote(TQXFootnotePtblQXData* footnote, int drawItemNo);
     static float FootnoteHeight(TQXFootnotePtblQXData* footnote);
+    /// Whether every item printed in parts still prints from the documents it was laid out from, unchanged
+    /// (`TQXMultiDrawItemInfo::SourcesIntact`); this document's own items are the caller's to check first.
+    bool NestedSourcesIntact(bool checkItems);
 
 private:
     struct TPaginator;
@@ -394,7 +404,8 @@ private:
     /// The draw items printed in parts, listed once for each layout.
     const std::vector<int>& MultiPartDrawItems();
     std::vector<int> FMultiPartDrawItems;
-    int FMultiPartStamp = -1;
+    /// The generation of the draw items that the list was made from.
+    std::optional<std::uint64_t> FMultiPartGeneration;
     bool SavePagesAsQXF(fw::TStream& stream, int pageNo, TQXFSaveScope scope, fw::TAlphaColor color,
         TQXBackgroundProperties* background, TQXLayoutInfo* layout);
 };

@@ -122,6 +122,7 @@ int TCustomQXPrint::FormatEndnotes(TQXFMXCanvas& qxCanvas)
     for (; endnote; endnote = QXGetNextEndnote(*source, endnote, allowHidden)) {
         auto document = fw::Make<TQXEndnotePtblQXData>(qx);
         document->ShareItemsFrom(endnote->Document());
+        document->NoteSourceLaidOut();
         document->Endnote = endnote;
         document->Format_(
             false, true, false, 0, data.PrinterCanvas.Get(), &qxCanvas, false, false, false, false, false);

@@ -5,6 +5,7 @@
 #include "framework/drawing/fwCanvas.h"
 #include "graphics/fmxQXCanvasFM.h"
 #include "graphics/fmxQXGrIn.h"
+#include "items/fmxQXItem.List.h"
 #include "printing/fmxCQXPP.h"
 #include "printing/fmxPtQXData.Main.h"
 #include "printing/fmxPtQXData.Rect.h"
@@ -152,12 +153,44 @@ void TCustomPrintableQX::DrawNoteSeparatorAbove(int pageNo, float y, TQXFMXCanva
     gi.FillRect(&aQXCanvas, gi.AlignRectToPixel(&aQXCanvas, r));
 }
 
+bool TCustomPrintableQX::LaidOutSourcesIntact()
+{
+    if (!FQXPrint || !FQXPrint->SourceIntact())
+        return false;
+    // The grids of tables change outside any item list, so their shapes are held against the layout on every
+    // page; the items are read only when some item list has changed since they were last found intact.
+    const std::uint64_t changes = TQXItemList::ThreadChanges();
+    const bool checkItems = FNestedIntactAt != changes;
+    if (!MainData().NestedSourcesIntact(checkItems) || (checkItems && !NotesIntact()))
+        return false;
+    FNestedIntactAt = changes;
+    return true;
+}
+
+bool TCustomPrintableQX::NotesIntact() const
+{
+    // A note's own document may be edited without a change to the item that holds the note.
+    if (FFootnotes)
+        for (int i = 0; i < FFootnotes->Count(); ++i) {
+            TQXFootnotePtblQXData* note = (*FFootnotes)[i];
+            if (!note->SourceIntact() || !note->NestedSourcesIntact(true))
+                return false;
+        }
+    if (FEndnotes)
+        for (int i = 0; i < FEndnotes->Count(); ++i) {
+            TQXEndnotePtblQXData* note = (*FEndnotes)[i];
+            if (!note->SourceIntact() || !note->NestedSourcesIntact(true))
+                return false;
+        }
+    return true;
+}
+
 void TCustomPrintableQX::DrawPage(int pageNo, TQXFMXCanvas& aQXCanvas, bool printing, bool preview, bool correction)
 {
     if (!FQXPrint || pageNo < FQXPrint->FirstPageNo() || pageNo > FQXPrint->LastPageNo())
         return;
     // The shared items of an edited or freed source may be gone: the sheet stays empty.
-    if (!FQXPrint->SourceIntact())
+    if (!LaidOutSourcesIntact())
         return;
     TCustomMainPtblQXData& data = MainData();
     const bool temporaryCanvas = !data.PrinterCanvas && data.InheritsFrom(TPrintableQXData::StaticClass());

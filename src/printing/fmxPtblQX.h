@@ -14,6 +14,8 @@
 #include "printing/fmxPtQXData.Rect.h"
 #include "viewer/fmxFolian.h"
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace folian {
@@ -106,8 +108,13 @@ public:
     /// A grey line centred `NoteSeparatorHeight` / 2 above `y`; a third of the width unless `fullSize`, at
     /// the right for right-to-left text.
     void DrawNoteSeparatorAbove(int pageNo, float y, TQXFMXCanvas& aQXCanvas, bool fullSize);
-    /// Draws global page `pageNo` when it lies in the printed page range.
+    /// Draws global page `pageNo` when it lies in the printed page range and `LaidOutSourcesIntact`.
     void DrawPage(int pageNo, TQXFMXCanvas& aQXCanvas, bool printing, bool preview, bool correction);
+    /// Whether the items that the layout refers to still stand: the source's own (the print component's
+    /// answer) and those of the documents nested in it, such as table cells edited through their own editors.
+    bool LaidOutSourcesIntact();
+    /// Every footnote and endnote document laid out still prints the items of its note's document as they were.
+    bool NotesIntact() const;
 
     void ApplyLayoutInfo(const TQXLayoutInfo& layout) override;
 
@@ -124,6 +131,9 @@ protected:
 
 private:
     TCustomQXPrint* FQXPrint = nullptr; ///< The owner, which outlives the viewer.
+    /// The count of item-list changes on this thread when the nested documents were last found intact; while
+    /// it stands, their items need not be read again.
+    std::optional<std::uint64_t> FNestedIntactAt;
 };
 
 /// The printable viewer of `TQXPrint`: it keeps the page layout settings and sends pages to the printer.

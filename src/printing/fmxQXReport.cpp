@@ -54,12 +54,14 @@ TQXReportHelper& TReportQXData::Helper() const
 
 void TReportQXData::Reset()
 {
+    // The parts of a layout whose items changed since name cells that may be gone; `Init` replaces them.
     std::unique_ptr<TQXFootnoteRefList> noFootnotes;
-    for (int i = 0; i < DrawItems.Count(); ++i)
-        if (auto* multi = dynamic_cast<TQXMultiDrawItemInfo*>(DrawItems[i])) {
-            float released = 0;
-            multi->ResetPages(noFootnotes, released, false);
-        }
+    if (PrintableViewer().LaidOutSourcesIntact())
+        for (int i = 0; i < DrawItems.Count(); ++i)
+            if (auto* multi = dynamic_cast<TQXMultiDrawItemInfo*>(DrawItems[i])) {
+                float released = 0;
+                multi->ResetPages(noFootnotes, released, false);
+            }
     if (Pages)
         Pages->Clear();
     Pagination = {};
@@ -300,10 +302,16 @@ void TQXReportHelper::Init(fw::TCanvas* canvas, float pageWidth)
         Folian()->FreeNotesLists();
         FormattingID = FormattingID >= 9999 ? 0 : FormattingID + 1;
         ReportData().Init(qxCanvas, pageWidth);
+        FLaidStamp = ReportData().ItemsStamp();
         PreformatFootnotes(qxCanvas);
     });
     // The preview asks `Ready`, which a print component's own run sets.
     Ready = ReportData().FIsDestinationReady;
+}
+
+bool TQXReportHelper::SourceIntact()
+{
+    return ReportData().ItemsStamp() == FLaidStamp;
 }
 
 bool TQXReportHelper::Finished() const
@@ -320,8 +328,8 @@ bool TQXReportHelper::FormatNextPage(float maxHeight)
 {
     TReportQXData& data = ReportData();
     // Before `Init` there is no canvas to measure on; after the last page nothing is left, and the notes of
-    // the finished layout stay as they are.
-    if (!data.PrinterCanvas || data.Finished())
+    // the finished layout stay as they are. A document edited since `Init` is not laid out from the old lines.
+    if (!data.PrinterCanvas || data.Finished() || !Folian()->LaidOutSourcesIntact())
         return false;
     data.CurHeight = maxHeight;
     const bool placed = data.FormatNextPage(maxHeight);

@@ -16,6 +16,8 @@
 #include "printing/fmxPtQXData.Main.h"
 #include "printing/fmxPtblQX.h"
 
+#include <cstdint>
+
 namespace fw {
 class TCanvas;
 } // namespace fw
@@ -115,7 +117,8 @@ public:
     /// last page has been laid out. EFolianError when the document has no style sheet.
     void Init(fw::TCanvas* canvas, float pageWidth);
     /// Lays out the next page with a content height of `maxHeight`; false when nothing was left (or before
-    /// `Init`). The call that places the last page also places the footnotes and lays out the endnotes.
+    /// `Init`, or after an edit of the document since). The call that places the last page also places the
+    /// footnotes and lays out the endnotes.
     bool FormatNextPage(float maxHeight);
     bool Finished() const;
     /// Forgets the pages; the next `FormatNextPage` starts at the top of the document again.
@@ -136,6 +139,8 @@ public:
 
     int GetDispPageNo(int pageNo) override;
     int GetOriginalDocumentPixelsPerInch() override { return FOriginalDocumentPixelsPerInch; }
+    /// The document's items are as `Init` laid them out; after an edit nothing is drawn until the next `Init`.
+    bool SourceIntact() override;
 
     bool AllowTransparentDrawing() const;
     void SetAllowTransparentDrawing(bool value);
@@ -159,6 +164,8 @@ private:
     /// Places the footnotes and lays out the endnotes once the last page is placed.
     void CompleteLayout();
 
+    /// The stamp of the document's items when `Init` laid them out.
+    std::uint64_t FLaidStamp = 0;
     int FOriginalDocumentPixelsPerInch = 96;
     int FTargetPixelsPerInchX = 0;
     int FTargetPixelsPerInchY = 0;

@@ -60,7 +60,32 @@ TQXTablePrintInfo::TQXTablePrintInfo(TQXTableItemInfo& table, const TQXScreenAnd
     , FTable(table)
     , FHeadingRowCount(table.GetRealHeadingRowCount())
     , Fmt(table.GetFormattingInfoClass().Create(true))
+    , FLaidRowCount(table.GetRowCount())
+    , FLaidColCount(table.GetColCount())
 {
+}
+
+bool TQXTablePrintInfo::SourcesIntact(bool checkItems)
+{
+    if (!Fmt->Rows.has_value())
+        return true;
+    if (FTable.GetRowCount() != FLaidRowCount || FTable.GetColCount() != FLaidColCount)
+        return false;
+    for (int r = 0; r < FLaidRowCount; ++r)
+        for (int c = 0; c < FLaidColCount; ++c) {
+            const TQXTableCellData* cell = FTable.GetCells(r, c);
+            TCellPtblQXData* doc = CellData(r, c);
+            if (!doc) {
+                if (cell)
+                    return false;
+                continue;
+            }
+            // The cell's own items first: a table inside it stands only while they do.
+            if (doc->GetSourceQXDataForPrinting() != cell || (checkItems && !doc->SourceIntact())
+                || !doc->NestedSourcesIntact(checkItems))
+                return false;
+        }
+    return true;
 }
 
 TCellPtblQXData* TQXTablePrintInfo::CellData(int row, int col) const

@@ -119,6 +119,7 @@ public:
     TQXTablePrintInfo(TQXTableItemInfo& table, const TQXScreenAndDevice& aSad);
 
     TQXScreenAndDevice sad;
+    /// Stands while the document that holds the table is intact (`SourcesIntact` is asked only then).
     TQXTableItemInfo& FTable;
     int FHeadingRowCount = 0;
     fw::Owned<TQXTableItemFormattingInfo> Fmt;
@@ -152,6 +153,9 @@ public:
     /// false when the part does not show the cell.
     bool GetSubDocCoords(TQXStoreSubQXData* location, int part, fw::TRectF& innerCoords, fw::TRectF& outerCoords,
         fw::TPointF& origin, float minLineWidth) override;
+    /// The grid has the shape it was laid out with, each position the cell that its printable document
+    /// prints (so too in the tables inside them), and, with `checkItems`, no cell's items changed since.
+    bool SourcesIntact(bool checkItems) override;
 
     /// The row of part `part` from which the cell at (row, col) is shown: its own, or the part's first row for
     /// a cell that reaches from above into the cut row that opens the part.
@@ -159,6 +163,10 @@ public:
 
 private:
     struct TRowSplitter;
+
+    /// The grid's size when the record was made; `Fmt.Rows` holds a position for each.
+    int FLaidRowCount = 0;
+    int FLaidColCount = 0;
 
     /// Where the first body row of a part starts: the heading rows shown above it, or none.
     int HeadIndex(bool firstPart) const;

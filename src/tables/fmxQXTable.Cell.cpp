@@ -426,14 +426,6 @@ void TQXTableCellData::ForgetMinWidth()
         table->ForgetLayout();
 }
 
-TQXCanvasMeasureKey TQXCanvasMeasureKey::Of(const TQXFMXCanvas* canvas)
-{
-    if (!canvas)
-        return {};
-    const fw::TCanvas* c = canvas->Canvas();
-    return {canvas->ClassType(), c ? c->Scale() : 0, c && c->IsVector()};
-}
-
 float TQXTableCellData::KeptMinWidth(
     const TQXScreenAndDevice* sad, TQXFMXCanvas* qxCanvas, float minLineWidth, bool editorReformatting)
 {

@@ -8,6 +8,7 @@
 
 #include "foundation/fmxQXStyleTypes.h"
 #include "foundation/fmxQXTypes.h"
+#include "graphics/fmxQXCanvasFM.MeasureKey.h"
 
 #include "framework/core/fwEnum.h"
 #include "framework/core/fwEvent.h"
@@ -27,17 +28,6 @@ using TQXHTMLLength = std::int32_t;
 
 /// The canvas handed to the drawing events of a table.
 using TQXCanvasForEvents = TQXFMXCanvas;
-
-/// What a measurement on a canvas depends on: the wrapper's class, the device pixels per unit and whether
-/// the output has pixels. Text measures alike on canvases with equal keys, so a width found on one (a load's)
-/// holds on another (a cell editor's).
-struct TQXCanvasMeasureKey {
-    const void* Kind = nullptr;
-    float Scale = 0;
-    bool Vector = false;
-    bool operator==(const TQXCanvasMeasureKey&) const = default;
-    static TQXCanvasMeasureKey Of(const TQXFMXCanvas* canvas);
-};
 
 // --- Options and states
 

@@ -365,6 +365,62 @@ TEST_F(BackspaceTest, TheHostHearsOfEditedText)
     EXPECT_EQ(heard, (std::vector<TQXUnicodeString>{u"abc", u"ab"}));
 }
 
+// Backspace at an empty line next to hidden items: every item ends in a paragraph whose style it carries. Hidden
+// lines of an empty paragraph above take over its start rather than fall to the paragraph before it; what
+// follows an empty item on its line joins the paragraph before, hidden as that one may be, in its style.
+TEST_F(BackspaceTest, NextToHiddenItemsEveryItemKeepsItsParagraphsStyle)
+{
+    Style->TextStyles()->Add()->Options = {qxteoHidden};
+    const EditCase cases[] = {
+        {u"{2}ab\n{3}\r{3}<6>h\n|cd", u"{2}ab\n{3}<6>h\n|cd"},
+        {u"{2}ab\n{3}x\r{3}\r{3}<6>h\n|cd", u"{2}ab\n{3}x\r<6>h\n|cd"},
+        {u"{2}mn\n<6>op\n{3}·|·qr", u"{2}mn|\n<6>op·qr"},
+    };
+    for (const auto& c : cases)
+        ExpectBackspace(c);
+}
+
+// The empty item that stands in for the last of a line is in its paragraph's style, also when the current
+// paragraph style is still that of the paragraph below, whose only item went hidden under the caret.
+TEST_F(BackspaceTest, AnEmptiedLineKeepsItsParagraphsStyle)
+{
+    Style->TextStyles()->Add()->Options = {qxteoHidden};
+    LoadEditText(*Editor, u"{2}ab\r{2}x\n|");
+    Editor->ApplyTextStyle(6);
+    ASSERT_EQ(Data().GetCurItemNo(), 1);
+    Backspace();
+    ASSERT_EQ(Data().GetItemCount(), 3);
+    EXPECT_TRUE(Data().GetItemTextW(1).empty());
+    EXPECT_EQ(Data().GetItem(1)->ParaNo, 2);
+}
+
+// While a table keeps the selection with no cell left in it (its only row deleted), the keys still join the
+// paragraphs at the caret; the joined paragraph takes the first one's style all through, which the table would
+// otherwise take in its place.
+TEST_F(BackspaceTest, AJoinKeepsOneStyleWhileATableKeepsAnEmptySelection)
+{
+    for (const bool backspace : {true, false}) {
+        SCOPED_TRACE(backspace);
+        LoadEditText(*Editor, u"{2}ab\n{3}cd<3>ef\n|");
+        auto& table = InsertTableOfTexts(*Editor, {{u"x", u"y"}});
+        const int tableNo = table.GetMyItemNo();
+        table.Select(0, 0, 0, 0);
+        float modifyData = 0;
+        Editor->BeginItemModify(tableNo, modifyData);
+        table.DeleteSelectedRows();
+        Editor->EndItemModify(tableNo, modifyData);
+        Editor->Change();
+        ASSERT_NE(Data().PartialSelectedItem(), nullptr);
+        // The hidden caret goes to the start of "cd", or to the end of "ab".
+        for (int i = 0; i < (backspace ? 3 : 2); ++i)
+            Driver.Press(fw::vk::Right, {});
+        backspace ? Backspace() : Delete();
+        ASSERT_EQ(Data().GetItemCount(), 3);
+        EXPECT_EQ(Data().GetItemTextW(0), u"abcd");
+        EXPECT_EQ(Data().GetItem(1)->ParaNo, 2);
+    }
+}
+
 class BackspaceListTest : public BackspaceTest {
 protected:
     BackspaceListTest()

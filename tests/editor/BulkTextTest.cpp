@@ -148,6 +148,29 @@ TEST_F(BulkTextTest, NewParagraphsOfAListGetMarkers)
     EXPECT_EQ(Describe(Data()), after);
 }
 
+// The current paragraph style may be another than the caret's paragraph (left there by a deletion whose
+// paragraph is gone, say): a new paragraph of a list still has one style, that of the marker it gets, and a
+// later line of a paragraph that of its paragraph.
+TEST_F(BulkTextTest, WhatFollowsAMarkerOrBeginsALineIsInThatParagraphsStyle)
+{
+    Style->ListStyles()->Add()->Levels()->Add()->ListType = qxlstDecimal;
+    LoadEditText(*Editor, u"{2}ab|");
+    Editor->SetListMarkerInfo(0, 0, 0, 1, 0, false);
+    Editor->Format();
+    Data().PlaceCaretAtItem(1, 3);
+    Data().SetCurParaStyleNo(3);
+    InsertText(Data(), u"x\ny\tz\u2028w");
+    EXPECT_EQ(Kinds(), "MtMtTtt");
+    for (int i = 0; i < Data().GetItemCount(); ++i)
+        EXPECT_EQ(Data().GetItem(i)->ParaNo, 2) << "item " << i << " of " << ::testing::PrintToString(Describe(Data()));
+    // Without a list, a new paragraph takes the current style and its later line goes with it.
+    ExpectEdit(*Editor, {u"{2}ab|", u"{2}abx\n{3}y\rw|"}, [&](TQXEditQXData& d) {
+        d.SetCurParaStyleNo(3);
+        InsertText(d, u"x\ny\u2028w");
+        EXPECT_EQ(d.GetItem(d.GetItemCount() - 1)->ParaNo, 3);
+    });
+}
+
 TEST_F(BulkTextTest, StreamsAndFilesAreReadWhole)
 {
     // UTF-16 little-endian, with a byte order mark; an odd byte count raises before anything changes.

@@ -193,6 +193,26 @@ TEST_F(CaretTest, CurrentStylesFollowTheCaret)
     EXPECT_EQ(textChanges, 3);
 }
 
+// The current paragraph style is the caret's paragraph's, also where hidden text begins that paragraph and the
+// character before the caret belongs to the paragraph above: text inserted there is in the paragraph's style.
+TEST_F(CaretTest, TheCurrentParagraphStyleIsTheCaretsParagraphs)
+{
+    Style->TextStyles()->Add()->Options = {qxteoHidden};
+    const int hidden = Style->TextStyles()->Count() - 1;
+    const int other = AddParaStyle(qxaCenter);
+    Editor->SetStyle(Style.get());
+    Editor->AddNL(u"ab", 0, other);
+    Editor->AddNL(u"h", hidden, 0);
+    Editor->Add(u"cd", 0);
+    Editor->Format();
+    auto& data = Data();
+    PutCaret(2, 1);
+    EXPECT_EQ(data.GetCurParaStyleNo(), 0);
+    Editor->InsertText(u"x\ty", false);
+    for (int i = 1; i < data.GetItemCount(); ++i)
+        EXPECT_EQ(data.GetItem(i)->ParaNo, 0) << "item " << i;
+}
+
 TEST_F(CaretTest, UndoDestinationsAndGroups)
 {
     LoadParas({u"abc"});

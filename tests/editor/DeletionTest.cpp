@@ -80,6 +80,27 @@ TEST_F(DeletionTest, WhatIsInsertedOverTheSelectionTakesTheStyleOfTheJoinedParag
     }
 }
 
+// A picture put over a selection of every item that shows, with hidden text left after it in a paragraph of
+// another style: what the deletion leaves of the first paragraph and the hidden text's share one style.
+TEST_F(DeletionTest, APictureOverAllThatShowsLeavesEachParagraphOneStyle)
+{
+    Style->TextStyles()->Add()->Options = {qxteoHidden};
+    const std::u16string texts[] = {u"{3}[ab\n{2}cd]<6>h", u"{3}[ab\n{2}#]<6>h"};
+    for (const std::u16string& text : texts) {
+        SCOPED_TRACE(::testing::PrintToString(text));
+        Editor->SetFocus();
+        LoadEditText(*Editor, text);
+        EXPECT_TRUE(Editor->InsertPicture(u"p", fw::Make<TQXRasterGraphicFM>(fw::TBitmap(2, 2)), qxvaBaseline, 0, 0));
+        auto& d = Data();
+        for (int i = 1; i < d.GetItemCount(); ++i) {
+            if (d.IsParaStart(i))
+                continue;
+            EXPECT_EQ(d.GetItem(i)->ParaNo, d.GetItem(i - 1)->ParaNo)
+                << "item " << i << " of " << ::testing::PrintToString(Describe(d));
+        }
+    }
+}
+
 TEST_F(DeletionTest, TheLineGivenToHiddenTextIsPartOfTheDeletion)
 {
     Style->TextStyles()->Add()->Options = {qxteoHidden};
@@ -90,6 +111,8 @@ TEST_F(DeletionTest, TheLineGivenToHiddenTextIsPartOfTheDeletion)
         // hidden paragraph after it: that rest ends with the style it had.
         {u"{2}[mn\n<6>op]·qr", u"|qr"},
         {u"ab\n{2}[mn\n<6>op]·qr\nst", u"ab\n|qr\nst"},
+        // The joined paragraph takes the caret item's style although the caret shows in the paragraph before.
+        {u"x\n<6>gh\r[#\n{3}s#]<6>y", u"x|\n{3}<6>gh\r<6>y"},
     };
     for (const auto& c : cases)
         ExpectEdit(*Editor, c, [](TQXEditQXData& d) { DeleteIt(d); });

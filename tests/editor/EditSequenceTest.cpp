@@ -10,6 +10,8 @@
 //
 // FOLIAN_RANDOM_SEEDS and FOLIAN_RANDOM_EDITS set the number of seeds and of edits for each; FOLIAN_RANDOM_SEED
 // the first seed, to replay a failure; FOLIAN_RANDOM_LOG set to 1 prints every edit with the document after it.
+// FOLIAN_RANDOM_ONLY, a comma-separated list of the classes keys, paste, objects, tables and groups, leaves out
+// the edits of the other classes; caret keys, clicks, selections, styles, lists, undo and redo are always made.
 
 #include "EditingFixture.h"
 #include "platform/fmxQXClipboard.h"
@@ -26,6 +28,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <string_view>
@@ -51,6 +54,26 @@ int FromEnvironment(const char* name, int fallback)
 }
 
 constexpr int HiddenStyle = 6;
+
+/// The kinds of edit that `EditSequenceTest::Edit` makes, by the class that FOLIAN_RANDOM_ONLY names them by;
+/// an empty class is always made.
+constexpr std::string_view EditClasses[] = {"keys", "keys", "keys", "keys", "", "", "", "", "paste", "", "", "",
+    "objects", "objects", "", "", "tables", "tables", "groups"};
+
+/// Whether FOLIAN_RANDOM_ONLY leaves in the edits of `editClass`.
+bool ClassIsMade(std::string_view editClass)
+{
+    const char* only = std::getenv("FOLIAN_RANDOM_ONLY");
+    if (only == nullptr || *only == '\0' || editClass.empty())
+        return true;
+    for (std::string_view rest(only); !rest.empty();) {
+        const auto comma = std::min(rest.find(','), rest.size());
+        if (rest.substr(0, comma) == editClass)
+            return true;
+        rest.remove_prefix(std::min(comma + 1, rest.size()));
+    }
+    return false;
+}
 
 class EditSequenceTest : public EditingTest {
 protected:
@@ -143,6 +166,15 @@ protected:
         return -1;
     }
 
+    /// For the trace: every item of `d` as `Describe` gives it (a printed vector stops at 32 elements).
+    static std::string AllItems(TCustomQXData& d)
+    {
+        std::string all;
+        for (const auto& line : Describe(d))
+            all += (all.empty() ? "{ " : ", ") + line;
+        return all + " }";
+    }
+
     /// For the trace: the innermost open cell editor's document and caret, or nothing.
     std::string Innermost()
     {
@@ -152,8 +184,8 @@ protected:
         if (inner == Editor)
             return {};
         auto& d = *inner->EditData();
-        return " cell " + ::testing::PrintToString(EditText(*inner)) + " items " + ::testing::PrintToString(Describe(d))
-            + " caret " + std::to_string(d.GetCurItemNo()) + ',' + std::to_string(d.GetOffsetInCurItem());
+        return " cell " + ::testing::PrintToString(EditText(*inner)) + " items " + AllItems(d) + " caret "
+            + std::to_string(d.GetCurItemNo()) + ',' + std::to_string(d.GetOffsetInCurItem());
     }
 
     /// The document's items in the native format.
@@ -323,21 +355,25 @@ protected:
                 return "cut";
             case 2:
                 Offer({"application/qxf", Native});
-                break;
+                Editor->Paste();
+                return "paste native";
             case 3:
                 Offer({"text/rtf",
                     R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0 r{\b b}\par{\*\pn\pnlvlbody\pndec\pnstart1)"
                     R"({\pntxta .}}\fi-360\li720 l\par\pard\qc c\par})"});
-                break;
+                Editor->Paste();
+                return "paste RTF";
             case 4:
                 Offer({"text/html", "<p>h<i>i</i></p><ul><li>l1<li>l2</ul><h1>t</h1>"});
-                break;
+                Editor->Paste();
+                return "paste HTML";
             default:
                 Offer({"text/plain;charset=utf-8", "t1\nt2\u00e9"});
-                break;
+                Editor->Paste();
+                return "paste text";
             }
             Editor->Paste();
-            return "paste";
+            return "copy and paste";
         case 9:
             Editor->ApplyTextStyle(static_cast<int>(random() % (HiddenStyle + 1)));
             return "text style";
@@ -374,10 +410,14 @@ protected:
             // Undone and redone as one step.
             Editor->BeginUndoCustomGroup(u"grouped");
             Editor->SetUndoGroupMode(true);
-            for (int n = 2 + static_cast<int>(random() % 2); n > 0; --n)
-                Edit(Pick(random, {0, 1, 3, 8, 9, 10, 11, 12}), random);
+            std::string steps;
+            for (int n = 2 + static_cast<int>(random() % 2); n > 0; --n) {
+                const char* step = Edit(Pick(random, {0, 1, 3, 8, 9, 10, 11, 12}), random);
+                steps += (steps.empty() ? "" : ", ") + std::string(step);
+            }
             Editor->SetUndoGroupMode(false);
-            return "grouped steps";
+            Group = "grouped steps (" + steps + ")";
+            return Group.c_str();
         }
     }
 
@@ -391,6 +431,7 @@ protected:
 
     fw::Owned<TQXFMXClipboard> Previous;
     std::string Native;
+    std::string Group; ///< The name of the last group of steps, with its steps, for the trace.
 };
 
 /// `edits` edits for each of `seeds` seeds from `firstSeed`, each checked as the file's comment says.
@@ -407,14 +448,22 @@ void EditSequenceTest::Run(int firstSeed, int seeds, int edits, bool log)
             const auto before = EditText(*Editor);
             const auto beforeItems = Describe(Data());
             const int undoCount = Data().UndoList->Count();
-            const char* name = Edit(std::uniform_int_distribution<int>(0, 18)(random), random);
+            int kind = 0;
+            do
+                kind = std::uniform_int_distribution<int>(0, static_cast<int>(std::size(EditClasses)) - 1)(random);
+            while (!ClassIsMade(EditClasses[kind]));
+            const char* name = Edit(kind, random);
             PumpUntilIdle(Host);
-            if (log)
+            if (log) {
+                int selStartNo = 0, selStartOffs = 0, selEndNo = 0, selEndOffs = 0;
+                Editor->GetSelectionBounds(selStartNo, selStartOffs, selEndNo, selEndOffs, false);
                 std::cout << seed << '.' << step << ' ' << name << ": " << ::testing::PrintToString(EditText(*Editor))
-                          << " items " << ::testing::PrintToString(Describe(Data())) << " caret "
-                          << Data().GetCurItemNo() << ',' << Data().GetOffsetInCurItem() << " styles "
-                          << Editor->GetCurTextStyleNo() << ',' << Editor->GetCurParaStyleNo() << " inplace "
-                          << (Editor->GetInplaceEdit() != nullptr) << Innermost() << '\n';
+                          << " items " << AllItems(Data()) << " caret " << Data().GetCurItemNo() << ','
+                          << Data().GetOffsetInCurItem() << " selection " << selStartNo << ',' << selStartOffs << '-'
+                          << selEndNo << ',' << selEndOffs << " styles " << Editor->GetCurTextStyleNo() << ','
+                          << Editor->GetCurParaStyleNo() << " inplace " << (Editor->GetInplaceEdit() != nullptr)
+                          << Innermost() << '\n';
+            }
             SCOPED_TRACE(::testing::Message()
                 << "seed " << seed << ", step " << step << ": " << name << " on " << ::testing::PrintToString(before)
                 << " items " << ::testing::PrintToString(beforeItems) << " undo " << undoCount << " item "
@@ -426,8 +475,7 @@ void EditSequenceTest::Run(int firstSeed, int seeds, int edits, bool log)
                 ASSERT_FALSE(HasBareMarker(*editor->EditData()));
             // A paragraph has one paragraph style, which all its items carry.
             for (TCustomFolianEdit* editor = Editor; editor; editor = editor->GetInplaceEdit())
-                ASSERT_EQ(MixedParagraphStyle(*editor->EditData()), -1)
-                    << ::testing::PrintToString(Describe(*editor->EditData()));
+                ASSERT_EQ(MixedParagraphStyle(*editor->EditData()), -1) << AllItems(*editor->EditData());
             // A full pass that keeps the caret and the selection, so that the next edit starts where this one
             // left off rather than at the document's start.
             int startNo = 0, startOffs = 0, endNo = 0, endOffs = 0;

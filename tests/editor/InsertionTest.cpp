@@ -3,6 +3,7 @@
 
 #include "EditingFixture.h"
 #include "framework/core/fwStream.h"
+#include "support/DocBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,18 @@
 
 namespace folian::testing {
 namespace {
+
+/// The first item whose paragraph style is not that of its paragraph's first item, or -1.
+int MixedParagraphStyle(const TCustomQXData& d)
+{
+    int paraNo = 0;
+    for (int i = 0; i < d.GetItemCount(); ++i)
+        if (i == 0 || d.IsParaStart(i))
+            paraNo = d.GetItem(i)->ParaNo;
+        else if (d.GetItem(i)->ParaNo != paraNo)
+            return i;
+    return -1;
+}
 
 TEST_F(EditingTest, ItemsGoWhereTheCaretIs)
 {
@@ -34,6 +47,7 @@ TEST_F(EditingTest, ItemsGoWhereTheCaretIs)
     ExpectEdit(*Editor, {u"ab\n|\rcd\ref", u"ab\n{1}#|\rcd\ref"}, [&](TQXEditQXData& d) {
         d.SetCurParaStyleNo(1);
         EXPECT_TRUE(Insert(d, Picture(d)));
+        EXPECT_EQ(MixedParagraphStyle(d), -1) << ::testing::PrintToString(Describe(d));
     });
 
     const EditCase breaks[] = {
@@ -51,6 +65,25 @@ TEST_F(EditingTest, ItemsGoWhereTheCaretIs)
         [&](TQXEditQXData& d) { EXPECT_TRUE(Insert(d, Text(d, 2), u"xy")); });
     ExpectEdit(*Editor, {u"<2>ab|<2>cd", u"<2>ab|<2>cd"},
         [&](TQXEditQXData& d) { EXPECT_FALSE(Insert(d, Text(d, 0), u"xy")); });
+}
+
+// An item put in place of an empty one past its paragraph's start joins that paragraph, whatever the current
+// paragraph style (left behind by a caret that moved off hidden text, say); at the start, the current style
+// goes to the whole paragraph.
+TEST_F(EditingTest, AnItemInPlaceOfAnEmptyOneLeavesItsParagraphOneStyle)
+{
+    const EditCase cases[] = {
+        {u"{2}ab\r{2}|", u"{2}ab\r#|"},
+        {u"{2}a#·|", u"{2}a##|"},
+        {u"{2}a\r{2}#·|\r{2}b", u"{2}a\r##|\rb"},
+        {u"{2}|\r{2}cd", u"{3}#|\rcd"},
+    };
+    for (const auto& c : cases)
+        ExpectEdit(*Editor, c, [&](TQXEditQXData& d) {
+            d.SetCurParaStyleNo(3);
+            EXPECT_TRUE(Insert(d, Picture(d)));
+            EXPECT_EQ(MixedParagraphStyle(d), -1) << ::testing::PrintToString(Describe(d));
+        });
 }
 
 TEST_F(EditingTest, ProtectionAndStickingRefuseAnInsertion)

@@ -81,6 +81,28 @@ TEST_F(EditingTest, HiddenTextShowsAgainOnItsLine)
         ExpectEdit(*Editor, c, [&](TQXEditQXData&) { Editor->ApplyTextStyle(6); });
 }
 
+// An empty paragraph made hidden sends the caret on to the next one, whose style becomes the current
+// paragraph style, so that what is put in there keeps that paragraph one style.
+TEST_F(EditingTest, TheCaretThatHiddenTextSendsOnTakesItsParagraphsStyle)
+{
+    Style->TextStyles()->Add()->Options = {qxteoHidden};
+    const EditCase cases[] = {
+        {u"ab\n{2}|\ncd", u"ab\n{2}<6>\nx\ny|cd"},
+        {u"ab\n{2}|\n{3}cd", u"ab\n{2}<6>\n{3}x\n{3}y|cd"},
+    };
+    for (const auto& c : cases) {
+        LoadEditText(*Editor, c.before);
+        Editor->SetFocus();
+        Editor->ApplyTextStyle(6);
+        EXPECT_EQ(Editor->GetCurParaStyleNo(), Data().GetItemPara(Data().GetCurItemNo()));
+        Editor->ApplyTextStyle(0);
+        Editor->InsertText(u"x\ny", false);
+        EXPECT_EQ(EditText(*Editor), c.after);
+        const int last = Data().GetItemCount() - 1;
+        EXPECT_EQ(Data().GetItemPara(last - 1), Data().GetItemPara(last)) << ::testing::PrintToString(Describe(Data()));
+    }
+}
+
 TEST_F(TextStylesTest, ABackwardSelectionStaysBackwardOnTheConvertedCharacters)
 {
     LoadEditText(*Editor, u"ab]cd[ef");

@@ -46,6 +46,34 @@ TEST_F(TypingTest, CharactersGoIntoTheItemOfTheCurrentStyle)
     });
     // A read-only paragraph refuses.
     ExpectEdit(*Editor, {u"{1}ab|", u"{1}ab|"}, [&](TQXEditQXData& d) { Type(d, u"x"); });
+    // An empty paragraph takes the current paragraph style with its first character, and gives it back on undo.
+    ExpectEdit(*Editor, {u"{2}ab\n{2}|", u"{2}ab\n{3}x|"}, [&](TQXEditQXData& d) {
+        d.SetCurParaStyleNo(3);
+        Type(d, u"x");
+    });
+}
+
+// Text typed on an empty line of a longer paragraph is in that paragraph's style, whether it goes into the empty
+// item or replaces it; the current paragraph style may still be that of the paragraph below, whose text went
+// hidden and so sent the caret up. An empty paragraph of its own still takes the current style.
+TEST_F(TypingTest, TextOnAnEmptyLineTakesItsParagraphsStyle)
+{
+    Style->TextStyles()->Add()->Options = {qxteoHidden};
+    for (const bool intoTheEmptyItem : {false, true}) {
+        SCOPED_TRACE(intoTheEmptyItem);
+        LoadEditText(*Editor, u"{2}ab\r{2}\n{1}[cd]");
+        Editor->ApplyTextStyle(6);
+        ASSERT_EQ(Data().GetCurItemNo(), 1);
+        if (intoTheEmptyItem)
+            Editor->ApplyTextStyle(3);
+        Type(Data(), u"x");
+        ASSERT_EQ(Data().GetItemTextW(1), u"x");
+        EXPECT_EQ(Data().GetItem(1)->ParaNo, 2);
+    }
+    LoadEditText(*Editor, u"{2}ab\n{2}|");
+    Data().SetCurParaStyleNo(3);
+    Type(Data(), u"x");
+    EXPECT_EQ(EditText(*Editor), u"{2}ab\n{3}x|");
 }
 
 TEST_F(TypingTest, KeystrokesInOneItemShareOneStepAndUndoOneByOne)

@@ -770,6 +770,49 @@ TEST_F(MarkerLayout, TextMarkersAreMeasuredAndDrawnInTheLevelFont)
     EXPECT_TRUE(Inked(40, 40 + static_cast<int>(size.Width)));
 }
 
+// A marker keeps what measuring its text found; each measure, after its text or its level's font changed,
+// is what a marker that measured nothing before finds.
+TEST_F(MarkerLayout, KeptTextMeasuresFollowTheTextAndTheLevelFont)
+{
+    int listNo = AddList({qxlstDecimal});
+    TQXListLevel& level = LevelOf(listNo, 0);
+    level.FormatString = u"%0:s.";
+    level.MarkerAlignment = qxmaRight; // the width is the text's, plus the indent room
+    level.Font()->Size = 12;
+    TQXMarkerItemInfo* marker = Append(listNo, 0, 1, true);
+    Recount();
+    const auto measure = [&](const char* step) {
+        auto fresh = QXCreateMarkerItem(Doc.get(), listNo, 0, 0, false);
+        fresh->DisplayString = marker->DisplayString;
+        const TQXMarkerSize made = fresh->CalcSize(Canvas.get(), *Doc, nullptr, false, false);
+        for (bool minWidth : {true, false}) {
+            const TQXMarkerSize kept = marker->CalcSize(Canvas.get(), *Doc, nullptr, minWidth, false);
+            if (!minWidth) {
+                EXPECT_FLOAT_EQ(kept.Width, made.Width) << step;
+            }
+            EXPECT_FLOAT_EQ(kept.Height, made.Height) << step;
+            EXPECT_FLOAT_EQ(kept.Descent, made.Descent) << step;
+            EXPECT_FLOAT_EQ(kept.DrawOffsY, made.DrawOffsY) << step;
+        }
+        return made;
+    };
+    const TQXMarkerSize first = measure("first");
+    marker->DisplayString = u"10000.";
+    const TQXMarkerSize longer = measure("longer text");
+    EXPECT_GT(longer.Width, first.Width);
+    level.Font()->Size = 24;
+    const TQXMarkerSize larger = measure("larger font");
+    EXPECT_GT(larger.Width, longer.Width);
+    EXPECT_GT(larger.Height, longer.Height);
+    marker->DisplayString = u"mmm."; // digits are as wide in bold
+    const TQXMarkerSize letters = measure("letters");
+    level.Font()->Style = {fw::fsBold};
+    const TQXMarkerSize bold = measure("bold");
+    EXPECT_GT(bold.Width, letters.Width);
+    level.Font()->Name = u"Liberation Mono";
+    EXPECT_NE(measure("another family").Width, bold.Width);
+}
+
 TEST(MarkerPainting, ScreenDrawingTakesTheLevelFontColourOrTheDisabledColour)
 {
     auto doc = fw::Make<testing::TestFormattedData>();

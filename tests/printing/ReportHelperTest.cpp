@@ -11,8 +11,12 @@
 #include "style/fmxQXStyle.Templates.h"
 #include "style/fmxQXStyle.TextStyles.h"
 #include "style/fmxQXStyle.h"
+#include "tables/fmxQXTable.Cell.h"
+#include "tables/fmxQXTable.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace folian::testing {
 namespace {
@@ -197,6 +201,62 @@ TEST_F(ReportHelperTest, DrawPageAtPlacesTheCornerRelativeToTheOrigin)
         EXPECT_FALSE(painted(c.x + 200, c.y + 4)) << c.relative;
         EXPECT_TRUE(painted(c.x + 294, c.y + 60)) << c.relative;
         EXPECT_FALSE(painted(c.x + 296, c.y + 60)) << c.relative;
+    }
+}
+
+// A page laid out before the document or a table on it changed (its grid, or a cell's own document) names
+// items and cells that may be gone: it is drawn empty until the helper lays the document out again.
+TEST_F(ReportHelperTest, APageLaidOutBeforeItsTableChangedIsDrawnEmpty)
+{
+    const struct {
+        const char* name;
+        std::function<void(TQXTableItemInfo&)> change;
+        bool tableStays = true;
+    } cases[] = {
+        {"a row deleted", [](TQXTableItemInfo& t) { t.DeleteRows(1, 1, false, false); }},
+        {"the table deleted from the document",
+            [&](TQXTableItemInfo&) { Helper->Folian()->QXData()->DeleteItems(0, 1); }, false},
+        {"a column inserted", [](TQXTableItemInfo& t) { t.InsertCols(0, 1, -1, false); }},
+        {"a column deleted", [](TQXTableItemInfo& t) { t.DeleteCols(0, 1, false, false); }},
+        {"two cells merged", [](TQXTableItemInfo& t) { t.MergeCells(1, 0, 2, 1, true); }},
+        {"a cell's text replaced",
+            [](TQXTableItemInfo& t) {
+                t.GetCells(1, 1)->Clear();
+                t.GetCells(1, 1)->AddNL(u"Other", 0, 0);
+            }},
+    };
+    auto redPixels = [&] {
+        fw::TBitmap target(400, 400);
+        target.Canvas().BeginScene();
+        Helper->DrawPage(1, &target.Canvas(), false, 400);
+        target.Canvas().EndScene();
+        int count = 0;
+        for (int y = 0; y < target.Height(); ++y)
+            for (int x = 0; x < target.Width(); ++x)
+                count += target.Pixel(x, y) == 0xFFFF0000u ? 1 : 0;
+        return count;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Helper->Folian()->Clear();
+        auto owned = fw::Make<TQXTableItemInfo>(3, 2, Helper->Folian()->QXData());
+        for (int r = 0; r < 3; ++r)
+            for (int col = 0; col < 2; ++col) {
+                TQXTableCellData* cell = owned->GetCells(r, col);
+                cell->Clear();
+                cell->AddNL(u"Cell text", 0, 0);
+                cell->FColor = 0xFFFF0000;
+            }
+        TQXTableItemInfo& table = *owned;
+        Helper->Folian()->QXData()->AddItem(u"", std::move(owned));
+        Helper->Init(&Canvas.Canvas(), 300);
+        while (Helper->FormatNextPage(400)) { }
+        ASSERT_GT(redPixels(), 100);
+        c.change(table);
+        EXPECT_EQ(redPixels(), 0);
+        Helper->Init(&Canvas.Canvas(), 300);
+        while (Helper->FormatNextPage(400)) { }
+        EXPECT_EQ(redPixels() > 100, c.tableStays);
     }
 }
 

@@ -57,8 +57,9 @@ void DescribeLines(std::ostringstream& s, TCustomQXFormattedData& data)
     }
 }
 
-/// Everything that a layout decides about the table and the document around it.
-std::string Geometry(TFolianEdit& editor, TQXTableItemInfo& table)
+/// Everything that a layout decides about the table and the document around it; with `edited`, neither the
+/// cell editor's bounds nor that cell's lines, which the editor's document places by its own origin.
+std::string Geometry(TFolianEdit& editor, TQXTableItemInfo& table, const TQXTableCellData* edited = nullptr)
 {
     std::ostringstream s;
     const TQXTableItemFormattingInfo& f = *table.GetFormattingInfo();
@@ -78,10 +79,10 @@ std::string Geometry(TFolianEdit& editor, TQXTableItemInfo& table)
             if (TQXTableCellData* cell = table.GetCells(r, c)) {
                 s << "cell " << r << ',' << c << " @" << cell->FLeft << ',' << cell->FTop << ' ' << cell->FWidth << 'x'
                   << cell->FHeight << '\n';
-                if (auto* live = dynamic_cast<TCustomQXFormattedData*>(cell->GetQXData()))
+                if (auto* live = dynamic_cast<TCustomQXFormattedData*>(cell->GetQXData()); live && cell != edited)
                     DescribeLines(s, *live);
             }
-    if (TCustomFolianEdit* cellEditor = table.InplaceEditor())
+    if (TCustomFolianEdit* cellEditor = table.InplaceEditor(); cellEditor && !edited)
         s << "editor @" << cellEditor->Position().X << ',' << cellEditor->Position().Y << ' ' << cellEditor->Width()
           << 'x' << cellEditor->Height() << '\n';
     s << "document\n";
@@ -100,6 +101,10 @@ struct TypingCase {
     /// Whether some key of the run is laid out narrowly, and whether some key needs the whole table.
     bool SomeNarrow = true;
     bool SomeWhole = false;
+    /// The edited cell's paragraphs do not wrap, so that the words typed set its column's minimum width.
+    bool NoWrap = false;
+    /// The table after each key is also held against a full layout with the cell editor closed.
+    bool AgainstClosed = false;
 };
 
 const std::u16string Words = u"ab cd ef gh ij kl mn op qr st";
@@ -146,6 +151,21 @@ const TypingCase TypingCases[] = {
         .Col = 1,
         .Typed = Words,
         .Prepare = [](TQXTableItemInfo& t) { Merge(t, 0, 0, 2, 1); }},
+    {.Name = "a word longer than its column breaks as with the editor closed",
+        .Cells = {{u"a", Words + u" " + Words + u" " + Words}, {u"c", u"d"}},
+        .Row = 0,
+        .Col = 0,
+        .Typed = u"Incomprehensibilitiesinterdisciplinarily",
+        .AgainstClosed = true},
+    {.Name = "a line that does not wrap widens its column at once",
+        .Cells = {{u"a", Words + u" " + Words + u" " + Words}, {u"c", u"d"}},
+        .Row = 0,
+        .Col = 0,
+        .Typed = Words + u" " + Words,
+        .SomeNarrow = false,
+        .SomeWhole = true,
+        .NoWrap = true,
+        .AgainstClosed = true},
 };
 
 class TableTypingLayoutTest : public testing::EditorTest {
@@ -155,12 +175,18 @@ protected:
     WatchedTable& Insert(const TypingCase& c)
     {
         Load({u"before"});
+        int paraNo = 0;
+        if (c.NoWrap) {
+            Style->ParaStyles()->Add()->Options = {qxpaoNoWrap};
+            paraNo = Style->ParaStyles()->Count() - 1;
+        }
         const int rows = static_cast<int>(c.Cells.size());
         const int cols = static_cast<int>(c.Cells.front().size());
         auto table = fw::Make<WatchedTable>(rows, cols, &Data());
         for (int r = 0; r < rows; ++r)
             for (int col = 0; col < cols; ++col)
-                SetLines(*table->GetCells(r, col), c.Cells[std::size_t(r)][std::size_t(col)], 0);
+                SetLines(*table->GetCells(r, col), c.Cells[std::size_t(r)][std::size_t(col)],
+                    r == c.Row && col == c.Col ? paraNo : 0);
         if (c.Prepare)
             c.Prepare(*table);
         WatchedTable* raw = table.get();
@@ -187,6 +213,25 @@ protected:
             ASSERT_EQ(partial, Geometry(*Editor, table));
         }
     }
+
+    /// After each key of `text`, the table as the open editor left it equals a full layout with the editor
+    /// closed; the editor opens again at the end of the cell for the next key.
+    void TypeAndCompareClosed(WatchedTable& table, int row, int col, std::u16string_view text)
+    {
+        for (char16_t ch : text) {
+            SCOPED_TRACE(::testing::Message() << "closed, after typing up to '" << static_cast<char>(ch) << "'");
+            Driver.Type(std::u16string(1, ch));
+            const TQXTableCellData* cell = table.GetCells(row, col);
+            const std::string partial = Geometry(*Editor, table, cell);
+            table.DestroyInplace(true);
+            table.Changed();
+            Editor->Reformat();
+            ASSERT_EQ(partial, Geometry(*Editor, table, cell));
+            table.EditCell(row, col);
+            ASSERT_NE(table.InplaceEditor(), nullptr);
+            Driver.Press(fw::vk::End, {fw::ssCtrl});
+        }
+    }
 };
 
 TEST_F(TableTypingLayoutTest, EveryKeyLaysTheTableOutAsAFullLayout)
@@ -203,6 +248,14 @@ TEST_F(TableTypingLayoutTest, EveryKeyLaysTheTableOutAsAFullLayout)
         EXPECT_EQ(someWhole, c.SomeWhole);
         table.DestroyInplace(true);
         Editor->Clear();
+        if (c.AgainstClosed) {
+            WatchedTable& again = Insert(c);
+            again.EditCell(c.Row, c.Col);
+            Driver.Press(fw::vk::End, {fw::ssCtrl});
+            TypeAndCompareClosed(again, c.Row, c.Col, c.Typed);
+            again.DestroyInplace(true);
+            Editor->Clear();
+        }
     }
 }
 

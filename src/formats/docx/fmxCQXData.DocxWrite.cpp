@@ -22,6 +22,9 @@
 #include "style/fmxQXStyle.Templates.h"
 #include "style/fmxQXStyle.h"
 
+#include <map>
+#include <tuple>
+
 namespace folian {
 
 namespace {
@@ -73,6 +76,16 @@ struct DocXDocWriter {
     fw::ByteView direction; ///< "ltr", "rtl" or empty.
     int startItem = -1, endItem = -1, startOffs = 0, endOffs = 0;
 
+    /// What a text style contributes to a run's properties, and the properties it found modified. Both
+    /// depend only on the style, the template of the run's paragraph and whether the font is a symbol
+    /// font, and runs of a document repeat a few of them.
+    struct StyleRunProps {
+        TQXAnsiString Code;
+        TQXFontInfoProperties Modified;
+    };
+    using StyleRunPropsKey = std::tuple<int, const TQXStyleTemplate*, bool>;
+    std::map<StyleRunPropsKey, StyleRunProps> styleRunProps;
+
     void Write(fw::ByteView s) { stream.WriteBytes(s); }
     TQXDataRootEvents* Events() { return doc.GetRootEvents(); }
     TQXAnsiString ExtraCode(TQXDocXSaveArea area, fw::TObject* obj, int index1, int index2)
@@ -91,6 +104,7 @@ struct DocXDocWriter {
     // Runs
     int ResolveStyle(TCustomQXItemInfo* item);
     TQXAnsiString GetRunProps(int styleNo, int itemNo, bool symbolCharset, fw::ByteView prefix);
+    const StyleRunProps& GetStyleRunProps(int styleNo, int itemNo, bool symbolCharset);
     void SaveTextItem(int itemNo, int styleNo);
     void SaveNonTextItem(int itemNo);
     TQXUnicodeString TextOf(int itemNo);
@@ -209,30 +223,43 @@ int DocXDocWriter::ResolveStyle(TCustomQXItemInfo* item)
     return styleNo < style.TextStyles()->Count() ? styleNo : (styleNo >= 0 ? 0 : styleNo);
 }
 
+const DocXDocWriter::StyleRunProps& DocXDocWriter::GetStyleRunProps(int styleNo, int itemNo, bool symbolCharset)
+{
+    TFontInfo& textStyle = *style.TextStyles()->Items(styleNo);
+    TQXStyleTemplate* paraTemplate = nullptr;
+    if (useTemplates && itemNo >= 0) {
+        const int paraNo = doc.GetItem(itemNo)->ParaNo;
+        if (paraNo >= 0 && paraNo < style.ParaStyles()->Count())
+            paraTemplate = style.StyleTemplates()->FindItemById(style.ParaStyles()->Items(paraNo)->StyleTemplateId);
+    }
+    const auto [found, added] = styleRunProps.try_emplace({styleNo, paraTemplate, symbolCharset});
+    StyleRunProps& entry = found->second;
+    if (!added) {
+        textStyle.ModifiedProperties = entry.Modified;
+        return entry;
+    }
+    if (useTemplates) {
+        TQXStyleTemplateCollection& templates = *style.StyleTemplates();
+        TQXStyleTemplate* t = templates.FindItemById(textStyle.StyleTemplateId);
+        if (t)
+            entry.Code += fw::Format("<w:rStyle w:val=\"c%d\"/>", templates.FindById(t->Id()));
+        UpdateModifiedTextStyleProperties(t, textStyle, paraTemplate);
+    } else
+        textStyle.ModifiedProperties = textStyle.CalculateModifiedProperties2(QXAllFontInfoProperties);
+    entry.Modified = textStyle.ModifiedProperties;
+    TQXFontInfoProperties props = textStyle.ModifiedProperties;
+    if (symbolCharset)
+        props.Exclude(qxfiFontName);
+    entry.Code += textStyle.GetOOXMLStr(style, props);
+    return entry;
+}
+
 TQXAnsiString DocXDocWriter::GetRunProps(int styleNo, int itemNo, bool symbolCharset, fw::ByteView prefix)
 {
     TQXAnsiString s(prefix);
     if (styleNo >= 0) {
-        TFontInfo& textStyle = *style.TextStyles()->Items(styleNo);
-        if (useTemplates) {
-            TQXStyleTemplateCollection& templates = *style.StyleTemplates();
-            TQXStyleTemplate* t = templates.FindItemById(textStyle.StyleTemplateId);
-            if (t)
-                s += fw::Format("<w:rStyle w:val=\"c%d\"/>", templates.FindById(t->Id()));
-            TQXStyleTemplate* paraTemplate = nullptr;
-            if (itemNo >= 0) {
-                const int paraNo = doc.GetItem(itemNo)->ParaNo;
-                if (paraNo >= 0 && paraNo < style.ParaStyles()->Count())
-                    paraTemplate = templates.FindItemById(style.ParaStyles()->Items(paraNo)->StyleTemplateId);
-            }
-            UpdateModifiedTextStyleProperties(t, textStyle, paraTemplate);
-        } else
-            textStyle.ModifiedProperties = textStyle.CalculateModifiedProperties2(QXAllFontInfoProperties);
-        TQXFontInfoProperties props = textStyle.ModifiedProperties;
-        if (symbolCharset)
-            props.Exclude(qxfiFontName);
-        s += textStyle.GetOOXMLStr(style, props);
-        s += ExtraCode(qx_docxs_TextStyle, &textStyle, styleNo, -1);
+        s += GetStyleRunProps(styleNo, itemNo, symbolCharset).Code;
+        s += ExtraCode(qx_docxs_TextStyle, style.TextStyles()->Items(styleNo), styleNo, -1);
         if (hiddenParent || (itemNo >= 0 && doc.IsHiddenItem(itemNo)))
             s += "<w:vanish/>";
     }

@@ -14,6 +14,7 @@
 #include "style/fmxQXStyle.ListStyles.h"
 #include "style/fmxQXStyle.h"
 
+#include <algorithm>
 #include <array>
 
 namespace folian {
@@ -129,27 +130,39 @@ void TQXHTMLLoader::AssignListLevelMarker(
     }
 }
 
-TQXStyleLength TQXHTMLLoader::GetListIndent(TQXTagInfo* tagInfo)
+TQXStyleLength TQXHTMLLoader::GetListIndent(TQXTagInfo* tagInfo, TQXStyleLength* enclosingEdge)
 {
     TQXTagInfoStack& context = FReader->Context();
     auto isList = [](const TQXTagInfo* tag) { return tag && (tag->TagName() == u"ul" || tag->TagName() == u"ol"); };
+    auto limited = [](std::int64_t v) {
+        return static_cast<TQXStyleLength>(std::clamp<std::int64_t>(v, -QXMaxHTMLLength, QXMaxHTMLLength));
+    };
+    if (enclosingEdge)
+        *enclosingEdge = 0;
     TQXTagInfo* start = tagInfo ? tagInfo : context.Last();
     const TQXUnicodeString& name = start ? start->TagName() : TQXUnicodeString();
     if (!start || name == u"body" || name == u"td" || name == u"th" || name == u"caption")
         return 0;
     const bool rtl = CurrentStyle().Direction == htmldRTL;
     std::int64_t total = 0;
+    std::int64_t outside = 0;
     bool block = false;
+    bool pastList = false;
     TQXHTMLStylesInfo* style = &CurrentStyle();
     // The element (not yet on the stack) first, then the open elements out to the list container.
     auto add = [&](TQXTagInfo& tag, TQXHTMLStylesInfo& levelStyle) {
         block = block || tag.IsBlock() || isList(&tag);
-        if (!block)
-            return;
-        const double fontSize = GetFontSizeDouble(levelStyle, FProperties->FontSizePrecision());
-        const TQXHTMLBox padding = GetPadding(levelStyle, fontSize, *FQXStyle);
-        const TQXHTMLBox margins = GetMargins(levelStyle, fontSize, *FQXStyle);
-        total += rtl ? std::int64_t{padding.Right} + margins.Right : std::int64_t{padding.Left} + margins.Left;
+        if (block) {
+            const double fontSize = GetFontSizeDouble(levelStyle, FProperties->FontSizePrecision());
+            const TQXHTMLBox padding = GetPadding(levelStyle, fontSize, *FQXStyle);
+            const TQXHTMLBox margins = GetMargins(levelStyle, fontSize, *FQXStyle);
+            const std::int64_t side
+                = rtl ? std::int64_t{padding.Right} + margins.Right : std::int64_t{padding.Left} + margins.Left;
+            total += side;
+            if (pastList)
+                outside += side;
+        }
+        pastList = pastList || isList(&tag);
     };
     bool stop = false;
     if (tagInfo && context.Last() != tagInfo) {
@@ -164,7 +177,9 @@ TQXStyleLength TQXHTMLLoader::GetListIndent(TQXTagInfo* tagInfo)
         add(tag, *style);
         style = style->Parent();
     }
-    return static_cast<TQXStyleLength>(std::clamp<std::int64_t>(total, -QXMaxHTMLLength, QXMaxHTMLLength));
+    if (enclosingEdge)
+        *enclosingEdge = limited(outside);
+    return limited(total);
 }
 
 void TQXHTMLLoader::AssignListLevel(TQXTagInfo* tagInfo, TQXListLevel& level, int levelIndex)
@@ -172,7 +187,8 @@ void TQXHTMLLoader::AssignListLevel(TQXTagInfo* tagInfo, TQXListLevel& level, in
     TQXHTMLStylesInfo& style = CurrentStyle();
     const double fontSize = GetFontSizeDouble(style, FProperties->FontSizePrecision());
     AssignListLevelMarker(style, level, levelIndex, fontSize);
-    level.LeftIndent = GetListIndent(tagInfo);
+    TQXStyleLength enclosingEdge = 0;
+    level.LeftIndent = GetListIndent(tagInfo, &enclosingEdge);
     const TQXStyleLength gap = FQXStyle->HTMLPixelsToUnits(
         static_cast<float>(QXDefaultLoadProperties != nullptr ? QXDefaultLoadProperties->ListMarkerIndentPix() : 24));
     TQXStyleLength textIndent = 0;
@@ -186,7 +202,12 @@ void TQXHTMLLoader::AssignListLevel(TQXTagInfo* tagInfo, TQXListLevel& level, in
         const TQXHTMLSize& side = style.Direction == htmldRTL ? style.PaddingRight() : style.PaddingLeft();
         if (!ConvertAbsSizeToQXSUnits(side, fontSize, *FQXStyle, padding))
             padding = 0;
-        level.MarkerIndent = level.LeftIndent - padding - gap;
+        // The gap is a default width for the marker: where the list leaves less room than that before the
+        // start of the box that holds it (the text area, or the enclosing list), the marker stands there
+        // instead of being cut off past the edge or drawn under the enclosing list's markers.
+        const TQXStyleLength markerBox = level.LeftIndent - padding;
+        level.MarkerIndent
+            = markerBox >= enclosingEdge ? std::max<TQXStyleLength>(markerBox - gap, enclosingEdge) : markerBox - gap;
         level.FirstIndent = textIndent;
     }
 }

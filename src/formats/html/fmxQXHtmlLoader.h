@@ -171,7 +171,9 @@ private:
     void AssignListLevel(TQXTagInfo* tagInfo, TQXListLevel& level, int levelIndex);
     void AssignListLevelMarker(TQXHTMLStylesInfo& style, TQXListLevel& level, int levelIndex, double fontSizeHalfPt);
     int GetQXListLevel(TQXTagInfo* listTag, TQXTagInfo* itemTag, int listStyleNo, int levelIndex);
-    TQXStyleLength GetListIndent(TQXTagInfo* tagInfo);
+    /// The left indent of a list level from `tagInfo` (an li, ul or ol) out to its container; `enclosingEdge`,
+    /// when given, receives the part of it that lies outside the innermost list: where that list's box begins.
+    TQXStyleLength GetListIndent(TQXTagInfo* tagInfo, TQXStyleLength* enclosingEdge = nullptr);
 
     // Tables (fmxQXHtmlLoader.Tables.cpp)
     void TagTableHandler(TQXHTMLReader* sender, TQXTagInfo* tagInfo);

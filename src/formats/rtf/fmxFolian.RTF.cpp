@@ -136,14 +136,8 @@ bool TCustomFolian::SaveRTF(const TQXUnicodeString& fileName, bool selectionOnly
     TQXDataRootProperties* props = RootProperties();
     if (!props || !props->RTFOptions.Has(qxrtfSaveHeaderFooter) || selectionOnly || !props->HasHeaderOrFooter())
         return FQXData->SaveRTF(fileName, selectionOnly, FColor, FBackgroundProperties.get());
-    try {
-        fw::TFileStream stream(fileName, fw::fmCreate);
-        const bool saved = SaveRTFWithHeadersAndFooters(stream, &fileName);
-        stream.Close();
-        return saved;
-    } catch (...) {
-        return false;
-    }
+    return QXSaveRTFFile(
+        fileName, [&](fw::TStream& stream) { return SaveRTFWithHeadersAndFooters(stream, &fileName); });
 }
 
 bool TCustomFolian::SaveRTFWithHeadersAndFooters(fw::TStream& stream, const TQXUnicodeString* fileName)

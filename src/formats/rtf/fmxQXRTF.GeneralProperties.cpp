@@ -1,6 +1,7 @@
 #include "formats/rtf/fmxQXRTF.Reader.h"
 
 #include "formats/rtf/fmxQXRTF.PropertyValues.h"
+#include "formats/rtf/fmxQXRTFProps.Lists.h"
 
 namespace folian {
 
@@ -325,7 +326,8 @@ void TQXRTFReader::ApplyParaProp(TRTFIPROP iprop, std::int64_t value, bool& hand
         para().ListOverrideIndex = ListOverrideTable().FindListOverride(v);
         break;
     case ipropLevel:
-        para().ListLevel = v;
+        // A list has nine levels; a level past them would give a marker that no list style describes.
+        para().ListLevel = std::clamp(v, 0, QXRTFMaxListLevels - 1);
         break;
     case ipropNoTableEv:
         para().NoTableEv = true;

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 namespace folian {
 
@@ -52,6 +53,34 @@ void GetBorderColors(const TQXRTFParaBorder& border, fw::TAlphaColor& color1, fw
 }
 
 } // namespace
+
+/// How the bordered sides of a table's rows or of its cells are drawn. Inset and outset sides in the automatic
+/// colour (black) are three-dimensional borders in the table's own shading, not black lines.
+struct TQXRTFBorderKinds {
+    int Sides = 0;
+    int Inset = 0;
+    int Outset = 0;
+
+    void Count(const TQXRTFParaBorder& border, TQXRTFSide side)
+    {
+        const TQXRTFBorderSide& s = *border.FindSide(side);
+        ++Sides;
+        if (s.Color != QXRTFBlack)
+            return;
+        if (s.BorderType == rtf_brdr_Inset)
+            ++Inset;
+        else if (s.BorderType == rtf_brdr_Outset)
+            ++Outset;
+    }
+    /// `qxtbLowered` or `qxtbRaised` when every side is an automatic inset or outset one and one kind is
+    /// the more frequent; empty otherwise.
+    std::optional<TQXTableBorderStyle> Shaded() const
+    {
+        if (Sides == 0 || Inset + Outset != Sides || Inset == Outset)
+            return std::nullopt;
+        return Inset > Outset ? qxtbLowered : qxtbRaised;
+    }
+};
 
 /// One cell of the light grid; the grid holds the index of the covering cell at every position.
 struct TQXRTFGridCell {
@@ -102,6 +131,7 @@ struct TQXRTFTableBuild {
     bool UseHSpacing = false, UseCellVSpacing = false, UseBorderVSpacing = false, UsePrevBottomSpacing = false;
     bool Word2000 = false, CellFlatBorder = true, FolianSpecial = false, RowFinished = false, IsLastRow = false;
     bool Hidden = true, PageBreakBefore = false;
+    TQXRTFBorderKinds RowBorderKinds, CellBorderKinds;
 
     // Saved context
     TCustomQXData* PrevQXData = nullptr;
@@ -477,6 +507,7 @@ void TQXRTFRowPlacement::GatherStatistics()
     // Borders and padding
     for (TQXRTFSide side : {rtf_side_Left, rtf_side_Top, rtf_side_Right, rtf_side_Bottom}) {
         if (HasBorder(rp.Border(), side)) {
+            ti.RowBorderKinds.Count(rp.Border(), side);
             ti.BorderWidthEMU += BorderWidthEMU(rp.Border(), side);
             ++ti.BorderCount;
         }
@@ -545,6 +576,7 @@ void TQXRTFRowPlacement::AssignCellProperties(int cellIndex, const TQXRTFCellPro
         cell.Visible[side] = has;
         if (!has)
             continue;
+        ti.CellBorderKinds.Count(cp.Border(), side);
         if (IsOutermostSide(side, c1, c2)) {
             ti.OutermostWidthEMU[side] += BorderWidthEMU(cp.Border(), side);
             ++ti.OutermostCount[side];
@@ -644,6 +676,7 @@ void TQXRTFRowPlacement::MergeWithCellAbove(const TQXRTFCellProperties& cp, int 
         return;
     // The merged cell's bottom border is the bottom border of the cell above now.
     if (HasBorder(cp.Border(), rtf_side_Bottom)) {
+        ti.CellBorderKinds.Count(cp.Border(), rtf_side_Bottom);
         ti.OutermostWidthEMU[rtf_side_Bottom] += BorderWidthEMU(cp.Border(), rtf_side_Bottom);
         ++ti.OutermostCount[rtf_side_Bottom];
     }
@@ -860,6 +893,12 @@ void TQXRTFReaderProperties::FinalizeTable(TQXRTFTableBuild& ti)
         t.SetCellBorderStyle(qxtbColor);
     if (t.GetColor(qxtcBorderColor) == t.GetColor(qxtcBorderLightColor))
         t.SetBorderStyle(qxtbColor);
+    // A frame that no row names comes from the outer cells' sides, and is drawn as they are.
+    const TQXRTFBorderKinds& frameKinds = ti.RowBorderKinds.Sides > 0 ? ti.RowBorderKinds : ti.CellBorderKinds;
+    if (auto shaded = frameKinds.Shaded())
+        t.SetBorderStyle(*shaded);
+    if (auto shaded = ti.CellBorderKinds.Shaded())
+        t.SetCellBorderStyle(*shaded);
 
     SettleCellBorderColor(ti);
 

@@ -847,21 +847,30 @@ bool TCustomQXData::SaveRTFToStream(fw::TStream& stream, bool selectionOnly, int
     return result;
 }
 
-bool TCustomQXData::SaveRTF(
-    const TQXUnicodeString& fileName, bool selectionOnly, fw::TAlphaColor color, TQXBackgroundProperties* background)
+bool QXSaveRTFFile(const TQXUnicodeString& fileName, const std::function<bool(fw::TStream&)>& write)
 {
     try {
-        fw::TFileStream stream(fileName, fw::fmCreate);
-        TQXRTFSavingData data;
-        std::filesystem::path dir = std::filesystem::path(fileName).parent_path();
-        data.Path = dir.empty() ? TQXUnicodeString() : (dir / "").u16string();
-        const bool saved = SaveRTFToStream(stream, selectionOnly, 0, color, background, data, qxrtfdtMain, true, false,
-            nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-        stream.Close();
+        fw::TFileStream file(std::filesystem::path(fileName), fw::fmCreate);
+        fw::TMemoryStream buffer;
+        const bool saved = write(buffer);
+        file.WriteBuffer(buffer.Memory(), buffer.Size());
+        file.Close();
         return saved;
     } catch (...) {
         return false;
     }
+}
+
+bool TCustomQXData::SaveRTF(
+    const TQXUnicodeString& fileName, bool selectionOnly, fw::TAlphaColor color, TQXBackgroundProperties* background)
+{
+    return QXSaveRTFFile(fileName, [&](fw::TStream& stream) {
+        TQXRTFSavingData data;
+        std::filesystem::path dir = std::filesystem::path(fileName).parent_path();
+        data.Path = dir.empty() ? TQXUnicodeString() : (dir / "").u16string();
+        return SaveRTFToStream(stream, selectionOnly, 0, color, background, data, qxrtfdtMain, true, false, nullptr,
+            nullptr, nullptr, nullptr, nullptr, nullptr);
+    });
 }
 
 bool TCustomQXData::ShouldSaveTextToRTF(int styleNo)

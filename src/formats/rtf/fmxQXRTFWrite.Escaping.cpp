@@ -102,6 +102,11 @@ const TQXAnsiString& AnsiOf(TQXCodePage codePage, char16_t c)
     return it->second;
 }
 
+constexpr bool IsPlainRTFChar(char16_t c)
+{
+    return c >= 0x20 && c < 0x7F && c != u'\\' && c != u'{' && c != u'}' && c != u'"';
+}
+
 void AppendUc(TQXAnsiString& out, int n)
 {
     out += "\\uc";
@@ -129,7 +134,22 @@ void QXAppendUnicodeRTFStr(TQXAnsiString& out, fw::UnicodeView s, TQXCodePage co
     int ansiLen = defAnsiLen;
     if (forceSaveAnsi)
         saveAnsi = true;
-    for (char16_t c : s) {
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        // Printable ASCII other than the control characters of RTF and the quote stands for itself whatever
+        // the options; a stretch of it is copied at once.
+        std::size_t plainEnd = i;
+        while (plainEnd < s.size() && IsPlainRTFChar(s[plainEnd]))
+            ++plainEnd;
+        if (plainEnd > i) {
+            const std::size_t at = out.size();
+            out.resize(at + (plainEnd - i));
+            for (std::size_t k = i; k < plainEnd; ++k)
+                out[at + (k - i)] = static_cast<char>(s[k]);
+            i = plainEnd;
+            if (i == s.size())
+                break;
+        }
+        const char16_t c = s[i];
         if (c >= 1 && c <= 127) {
             if (!specialCode && c == u'\\' && doubleBSlashes)
                 out += "\\\\\\\\";

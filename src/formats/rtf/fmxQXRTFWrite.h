@@ -14,6 +14,7 @@
 #include "foundation/fmxQXStyleTypes.h"
 #include "foundation/fmxQXTypes.h"
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -152,6 +153,11 @@ void QXSettleTemplateTextStyles(TCustomQXData* doc);
 /// Lays a table out when it has no current layout, for the width of the document that holds it (600
 /// without one), so that the writers of RTF and DOCX have its column and cell widths (fmxQXTable.Rtf.cpp).
 void QXPrepareTableLayout(TQXTableItemInfo& table, TQXStyle& style);
+
+/// Creates the file `fileName` and lets `write` fill it. The writer emits many small pieces, so they are
+/// gathered in memory and reach the file in one transfer. Answers what `write` answers, false when the file
+/// cannot be created or written; an exception from `write` leaves the file empty and answers false.
+bool QXSaveRTFFile(const TQXUnicodeString& fileName, const std::function<bool(fw::TStream&)>& write);
 
 // ---- List overrides (fmxQXRTFWrite.Lists.cpp) ----
 

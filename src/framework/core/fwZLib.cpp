@@ -1,8 +1,13 @@
 #include "framework/core/fwZLib.h"
 
+#include "framework/core/fwScopeGuard.h"
+
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace fw {
@@ -48,7 +53,86 @@ std::string ZMessage(const z_stream& z, int code)
     return zError(code);
 }
 
+constexpr std::size_t DeflateBlock = std::size_t{1} << 20;
+constexpr std::size_t DictionarySize = std::size_t{1} << 15;
+constexpr unsigned MaxDeflateThreads = 4;
+
+/// Deflates `data[start, end)` as one piece of a raw stream: primed with what precedes it, ended by a
+/// sync flush (byte-aligned, not final) unless it is the last piece.
+RawByteString DeflatePiece(ByteView data, std::size_t start, std::size_t end, int level)
+{
+    z_stream z{};
+    if (const int result = deflateInit2(&z, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY); result != Z_OK)
+        throw EWriteError("Cannot start compression: " + ZMessage(z, result));
+    const ScopeGuard release([&] { deflateEnd(&z); });
+    const auto* bytes = reinterpret_cast<const Bytef*>(data.data());
+    if (start > 0) {
+        const std::size_t dictionary = std::min(start, DictionarySize);
+        deflateSetDictionary(&z, bytes + start - dictionary, static_cast<uInt>(dictionary));
+    }
+    const bool last = end == data.size();
+    RawByteString out(deflateBound(&z, static_cast<uLong>(end - start)) + 64, '\0');
+    z.next_in = const_cast<Bytef*>(bytes + start);
+    z.avail_in = static_cast<uInt>(end - start);
+    std::size_t produced = 0;
+    for (;;) {
+        if (produced == out.size())
+            out.resize(out.size() * 2);
+        z.next_out = reinterpret_cast<Bytef*>(out.data() + produced);
+        z.avail_out = static_cast<uInt>(out.size() - produced);
+        const int result = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
+        if (result == Z_STREAM_ERROR)
+            throw EWriteError("Compression error: " + ZMessage(z, result));
+        produced = out.size() - z.avail_out;
+        if (last ? result == Z_STREAM_END : (z.avail_in == 0 && z.avail_out > 0))
+            break;
+    }
+    out.resize(produced);
+    return out;
+}
+
 } // namespace
+
+RawByteString DeflateRaw(ByteView data, TZCompressionLevel level)
+{
+    const std::size_t blocks = std::max<std::size_t>(1, (data.size() + DeflateBlock - 1) / DeflateBlock);
+    std::vector<RawByteString> pieces(blocks);
+    std::vector<std::string> errors(blocks);
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < blocks; i = next++) {
+            try {
+                pieces[i]
+                    = DeflatePiece(data, i * DeflateBlock, std::min(data.size(), (i + 1) * DeflateBlock), Level(level));
+            } catch (const std::exception& e) {
+                errors[i] = e.what();
+            }
+        }
+    };
+    const unsigned threads = std::min<unsigned>(
+        {MaxDeflateThreads, std::max(1U, std::thread::hardware_concurrency()), static_cast<unsigned>(blocks)});
+    std::vector<std::thread> helpers;
+    try {
+        for (unsigned t = 1; t < threads; ++t)
+            helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+        // No more threads to be had: those started and this one share the blocks.
+    }
+    work();
+    for (std::thread& helper : helpers)
+        helper.join();
+    RawByteString result;
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < blocks; ++i) {
+        if (!errors[i].empty())
+            throw EWriteError(errors[i]);
+        total += pieces[i].size();
+    }
+    result.reserve(total);
+    for (const RawByteString& piece : pieces)
+        result += piece;
+    return result;
+}
 
 // TCompressionStream
 

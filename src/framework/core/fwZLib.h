@@ -48,6 +48,12 @@ private:
     std::unique_ptr<State> F;
 };
 
+/// Deflates `data` into one raw deflate stream (the framing of ZIP entries). Data of more than a block
+/// (1 MiB) are cut into blocks that are deflated side by side on a few threads, each primed with the
+/// 32 KiB before it so that matches reach across the cut, and the blocks are joined at byte boundaries:
+/// any inflater reads the result as one stream. Raises EWriteError when zlib fails.
+RawByteString DeflateRaw(ByteView data, TZCompressionLevel level);
+
 /// Inflates the data that `source` holds from its position when the stream is made. Reading past the end
 /// of the compressed data returns a short count; once the data end, the source is left just after them.
 /// Corrupt data, or a source that ends before the data do, raise EReadError, as does output that would

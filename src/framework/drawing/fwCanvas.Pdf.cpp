@@ -109,6 +109,15 @@ cairo_surface_t* CreatePageRecording(TSizeF pageSize)
     return cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
 }
 
+/// Keeps the failure of a context that stopped drawing, so that finishing reports the document: what
+/// came after the failure is missing from it.
+void NoteContextFailure(cairo_t* cr, std::string& failure)
+{
+    const cairo_status_t status = cairo_status(cr);
+    if (status != CAIRO_STATUS_SUCCESS && failure.empty())
+        failure = std::string("drawing stopped: ") + cairo_status_to_string(status);
+}
+
 cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length)
 {
     static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
@@ -160,6 +169,7 @@ void TPdfCanvas::NewPage(std::optional<TSizeF> pageSize)
 {
     if (FFinished)
         return;
+    NoteContextFailure(Context(), FSink->Failure);
     if (FRecording)
         FlushRecordedPage(true);
     else
@@ -182,6 +192,7 @@ void TPdfCanvas::Finish()
     if (FFinished)
         return;
     FFinished = true;
+    NoteContextFailure(Context(), FSink->Failure);
     // The last page is shown by finishing the document, as without pictures.
     if (FRecording)
         FlushRecordedPage(false);

@@ -511,24 +511,28 @@ void TCanvas::DrawArc(TPointF center, TPointF radius, float startAngle, float sw
 void TCanvas::DrawBitmap(const TBitmap& bitmap, const TRectF& source, const TRectF& dest, float opacity, bool highSpeed)
 {
     const TRectF src = source.Intersect({0, 0, float(bitmap.Width()), float(bitmap.Height())});
-    if (src.IsEmpty() || dest.IsEmpty() || opacity <= 0 || FCollapsed)
+    // A context in error draws nothing more.
+    if (src.IsEmpty() || dest.IsEmpty() || opacity <= 0 || FCollapsed || cairo_status(FContext) != CAIRO_STATUS_SUCCESS)
         return;
     cairo_surface_t* whole = bitmap.Surface();
     cairo_surface_mark_dirty(whole);
     // A part of its own, so that smooth scaling does not pull in pixels from outside the source.
     cairo_surface_t* part = cairo_surface_create_for_rectangle(whole, src.Left, src.Top, src.Width(), src.Height());
+    // The pattern is ours rather than the context's source: asked for its source, a context that one of the
+    // calls below put in error answers a new pattern that nobody frees.
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(part);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(pattern, highSpeed ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
     cairo_save(FContext);
     cairo_new_path(FContext);
     cairo_rectangle(FContext, dest.Left, dest.Top, dest.Width(), dest.Height());
     cairo_clip(FContext);
     cairo_translate(FContext, dest.Left, dest.Top);
     cairo_scale(FContext, dest.Width() / src.Width(), dest.Height() / src.Height());
-    cairo_set_source_surface(FContext, part, 0, 0);
-    cairo_pattern_t* pattern = cairo_get_source(FContext);
-    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-    cairo_pattern_set_filter(pattern, highSpeed ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
+    cairo_set_source(FContext, pattern);
     cairo_paint_with_alpha(FContext, std::min(opacity, 1.0f));
     cairo_restore(FContext);
+    cairo_pattern_destroy(pattern);
     cairo_surface_destroy(part);
 }
 

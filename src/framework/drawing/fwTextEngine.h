@@ -199,6 +199,9 @@ struct TShapedLine {
     ~TShapedLine();
 
     bool Assembled = false;
+    /// Assembled, and a piece of the line would be assembled too: the face shapes text of no script, and
+    /// a piece of blanks alone, itself.
+    bool PiecesAssemble = false;
     bool RightToLeftRuns = false;
     bool Monotone = true; ///< All glyphs in one direction: ranges are one box each.
     int Length = 0; ///< UTF-16 units.

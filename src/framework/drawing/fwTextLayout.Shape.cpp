@@ -673,6 +673,7 @@ std::unique_ptr<TShapedLine> Assemble(UnicodeView text, TFontFace& face)
     }
     line->Width = Saturate(x);
     line->FarEnd = line->Width;
+    line->PiecesAssemble = face.Analysis(fscCommon) && face.Covers(U' ');
     return line;
 }
 

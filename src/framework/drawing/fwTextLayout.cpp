@@ -6,6 +6,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -39,10 +40,31 @@ int Before(const TShapedLine& line, int offset)
     return offset;
 }
 
+/// The text kept with the glyphs for copying out of a PDF document, with every noncharacter (U+FDD0 to
+/// U+FDEF, and the last two code points of each plane) made U+FFFD, or U+xFFFD in its own plane: the PDF
+/// surface refuses such text and stops drawing for good. Each replacement is as long as what it replaces,
+/// so the glyphs' clusters keep their bytes; the glyphs themselves are unchanged.
+std::string ExtractableUtf8(std::string utf8)
+{
+    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(utf8[i]); };
+    for (std::size_t i = 0; i + 2 < utf8.size(); ++i) {
+        if (byte(i) == 0xEF && byte(i + 1) == 0xB7 && byte(i + 2) >= 0x90 && byte(i + 2) <= 0xAF) {
+            utf8[i + 1] = char(0xBF); // U+FDD0..U+FDEF
+            utf8[i + 2] = char(0xBD);
+        } else if (byte(i) == 0xEF && byte(i + 1) == 0xBF && byte(i + 2) >= 0xBE) {
+            utf8[i + 2] = char(0xBD); // U+FFFE, U+FFFF
+        } else if (i + 3 < utf8.size() && byte(i) >= 0xF0 && (byte(i + 1) & 0x0F) == 0x0F && byte(i + 2) == 0xBF
+            && byte(i + 3) >= 0xBE) {
+            utf8[i + 3] = char(0xBD); // U+xFFFE, U+xFFFF
+        }
+    }
+    return utf8;
+}
+
 /// Shows the glyphs of an assembled line through Pango, unit after unit, as one item of its analysis.
 void ShowAssembledByPango(cairo_t* cr, const TShapedLine& line, UnicodeView text)
 {
-    const std::string utf8 = drawing::ToUtf8(text, nullptr);
+    const std::string utf8 = ExtractableUtf8(drawing::ToUtf8(text, nullptr));
     std::size_t total = 0;
     for (const auto& unit : line.Units)
         total += std::size_t(unit.Shape->GlyphCount);
@@ -110,6 +132,31 @@ bool ShowAssembledByCairo(cairo_t* cr, const TShapedLine& line)
     cairo_set_scaled_font(cr, font);
     cairo_show_glyphs(cr, glyphs.data(), int(glyphs.size()));
     return true;
+}
+
+/// Shows a line that Pango laid out, run after run from the current point, as Pango's renderer does, but
+/// with the text kept for copying made safe for a PDF document.
+void ShowLayoutLine(cairo_t* cr, PangoLayout* layout, PangoLayoutLine* pl)
+{
+    if (!cairo_surface_has_show_text_glyphs(cairo_get_target(cr))) {
+        pango_cairo_show_layout_line(cr, pl);
+        return;
+    }
+    const char* text = pango_layout_get_text(layout);
+    const std::string safe = ExtractableUtf8(text);
+    if (safe == text) {
+        pango_cairo_show_layout_line(cr, pl);
+        return;
+    }
+    double x = 0;
+    double y = 0;
+    cairo_get_current_point(cr, &x, &y);
+    for (GSList* run = pl->runs; run; run = run->next) {
+        auto* item = static_cast<PangoGlyphItem*>(run->data);
+        cairo_move_to(cr, x, y);
+        pango_cairo_show_glyph_item(cr, safe.c_str(), item);
+        x += Units(pango_glyph_string_get_width(item->glyphs));
+    }
 }
 
 /// Shows the glyphs of an assembled line, unit after unit, as one item of its analysis.
@@ -259,6 +306,52 @@ float TTextLayout::RangeWidth(int pos, int length) const
     return from < to ? Units(std::int64_t(line.Prefix[std::size_t(to)]) - line.Prefix[std::size_t(from)]) : 0;
 }
 
+std::optional<float> TTextLayout::PieceWidth(int start, int bound, int length) const
+{
+    const TShapedLine& line = Shaped();
+    const int n = line.Length;
+    if (!line.Assembled || !line.PiecesAssemble || !line.Cursor.empty() || FRightToLeft || start < 0 || bound <= 0
+        || length < 0 || length > bound || bound > n - start || line.Units.empty())
+        return std::nullopt;
+    if (length == 0)
+        return 0.f;
+    const std::vector<TShapedLine::TUnit>& units = line.Units;
+    // The unit that holds the offset, or ends at it when it is the text's end.
+    auto unitAt = [&](int at) {
+        return std::upper_bound(units.begin(), units.end(), at, [](int k, const TShapedLine::TUnit& u) {
+            return k < u.Start;
+        }) - 1;
+    };
+    auto x = [&](int at) {
+        const auto unit = unitAt(at);
+        return unit->X + unit->Shape->Edges()[at - unit->Start];
+    };
+    const UnicodeView text = FText;
+    const auto first = unitAt(start);
+    std::int64_t from = first->X;
+    if (first->Start != start) {
+        // The piece's first word is this line's unit without its blank: the same glyphs when nothing is
+        // carried across that blank.
+        const drawing::TWordShape& shape = *first->Shape;
+        if (start != first->Start + 1 || text[std::size_t(first->Start)] != u' ' || text[std::size_t(start)] == u' '
+            || !shape.LeadCut || !shape.OneUnitClusters)
+            return std::nullopt;
+        from += shape.Edges()[1];
+    }
+    const int end = start + bound;
+    if (end < n) {
+        // The piece ends with a lone blank, which this line has at the start of the unit after it.
+        if (text[std::size_t(end) - 1] != u' ')
+            return std::nullopt;
+        const auto last = unitAt(end - 1);
+        const drawing::TWordShape& shape = *last->Shape;
+        if (last->Start != end - 1 || !(shape.Length == 1 ? shape.TailCut : shape.LeadCut))
+            return std::nullopt;
+    }
+    const std::int64_t to = x(start + length);
+    return Units(std::clamp<std::int64_t>(to - from, INT_MIN, INT_MAX)) - Units(0);
+}
+
 float TTextLayout::PrefixWidth(int length) const
 {
     const TShapedLine& line = Shaped();
@@ -368,7 +461,7 @@ void TTextLayout::Draw(TCanvas& canvas, float opacity) const
         ShowAssembled(cr, line, FText);
     } else if (line.Layout) {
         if (PangoLayoutLine* pl = pango_layout_get_line_readonly(line.Layout, 0))
-            pango_cairo_show_layout_line(cr, pl);
+            ShowLayoutLine(cr, line.Layout, pl);
     }
     const TFontMetrics& m = FFont.Metrics();
     cairo_new_path(cr);

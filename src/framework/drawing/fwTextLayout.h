@@ -22,6 +22,7 @@
 #include "framework/drawing/fwGeometry.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace fw {
@@ -87,6 +88,12 @@ public:
     float PrefixWidth(int length) const;
     /// The width of the glyphs of the range (the sum of `RegionForRange`).
     float RangeWidth(int pos, int length) const;
+    /// What `RangeWidth(0, length)` gives on a layout in the same settings of the text [start, start + bound)
+    /// of this one, at its place in a box that starts at 0, found from this line's shaped words without
+    /// shaping anything; nullopt when only such a layout can tell. It can tell for a line assembled from
+    /// words that holds no marks, when the piece begins at this text's start, at a blank or after one, and
+    /// ends at this text's end or after a blank.
+    std::optional<float> PieceWidth(int start, int bound, int length) const;
     /// The boxes covering the glyphs of the range, left to right, touching boxes merged. A range that
     /// bidirectional reordering splits gives several. An empty range gives none.
     std::vector<TRectF> RegionForRange(int pos, int length) const;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace tabulon::visuals {
 
@@ -123,29 +124,36 @@ void TQXReportBarVisualizer::GetGradientColors(fw::TAlphaColor& color1, fw::TAlp
         std::swap(color1, color2);
 }
 
-void TQXReportBarVisualizer::DisplayValue(const TQXVisualizerTarget& target, const fw::Variant& value)
+namespace {
+
+/// Where the bar may stand, in pixels: the box that the background fills, and the length that the range
+/// covers along the bar's direction.
+struct TBarBox {
+    fw::TRectF Box;
+    float Len = 0;
+    float HMargin = 0;
+    float VMargin = 0;
+};
+
+/// Where the bar begins and ends along its direction, in pixels from the box's start edge.
+struct TBarSpan {
+    float Offset = 0; ///< of the axis, where a bar of value 0 begins
+    float Length = 0;
+};
+
+/// Null when no bar fits.
+std::optional<TBarBox> MeasureBarBox(const TQXReportBarVisualizer& bar, const TQXVisualizerTarget& target)
 {
-    TQXVisualizerRange range{.MinV = 0, .MaxV = 100, .V = 100};
-    if (target.DrawingMode == qxrdmValue) {
-        const auto r = GetMMV(value, false, true);
-        if (!r)
-            return;
-        range = *r;
-    }
-    const double minV = range.MinV;
-    const double maxV = range.MaxV;
-    const double v = range.V;
-    const bool showAxis = AxisColor != 0 && AxisPosition != qxrbapSide && minV < 0;
-    const float hm = VisualizerX(target, HMargin);
-    const float vm = VisualizerY(target, VMargin);
-    const float mw = VisualizerY(target, MaxWidth);
-    const float ml = VisualizerY(target, MaxLength);
+    TBarBox result;
+    const float hm = result.HMargin = VisualizerX(target, bar.HMargin);
+    const float vm = result.VMargin = VisualizerY(target, bar.VMargin);
+    const float mw = VisualizerY(target, bar.MaxWidth);
+    const float ml = VisualizerY(target, bar.MaxLength);
     float w = std::max(1.0f, target.MinCellSize.Width - 2 * hm);
     float h = std::max(1.0f, target.MinCellSize.Height - 2 * vm);
-    const bool horizontal = IsHorizontal(BarDirection);
     float len = 0;
-    if (horizontal) {
-        if (FitWidth)
+    if (IsHorizontal(bar.BarDirection)) {
+        if (bar.FitWidth)
             h = target.Rect.Bottom - target.Rect.Top - 2 * vm;
         len = target.MinCellSize.Width - 2 * hm;
         if (mw > 0 && mw < h)
@@ -153,7 +161,7 @@ void TQXReportBarVisualizer::DisplayValue(const TQXVisualizerTarget& target, con
         if (ml > 0 && ml < w)
             w = ml;
     } else {
-        if (FitWidth)
+        if (bar.FitWidth)
             w = target.Rect.Right - target.Rect.Left - 2 * hm;
         len = target.MinCellSize.Height - 2 * vm;
         if (mw > 0 && mw < w)
@@ -163,17 +171,27 @@ void TQXReportBarVisualizer::DisplayValue(const TQXVisualizerTarget& target, con
     }
     if (ml > 0 && ml < len)
         len = ml;
-    if (AxisPosition != qxrbapSide)
+    if (bar.AxisPosition != qxrbapSide)
         len -= 1;
     if (len <= 0)
-        return;
-    const fw::TRectF box = GetVisualizerRect(target.Rect, w, h, hm, vm);
+        return std::nullopt;
+    result.Box = bar.GetVisualizerRect(target.Rect, w, h, hm, vm);
+    result.Len = len;
+    return result;
+}
 
+/// Null for a range of no extent.
+std::optional<TBarSpan> MeasureBarSpan(
+    TQXReportBarAxisPosition axisPosition, const TQXVisualizerRange& range, float len)
+{
+    const double minV = range.MinV;
+    const double maxV = range.MaxV;
+    const double v = range.V;
     double from = v >= 0 ? 0 : v;
     double to = v >= 0 ? v : 0;
     double span = 0;
     double offset = 0;
-    switch (AxisPosition) {
+    switch (axisPosition) {
     case qxrbapMiddle:
         span = 2 * std::max(std::abs(minV), std::abs(maxV));
         offset = len / 2.0;
@@ -197,8 +215,97 @@ void TQXReportBarVisualizer::DisplayValue(const TQXVisualizerTarget& target, con
         break;
     }
     if (!(span > 0))
-        return;
+        return std::nullopt;
     const double scale = len / span;
+    return TBarSpan{.Offset = float(offset), .Length = float(fw::Trunc((to - from) * scale))};
+}
+
+/// The bar's rectangle in `box`; unless the axis is at the side, past the axis line (`forward`: in the growth
+/// direction) or back across it.
+fw::TRectF BarRect(const TQXReportBarVisualizer& bar, const fw::TRectF& box, const TBarSpan& span, bool forward)
+{
+    const float barLen = span.Length;
+    const float off = span.Offset;
+    fw::TRectF rect = box;
+    switch (bar.BarDirection) {
+    case qxrbdRight:
+        rect.Left = box.Left + off;
+        rect.Right = rect.Left + barLen;
+        break;
+    case qxrbdLeft:
+        rect.Right = box.Right - off;
+        rect.Left = rect.Right - barLen;
+        break;
+    case qxrbdUp:
+        rect.Bottom = box.Bottom - off;
+        rect.Top = rect.Bottom - barLen;
+        break;
+    case qxrbdDown:
+        rect.Top = box.Top + off;
+        rect.Bottom = rect.Top + barLen;
+        break;
+    }
+    if (bar.AxisPosition == qxrbapSide)
+        return rect;
+    const float shift = forward ? 1.0f : -barLen;
+    switch (bar.BarDirection) {
+    case qxrbdRight:
+        return rect.Offset(shift, 0);
+    case qxrbdLeft:
+        return rect.Offset(-shift, 0);
+    case qxrbdUp:
+        return rect.Offset(0, -shift);
+    case qxrbdDown:
+        return rect.Offset(0, shift);
+    }
+    return rect;
+}
+
+/// The dashed axis across the box, reaching into the margins.
+void DrawBarAxis(const TQXReportBarVisualizer& bar, const TQXVisualizerTarget& target, TQXVisualizerDrawing& drawing,
+    const TBarBox& place, float off)
+{
+    TQXGraphicInterface& gi = drawing.GI();
+    TQXFMXCanvas* canvas = drawing.Canvas();
+    const fw::TRectF& box = place.Box;
+    const float hm = place.HMargin;
+    const float vm = place.VMargin;
+    const float width = target.PSaD ? QX_YToDevice(1.0f, *target.PSaD) : 1.0f;
+    gi.SetPen(canvas, bar.AxisColor, width, qxpsDash);
+    gi.SetBrush(canvas, 0, 0);
+    switch (bar.BarDirection) {
+    case qxrbdRight:
+        gi.Line(canvas, box.Left + off, box.Top - vm, box.Left + off, box.Bottom + vm);
+        break;
+    case qxrbdLeft:
+        gi.Line(canvas, box.Right - off - 1, box.Top - vm, box.Right - off - 1, box.Bottom + vm);
+        break;
+    case qxrbdUp:
+        gi.Line(canvas, box.Left - hm, box.Bottom - off - 1, box.Right + hm, box.Bottom - off - 1);
+        break;
+    case qxrbdDown:
+        gi.Line(canvas, box.Left - hm, box.Top + off, box.Right + hm, box.Top + off);
+        break;
+    }
+}
+
+} // namespace
+
+void TQXReportBarVisualizer::DisplayValue(const TQXVisualizerTarget& target, const fw::Variant& value)
+{
+    TQXVisualizerRange range{.MinV = 0, .MaxV = 100, .V = 100};
+    if (target.DrawingMode == qxrdmValue) {
+        const auto r = GetMMV(value, false, true);
+        if (!r)
+            return;
+        range = *r;
+    }
+    const auto place = MeasureBarBox(*this, target);
+    if (!place)
+        return;
+    const auto span = MeasureBarSpan(AxisPosition, range, place->Len);
+    if (!span)
+        return;
 
     TQXVisualizerDrawing drawing(target);
     if (!drawing)
@@ -207,6 +314,7 @@ void TQXReportBarVisualizer::DisplayValue(const TQXVisualizerTarget& target, con
     TQXFMXCanvas* canvas = drawing.Canvas();
     gi.SetPenAntiAliasing(canvas, 0);
 
+    const fw::TRectF& box = place->Box;
     SetPenAndBrush(drawing, true, false, target.DrawingMode);
     if (BackgroundColor != 0) {
         if (BackgroundOpacity != 100000)
@@ -214,47 +322,9 @@ void TQXReportBarVisualizer::DisplayValue(const TQXVisualizerTarget& target, con
         gi.Rectangle(canvas, box.Left, box.Top, box.Right, box.Bottom);
     }
 
-    const bool negative = v < 0;
+    const bool negative = range.V < 0;
     SetPenAndBrush(drawing, false, negative, target.DrawingMode);
-    const float barLen = float(fw::Trunc((to - from) * scale));
-    const float off = float(offset);
-    fw::TRectF bar = box;
-    switch (BarDirection) {
-    case qxrbdRight:
-        bar.Left = box.Left + off;
-        bar.Right = bar.Left + barLen;
-        break;
-    case qxrbdLeft:
-        bar.Right = box.Right - off;
-        bar.Left = bar.Right - barLen;
-        break;
-    case qxrbdUp:
-        bar.Bottom = box.Bottom - off;
-        bar.Top = bar.Bottom - barLen;
-        break;
-    case qxrbdDown:
-        bar.Top = box.Top + off;
-        bar.Bottom = bar.Top + barLen;
-        break;
-    }
-    if (AxisPosition != qxrbapSide) {
-        // Past the axis line in the growth direction, or back across it for negative values.
-        const float shift = v >= 0 ? 1.0f : -barLen;
-        switch (BarDirection) {
-        case qxrbdRight:
-            bar = bar.Offset(shift, 0);
-            break;
-        case qxrbdLeft:
-            bar = bar.Offset(-shift, 0);
-            break;
-        case qxrbdUp:
-            bar = bar.Offset(0, -shift);
-            break;
-        case qxrbdDown:
-            bar = bar.Offset(0, shift);
-            break;
-        }
-    }
+    const fw::TRectF bar = BarRect(*this, box, *span, range.V >= 0);
     if (bar.Right > bar.Left && bar.Bottom > bar.Top) {
         if (!Gradient || target.DrawingMode == qxrdmDesign) {
             gi.Rectangle(canvas, bar.Left, bar.Top, bar.Right, bar.Bottom);
@@ -262,29 +332,12 @@ void TQXReportBarVisualizer::DisplayValue(const TQXVisualizerTarget& target, con
             fw::TAlphaColor c1 = 0;
             fw::TAlphaColor c2 = 0;
             GetGradientColors(c1, c2, negative);
-            gi.RectangleGradient(canvas, bar.Left, bar.Top, bar.Right, bar.Bottom, c1, c2, !horizontal);
+            gi.RectangleGradient(canvas, bar.Left, bar.Top, bar.Right, bar.Bottom, c1, c2, !IsHorizontal(BarDirection));
         }
     }
 
-    if (showAxis) {
-        const float width = target.PSaD ? QX_YToDevice(1.0f, *target.PSaD) : 1.0f;
-        gi.SetPen(canvas, AxisColor, width, qxpsDash);
-        gi.SetBrush(canvas, 0, 0);
-        switch (BarDirection) {
-        case qxrbdRight:
-            gi.Line(canvas, box.Left + off, box.Top - vm, box.Left + off, box.Bottom + vm);
-            break;
-        case qxrbdLeft:
-            gi.Line(canvas, box.Right - off - 1, box.Top - vm, box.Right - off - 1, box.Bottom + vm);
-            break;
-        case qxrbdUp:
-            gi.Line(canvas, box.Left - hm, box.Bottom - off - 1, box.Right + hm, box.Bottom - off - 1);
-            break;
-        case qxrbdDown:
-            gi.Line(canvas, box.Left - hm, box.Top + off, box.Right + hm, box.Top + off);
-            break;
-        }
-    }
+    if (AxisColor != 0 && AxisPosition != qxrbapSide && range.MinV < 0)
+        DrawBarAxis(*this, target, drawing, *place, span->Offset);
 }
 
 } // namespace tabulon::visuals

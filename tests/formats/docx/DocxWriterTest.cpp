@@ -515,6 +515,29 @@ TEST_F(DocxWriterTest, WhatIsWrittenReadsBackWithItsTextAndNumbering)
     EXPECT_EQ(markers, (std::vector<std::string>{"0:0", "1:0", "0:4"}));
 }
 
+// Raised and lowered borders go out as outset and inset sides without a colour and come back shaded.
+TEST_F(DocxWriterTest, ShadedTableBordersReadBackShaded)
+{
+    TQXTableItemInfo* table = AddTable(2, 2);
+    table->SetBorderWidth(1);
+    table->SetCellBorderWidth(1);
+    table->SetBorderStyle(qxtbRaised);
+    table->SetCellBorderStyle(qxtbLowered);
+    fw::TMemoryStream stream;
+    ASSERT_TRUE(Viewer->SaveDocXToStream(stream, false));
+    stream.SetPosition(0);
+    TFolian* again = Form->AddChild(fw::Make<TFolian>());
+    fw::Owned<TQXStyle> otherStyle = fw::Make<TQXStyle>(nullptr);
+    again->SetStyle(otherStyle.get());
+    ASSERT_TRUE(again->LoadDocXFromStream(stream));
+    TQXTableItemInfo* back = nullptr;
+    for (int i = 0; i < again->QXData()->GetItemCount() && !back; ++i)
+        back = dynamic_cast<TQXTableItemInfo*>(again->QXData()->GetItem(i));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->BorderStyle(), qxtbRaised);
+    EXPECT_EQ(back->CellBorderStyle(), qxtbLowered);
+}
+
 TEST_F(DocxWriterTest, ASaveThatCannotBeWrittenAnswersFalse)
 {
     Viewer->AddNL(u"text", 0, 0);

@@ -164,6 +164,66 @@ TEST(HtmlLoaderStyles, ListLevelsAndNumbers)
     EXPECT_EQ(text.Levels()->Items(0)->FormatString, u"-");
 }
 
+// An outside marker stands the marker gap (24 pixels) before its text, but no further left than the start of
+// the box that holds its list (the text area, or the enclosing list item) unless the page itself puts the text
+// there.
+TEST(HtmlLoaderStyles, OutsideMarkersKeepToTheBoxOfTheirList)
+{
+    struct Case {
+        const char* List;
+        TQXStyleLength LeftIndent;
+        TQXStyleLength MarkerIndent;
+    };
+    const Case cases[] = {
+        {"margin-left:40px", 40, 16},
+        {"margin-left:9px", 9, 0},
+        {"margin-left:0", 0, 0},
+        {"margin-left:10px;padding-left:30px", 40, 16},
+        {"margin-left:-10px", -10, -34},
+        {"margin-left:9px;list-style-position:inside", 9, 9},
+    };
+    for (const Case& c : cases) {
+        HtmlDoc doc = PixelDoc();
+        ASSERT_TRUE(doc.Load(Page("<ul style='padding:0;" + std::string(c.List) + "'><li>a</ul>"))) << c.List;
+        auto& marker = dynamic_cast<TQXMarkerItemInfo&>(*doc.Doc->GetItem(0));
+        const TQXListLevel& level = *marker.GetLevelInfo(&doc.Style());
+        EXPECT_EQ(level.LeftIndent, c.LeftIndent) << c.List;
+        EXPECT_EQ(level.MarkerIndent, c.MarkerIndent) << c.List;
+    }
+
+    // Nested lists: the inner marker keeps to the outer item's text, inside a table cell to the cell's edge.
+    struct Nested {
+        const char* Page;
+        int ItemNo;
+        TQXStyleLength LeftIndent;
+        TQXStyleLength MarkerIndent;
+    };
+    const Nested nested[] = {
+        {"<ul style='padding:0;margin-left:10px'><li>a<ul style='padding:0;margin-left:10px'><li>b</ul></ul>", 2, 20,
+            10},
+        {"<ul style='padding:0;margin-left:10px'><li>a<ul style='padding:0;margin-left:50px'><li>b</ul></ul>", 2, 60,
+            36},
+        {"<table><tr><td><ul style='padding:0;margin-left:9px'><li>a</ul></td></tr></table>", -1, 9, 0},
+    };
+    for (const Nested& c : nested) {
+        HtmlDoc doc = PixelDoc();
+        ASSERT_TRUE(doc.Load(Page(c.Page))) << c.Page;
+        TCustomQXData* holder = doc.Doc.get();
+        int itemNo = c.ItemNo;
+        if (itemNo < 0) {
+            auto* table = dynamic_cast<TQXTableItemInfo*>(doc.Doc->GetItem(0));
+            ASSERT_NE(table, nullptr) << doc.Show();
+            holder = table->GetCells(0, 0);
+            itemNo = 0;
+        }
+        auto* marker = dynamic_cast<TQXMarkerItemInfo*>(holder->GetItem(itemNo));
+        ASSERT_NE(marker, nullptr) << doc.Show();
+        const TQXListLevel& level = *marker->GetLevelInfo(&doc.Style());
+        EXPECT_EQ(level.LeftIndent, c.LeftIndent) << c.Page;
+        EXPECT_EQ(level.MarkerIndent, c.MarkerIndent) << c.Page;
+    }
+}
+
 TEST(HtmlLoaderStyles, NestedListsShareLevelsUnlessStyledOtherwise)
 {
     const std::string page = Page("<ul><li>a<ul><li>b</ul><li>c<ul><li>d</ul><li>e"

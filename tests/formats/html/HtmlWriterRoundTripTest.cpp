@@ -7,6 +7,8 @@
 
 #include "formats/html/fmxQXHtmlSaveProps.h"
 #include "framework/core/fwStream.h"
+#include "items/fmxQXMarker.h"
+#include "style/fmxQXStyle.ListStyles.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +104,42 @@ TEST_F(HtmlRoundTrip, EveryModeReadsBackWithItsTextListsAndTable)
         const std::size_t separator = shown.find("End|-|");
         EXPECT_NE(separator, std::string::npos) << shown;
         EXPECT_NE(shown.find("|1 Inside the note.", separator), std::string::npos) << shown;
+    }
+}
+
+// Markers closer to their text than the reader's marker gap (the first two levels) keep their text where it was
+// and stand where the box that holds their list begins (the left edge, the enclosing list's text), not past it;
+// a marker far enough from its text comes back where it stood.
+TEST_F(HtmlRoundTrip, ListMarkersStayInsideTheTextArea)
+{
+    Style->SetUnits(qxstuPixels);
+    const std::string rtf = R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}
+{\*\listtable{\list\listtemplateid1{\listlevel\levelnfc23{\leveltext\'01-;}{\levelnumbers;}\fi-150\li150}
+{\listlevel\levelnfc23{\leveltext\'01-;}{\levelnumbers;}\fi-150\li300}
+{\listlevel\levelnfc23{\leveltext\'01-;}{\levelnumbers;}\fi-720\li1440}\listid1}}
+{\*\listoverridetable{\listoverride\listid1\listoverridecount0\ls1}}
+\pard\ls1\ilvl0\fi-150\li150 One\par
+\pard\ls1\ilvl1\fi-150\li300 Two\par
+\pard\ls1\ilvl2\fi-720\li1440 Three\par})";
+    Viewer->Clear();
+    fw::TByteViewStream stream(rtf);
+    ASSERT_TRUE(Viewer->LoadRTFFromStream(stream));
+
+    HtmlDoc back;
+    back.Style().SetUnits(qxstuPixels);
+    const std::string page = Save({"classes", qxhtmlstNormal, qxcssstStyleSheet, qxhtmlvHTML});
+    ASSERT_TRUE(back.Load(page)) << page;
+    ASSERT_EQ(back.Show(), "*One|*Two|*Three");
+    struct Expected {
+        int ItemNo;
+        TQXStyleLength LeftIndent;
+        TQXStyleLength MarkerIndent;
+    };
+    for (const Expected& e : {Expected{0, 10, 0}, Expected{2, 20, 10}, Expected{4, 96, 48}}) {
+        auto& marker = dynamic_cast<TQXMarkerItemInfo&>(*back.Doc->GetItem(e.ItemNo));
+        const TQXListLevel& level = *marker.GetLevelInfo(&back.Style());
+        EXPECT_EQ(level.LeftIndent, e.LeftIndent) << e.ItemNo << "\n" << page;
+        EXPECT_EQ(level.MarkerIndent, e.MarkerIndent) << e.ItemNo << "\n" << page;
     }
 }
 

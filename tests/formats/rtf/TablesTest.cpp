@@ -360,6 +360,65 @@ TEST(RTFTableWrite, NestedTableAndRoundTrip)
     EXPECT_EQ(CellText(*nested, 0, 1), "y");
 }
 
+// Raised and lowered borders are written as outset and inset sides without a colour; read back they are
+// three-dimensional again, not black lines. A frame folded into touching cells is drawn as those cells are.
+TEST(RTFTableWrite, ShadedBordersReadBackShaded)
+{
+    struct Case {
+        TQXTableBorderStyle Frame, Cells;
+        bool Touching;
+        TQXTableBorderStyle FrameBack, CellsBack;
+    };
+    const Case cases[] = {
+        {qxtbRaised, qxtbLowered, false, qxtbRaised, qxtbLowered},
+        {qxtbLowered, qxtbRaised, false, qxtbLowered, qxtbRaised},
+        {qxtbRaised, qxtbLowered, true, qxtbLowered, qxtbLowered},
+        {qxtbColor, qxtbColor, false, qxtbColor, qxtbColor},
+    };
+    for (const Case& c : cases) {
+        TableRTF x;
+        auto table = QXCreateTableItem(x.Doc.get(), 2, 2);
+        for (int r = 0; r < 2; ++r)
+            for (int col = 0; col < 2; ++col)
+                table->GetCells(r, col)->AddNL(u"t", 0, 0);
+        table->SetBorderWidth(1);
+        table->SetCellBorderWidth(1);
+        table->SetBorderStyle(c.Frame);
+        table->SetCellBorderStyle(c.Cells);
+        table->SetColor(qxtcBorderColor, 0xFFFF0000);
+        table->SetColor(qxtcCellBorderColor, 0xFF0000FF);
+        if (c.Touching) {
+            table->SetCellHSpacing(0);
+            table->SetCellVSpacing(0);
+            table->SetBorderHSpacing(0);
+            table->SetBorderVSpacing(0);
+        }
+        TQXUnicodeString text;
+        x.Doc->AddItem(text, std::move(table));
+        const std::string rtf = x.Write();
+
+        TableRTF y;
+        ASSERT_TRUE(y.Read(rtf)) << rtf;
+        TQXTableItemInfo* t = y.Table();
+        ASSERT_NE(t, nullptr) << rtf;
+        EXPECT_EQ(t->BorderStyle(), c.FrameBack) << rtf;
+        EXPECT_EQ(t->CellBorderStyle(), c.CellsBack) << rtf;
+        if (c.CellsBack == qxtbColor) {
+            EXPECT_EQ(t->GetColor(qxtcCellBorderColor), 0xFF0000FFu) << rtf;
+        }
+    }
+
+    // An inset side in a colour of its own keeps that colour.
+    TableRTF coloured;
+    ASSERT_TRUE(coloured.Read("{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}"
+        + Row("\\clbrdrl\\brdrinset\\brdrw15\\brdrcf1\\clbrdrr\\brdrinset\\brdrw15\\brdrcf1\\cellx1000",
+            "\\intbl a\\cell ")
+        + "\\pard\\par}"));
+    ASSERT_NE(coloured.Table(), nullptr);
+    EXPECT_EQ(coloured.Table()->CellBorderStyle(), qxtbColor);
+    EXPECT_EQ(coloured.Table()->GetColor(qxtcCellBorderColor), 0xFFFF0000u);
+}
+
 } // namespace
 } // namespace folian
 

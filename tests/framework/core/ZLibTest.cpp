@@ -156,3 +156,19 @@ TEST(ZLib, CompressionReportsTheTargetsErrors)
     EXPECT_THROW(compressor.Seek(1, soBeginning), EWriteError);
     // The destructor that follows must not raise again.
 }
+
+TEST(ZLib, DeflateRawInBlocksReadsBackAsOneStream)
+{
+    // Sizes around the 1 MiB block: none, one block, a cut just past a block, several blocks. Matches that
+    // reach across a cut come back only when each block is primed with the bytes before it.
+    for (std::size_t size : {std::size_t{0}, std::size_t{1000}, (std::size_t{1} << 20) + 1, std::size_t{3'500'000}}) {
+        SCOPED_TRACE(testing::Message() << size << " bytes");
+        const RawByteString data = SampleData(size);
+        const RawByteString packed = DeflateRaw(data, zcFastest);
+        EXPECT_EQ(Decompress(packed, zfRaw), data);
+        if (size > 100'000) {
+            // Primed blocks pack about as small as one pass does.
+            EXPECT_LT(packed.size(), Compress(data, zfRaw, zcFastest).size() * 101 / 100);
+        }
+    }
+}

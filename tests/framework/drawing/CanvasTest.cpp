@@ -7,8 +7,11 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <limits>
+
+#include <unistd.h>
 
 using namespace fw;
 
@@ -356,5 +359,77 @@ TEST(Canvas, ReportsAPdfThatCouldNotBeWritten)
         TPdfCanvas full("/dev/full", {100, 100});
         full.FillRect({0, 0, 10, 10});
         EXPECT_THROW(full.Finish(), EWriteError) << "a full disk";
+    }
+}
+
+namespace {
+
+/// The text that pdftotext reads from a PDF document.
+std::string PdfText(const std::string& pdf)
+{
+    const std::filesystem::path file
+        = std::filesystem::temp_directory_path() / ("canvas-text-" + std::to_string(getpid()) + ".pdf");
+    {
+        std::FILE* out = std::fopen(file.c_str(), "wb");
+        std::fwrite(pdf.data(), 1, pdf.size(), out);
+        std::fclose(out);
+    }
+    std::string text;
+    if (std::FILE* in = popen(("pdftotext -q -enc UTF-8 '" + file.string() + "' -").c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
+            text.append(buffer, n);
+        pclose(in);
+    }
+    std::filesystem::remove(file);
+    return text;
+}
+
+} // namespace
+
+TEST(Canvas, TextWithANoncharacterLeavesTheRestOfThePdf)
+{
+    const std::u16string cases[] = {
+        u"a\uFFFEb", // alone on the quick path
+        u"a\uFFFF b\uFDD0 c\uFDEF", // several, and the ends of the U+FDD0 range
+        u"a\U0001FFFEb \U0010FFFF", // four bytes long
+        u"\u05E9\uFFFE\u05DC", // right to left, laid out by Pango
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(testing::Message() << "case " << i);
+        const std::u16string& noncharacter = cases[i];
+        std::string pdf;
+        TPdfCanvas c(
+            [&](std::span<const std::uint8_t> piece) {
+                pdf.append(reinterpret_cast<const char*>(piece.data()), piece.size());
+            },
+            {300, 300});
+        ASSERT_TRUE(c.BeginScene());
+        TTextLayout first(TFont(u"Liberation Serif", 12), noncharacter);
+        first.SetTopLeft({20, 20});
+        const float width = first.Width();
+        first.Draw(c);
+        TTextLayout later(TFont(u"Liberation Serif", 12), u"Drawn later");
+        later.SetTopLeft({20, 60});
+        later.Draw(c);
+        EXPECT_EQ(cairo_status(c.Context()), CAIRO_STATUS_SUCCESS);
+        c.EndScene();
+        EXPECT_NO_THROW(c.Finish());
+        EXPECT_NE(PdfText(pdf).find("Drawn later"), std::string::npos);
+        EXPECT_EQ(first.Width(), width);
+    }
+}
+
+TEST(Canvas, APdfWhoseDrawingStoppedIsReportedUnwritten)
+{
+    for (const bool pictures : {false, true}) {
+        TPdfCanvas c([](std::span<const std::uint8_t>) {}, {100, 100});
+        if (pictures)
+            c.RecordPagePictures(72, [](int, std::string) {});
+        c.FillRect({0, 0, 10, 10});
+        cairo_restore(c.Context()); // unbalanced: the context stops drawing
+        c.NewPage();
+        c.FillRect({0, 0, 10, 10});
+        EXPECT_THROW(c.Finish(), EWriteError) << (pictures ? "recorded pages" : "direct pages");
     }
 }

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 using namespace fw;
 
@@ -538,4 +539,51 @@ TEST(TextLayout, LongLinesStopAtTheLargestWidthInsteadOfOverflowing)
     }
     EXPECT_GT(layout.Width(), 2e6f);
     EXPECT_LT(layout.Width(), 2.2e6f);
+}
+
+TEST(TextLayout, PiecesReadFromALongerLineMeasureAsTheirOwnLayouts)
+{
+    // A piece that starts at the line's start, at a blank or after one, and ends at the line's end or after
+    // a blank measures from the longer line exactly as a layout of its own; other pieces are not answered.
+    const TFont fonts[] = {{u"Liberation Serif", 16}, {u"Liberation Serif", 16, {fsBold}}, {u"DejaVu Sans", 11}};
+    for (const auto& font : fonts) {
+        TTextLayout::ClearWordCaches();
+        std::u16string text;
+        for (const auto& line : Prose(12, 5))
+            text += line + u" ";
+        const TTextLayout whole(font, text);
+        ASSERT_TRUE(whole.IsAssembled());
+        const int n = int(text.size());
+        int answered = 0;
+        int cuts = 0;
+        for (int start = 0; start < n; ++start) {
+            const bool startCut
+                = start == 0 || text[std::size_t(start)] == u' ' || text[std::size_t(start) - 1] == u' ';
+            if (!startCut && start % 7 != 0)
+                continue;
+            for (const int end : {start + 1, start + 20, start + 45, n}) {
+                int bound = std::min(end, n) - start;
+                if (start % 3 == 0) {
+                    while (start + bound < n && text[std::size_t(start + bound) - 1] != u' ')
+                        ++bound;
+                }
+                const bool endCut = start + bound == n || text[std::size_t(start + bound) - 1] == u' ';
+                const TTextLayout own(font, UnicodeView(text).substr(std::size_t(start), std::size_t(bound)));
+                for (int length = 0; length <= bound; ++length) {
+                    const std::optional<float> piece = whole.PieceWidth(start, bound, length);
+                    SCOPED_TRACE(testing::Message() << "piece " << start << "+" << bound << " length " << length);
+                    if (!startCut || !endCut) {
+                        EXPECT_FALSE(piece && length > 0);
+                    }
+                    if (piece) {
+                        EXPECT_EQ(*piece, length == 0 ? 0.f : own.RangeWidth(0, length));
+                    }
+                }
+                cuts += startCut && endCut;
+                answered += startCut && endCut && whole.PieceWidth(start, bound, bound).has_value();
+            }
+        }
+        // Only words that kern against the blank before them, or hold a ligature, need a layout of their own.
+        EXPECT_GT(answered, cuts / 2);
+    }
 }

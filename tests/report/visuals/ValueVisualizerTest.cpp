@@ -214,6 +214,49 @@ TEST(BarVisualizer, LengthSideAndColours)
     EXPECT_TRUE(cell.Blank());
 }
 
+TEST(BarVisualizer, DirectionsMirrorAndTurnTheRightwardBar)
+{
+    // In a square cell a bar of each direction is the rightward bar mirrored, turned, or both.
+    struct Case {
+        TQXReportBarDirection Direction;
+        bool Turned; ///< x and y exchanged
+        bool Mirrored; ///< counted from the far edge
+    };
+    constexpr Case cases[] = {
+        {qxrbdLeft, false, true},
+        {qxrbdDown, true, false},
+        {qxrbdUp, true, true},
+    };
+    TQXReportValueVisualizers coll;
+    auto* bar = NewVisualizer<TQXReportBarVisualizer>(coll, -50, 50);
+    bar->LineColor = 0;
+    bar->LineUsesFillColor = false;
+    bar->AxisColor = 0;
+    constexpr int side = 101;
+    for (const auto axis : {qxrbapAuto, qxrbapMiddle, qxrbapSide})
+        for (const double value : {25.0, -25.0, 50.0}) {
+            bar->AxisPosition = axis;
+            bar->BarDirection = qxrbdRight;
+            TCell right(side, side);
+            right.Draw(*bar, value);
+            ASSERT_FALSE(right.Blank());
+            for (const Case& c : cases) {
+                bar->BarDirection = c.Direction;
+                TCell cell(side, side);
+                cell.Draw(*bar, value);
+                int differing = 0;
+                for (int y = 0; y < side; ++y)
+                    for (int x = 0; x < side; ++x) {
+                        const int along = c.Mirrored ? side - 1 - (c.Turned ? y : x) : (c.Turned ? y : x);
+                        const int across = c.Turned ? x : y;
+                        differing += cell.At(x, y) != right.At(along, across);
+                    }
+                EXPECT_EQ(differing, 0) << "direction " << int(c.Direction) << ", axis " << int(axis) << ", value "
+                                        << value;
+            }
+        }
+}
+
 TEST(AreaSizeVisualizer, AreaIsLinearAndShapesStayRound)
 {
     TQXReportValueVisualizers coll;
