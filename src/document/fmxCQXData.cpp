@@ -308,6 +308,13 @@ bool TCustomQXData::HasControlPlacers() const
     return FItems && FItems->ControlPlacerCount() > 0;
 }
 
+int TCustomQXData::DrawItemNoOf(const TCustomQXItemInfo& item) const
+{
+    if (FItems)
+        FItems->ApplyDrawItemShifts();
+    return item.DrawItemNo;
+}
+
 int TCustomQXData::GetItemCount() const
 {
     return FItems ? FItems->Count() : 0;

@@ -424,6 +424,10 @@ public:
     void ShiftDrawItemNos(int firstItemNo, int shift);
     /// Whether an item may place a child control where formatting puts it (a control, a table).
     bool HasControlPlacers() const;
+    /// The `DrawItemNo` of an item of this document that the caller holds other than through the list (a
+    /// checkpoint's item, an animated picture, the item that captured the mouse). The list brings an item's
+    /// number up to date when it hands the item out, so every pending renumbering is written first.
+    int DrawItemNoOf(const TCustomQXItemInfo& item) const;
     /// -1 when the object is not in the list.
     int GetItemNo(const TCustomQXItemInfo* item) const;
     int GetItemPara(int itemNo) const;

@@ -335,6 +335,10 @@ void TQXDrawLines::MoveTail(int index, float delta)
     FMoveFrom = index;
     ++FMoveNo;
     FMoveSums.push_back(FMoveSums.back() + delta);
+    // The sums never outnumber the records of the tail: past that, every record takes its moves and the sums
+    // begin again, which costs a move one record on average.
+    if (FMoveSums.size() > static_cast<std::size_t>(count - index))
+        ApplyMoves();
 }
 
 void TQXDrawLines::ApplyMoves() const

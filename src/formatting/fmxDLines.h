@@ -249,6 +249,10 @@ protected:
 /// since the tail began and each record the move it last took (`MoveNo`), and a record is brought up to
 /// date when `Get` hands it out. Every reader therefore sees the coordinates that moving each record at
 /// once would give, and a key that adds a line far above the end costs what its paragraph costs.
+///
+/// Reading therefore writes: `Get`, though const, writes into the record it hands out. The list is read and
+/// changed only on the thread that owns its document (the main thread, or a report run's own thread while
+/// the run holds the document); a worker never reads it, but gets copies from that thread.
 class TQXDrawLines {
 public:
     TQXDrawLines() = default;
@@ -268,7 +272,8 @@ public:
     bool IsEmpty() const { return FItems.empty(); }
     void SetCapacity(int capacity);
 
-    /// The record at the index (null in a pending marked slot); fw::EListError outside the list.
+    /// The record at the index (null in a pending marked slot); fw::EListError outside the list. Writes the
+    /// moves the record still owes into it first.
     TQXDrawLineInfo* Get(int index) const;
     TQXDrawLineInfo* operator[](int index) const { return Get(index); }
     /// Replaces the record at the index, freeing the old one.
@@ -302,7 +307,7 @@ public:
     /// and a box's `FloatTop`), each when it is next read. The records already in the list move; those
     /// inserted later stand where they are put.
     void MoveTail(int index, float delta);
-    /// Writes every deferred move into its record.
+    /// Writes every deferred move into its record; const, as `Get` is.
     void ApplyMoves() const;
     /// The floating-box records in the list.
     int FloatingCount() const { return FFloatingCount; }

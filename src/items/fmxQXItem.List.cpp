@@ -124,6 +124,7 @@ void TQXItemList::Move(int from, int to)
         return;
     ApplyDrawItemShifts();
     fw::Owned<TCustomQXItemInfo> item = Extract(from);
+    Tally(item.get(), 1);
     FSlots.insert(static_cast<std::size_t>(to), std::move(item));
 }
 
@@ -162,6 +163,10 @@ void TQXItemList::ShiftDrawItemNos(int index, int shift)
     FShiftFrom = index;
     ++FShiftNo;
     FShiftSums.push_back(FShiftSums.back() + shift);
+    // The sums never outnumber the items of the tail: past that, every item takes its shifts and the sums
+    // begin again, which costs a shift one item on average.
+    if (FShiftSums.size() > static_cast<std::size_t>(count - index))
+        ApplyDrawItemShifts();
 }
 
 void TQXItemList::ApplyDrawItemShifts() const

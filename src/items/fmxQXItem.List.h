@@ -34,7 +34,11 @@ class TCustomQXData;
 ///
 /// Renumbering the items' `DrawItemNo` below an edit (`ShiftDrawItemNos`) is deferred in the same way as
 /// moving the records: the list keeps the sum of the shifts since its shifted tail began and each item the
-/// shift it last took, and an item is brought up to date when the list hands it out.
+/// shift it last took, and an item is brought up to date when the list hands it out. Reading therefore
+/// writes: `GetObject`, `operator[]`, `Last` and `begin`, though const, write the numbers they owe into the
+/// items they hand out. The list is read and changed only on the thread that owns its document; a worker
+/// gets copies (the live-spelling thread gets item texts). Whoever holds an item other than through the
+/// list and reads its `DrawItemNo` asks `TCustomQXData::DrawItemNoOf`.
 class TQXItemList {
     using TSlots = fw::TGapVector<fw::Owned<TCustomQXItemInfo>>;
 
@@ -64,7 +68,7 @@ public:
         Slot(index)->ItemText = text;
         Touch();
     }
-    /// The item at `index`. EListError for a bad index.
+    /// The item at `index`, with its `DrawItemNo` brought up to date. EListError for a bad index.
     TCustomQXItemInfo* GetObject(int index) const { return Handed(index); }
     TCustomQXItemInfo* operator[](int index) const { return Handed(index); }
     /// Puts `item` in the slot and hands back the item that was there; no text is copied.
@@ -89,7 +93,8 @@ public:
     /// Moves the item at `from` so that it ends up at index `to`.
     void Move(int from, int to);
 
-    /// Visits the items in document order as plain pointers.
+    /// Visits the items in document order as plain pointers; `begin` first brings every `DrawItemNo` up to
+    /// date.
     class Iterator : public TSlots::const_iterator {
     public:
         using value_type = TCustomQXItemInfo*;
@@ -117,7 +122,7 @@ public:
     /// Adds `shift` to the `DrawItemNo` of every item from `index` on that has records (0 and above), each
     /// when it is next handed out. Items inserted later keep the number they are given.
     void ShiftDrawItemNos(int index, int shift);
-    /// Writes every deferred shift into its item.
+    /// Writes every deferred shift into its item; const, as `GetObject` is.
     void ApplyDrawItemShifts() const;
     /// The items that may place child controls where formatting puts them (`qxbpImmediateControlOwner`,
     /// `qxbpHasSubQXData`).

@@ -385,6 +385,25 @@ TEST(DrawLines, DeferredMovesGiveWhatMovingEachRecordAtOnceGives)
     EXPECT_EQ(lines.FloatingCount(), 0);
 }
 
+TEST(DrawLines, ManyMovesOfAShortTailAreWrittenInAndBeginAgain)
+{
+    // More moves than the tail has records: the records take them and the sums begin again, unseen.
+    TQXDrawLines lines;
+    for (int i = 0; i < 6; ++i)
+        lines.Add(Line(i, 10.f * float(i)));
+    float moved = 0;
+    for (int k = 1; k <= 50; ++k) {
+        const float delta = k % 3 == 0 ? -0.5f : 1.25f;
+        lines.MoveTail(3, delta);
+        moved += delta;
+        if (k % 7 == 0) {
+            EXPECT_FLOAT_EQ(lines[4]->Top, 40 + moved) << "read between moves, after " << k;
+        }
+    }
+    for (int i = 0; i < 6; ++i)
+        EXPECT_FLOAT_EQ(lines[i]->Top, 10.f * float(i) + (i >= 3 ? moved : 0)) << "record " << i;
+}
+
 TEST(DrawLines, FloatingBoxesAboveARecordAreFoundWithinTheLinesPlacedUnderBoxes)
 {
     auto lines = FloatingFixture(true);

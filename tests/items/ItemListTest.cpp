@@ -99,6 +99,56 @@ TEST(ItemList, DeferredRenumberingGivesWhatShiftingEachItemAtOnceGives)
     expectSame("empty slots, a move and a walk");
 }
 
+TEST(ItemList, ManyShiftsOfAShortTailAreWrittenInAndBeginAgain)
+{
+    TQXItemList list;
+    for (int i = 0; i < 6; ++i) {
+        auto item = fw::Make<PlainItem>(nullptr);
+        item->DrawItemNo = i;
+        list.AddObject(u"", std::move(item));
+    }
+    int shifted = 0;
+    for (int k = 1; k <= 50; ++k) {
+        const int by = k % 3 == 0 ? -1 : 2;
+        list.ShiftDrawItemNos(3, by);
+        shifted += by;
+        if (k % 7 == 0) {
+            EXPECT_EQ(list[4]->DrawItemNo, 4 + shifted) << "read between shifts, after " << k;
+        }
+    }
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(list[i]->DrawItemNo, i + (i >= 3 ? shifted : 0)) << "item " << i;
+}
+
+/// Owns nested documents, as a table does.
+class NestingItem : public PlainItem {
+public:
+    using PlainItem::PlainItem;
+    bool GetBoolValue(TQXItemBoolProperty prop) const override
+    {
+        return prop == qxbpHasSubQXData || PlainItem::GetBoolValue(prop);
+    }
+};
+
+TEST(ItemList, CountsTheItemsThatMayPlaceControlsThroughEveryChange)
+{
+    TQXItemList list;
+    for (int i = 0; i < 4; ++i)
+        list.AddObject(u"", fw::Make<PlainItem>(nullptr));
+    list.InsertObject(1, u"", fw::Make<NestingItem>(nullptr));
+    EXPECT_EQ(list.ControlPlacerCount(), 1);
+    list.Move(1, 3);
+    EXPECT_EQ(list.ControlPlacerCount(), 1) << "moved";
+    list.Exchange(3, 0);
+    EXPECT_EQ(list.ControlPlacerCount(), 1) << "exchanged";
+    fw::Owned<TCustomQXItemInfo> nesting = list.SetObject(0, fw::Make<PlainItem>(nullptr));
+    EXPECT_EQ(list.ControlPlacerCount(), 0) << "replaced";
+    list.SetObject(2, std::move(nesting));
+    EXPECT_EQ(list.ControlPlacerCount(), 1) << "put back";
+    list.Delete(2);
+    EXPECT_EQ(list.ControlPlacerCount(), 0) << "deleted";
+}
+
 TEST(ItemFactory, BuiltInKindsTheTableSlotAndTheRegistry)
 {
     TQXItemFactory factory;
