@@ -417,6 +417,8 @@ public:
         TQXPaintItemPart*& startPart, TQXPaintItemPart*& endPart, TCustomQXItemInfo*& selectedItem);
 
     // Item access. Indexes are 0-based and unchecked unless said; the item list raises its own error.
+    /// Though const, writes into the item the renumbering it still owes (`ShiftDrawItemNos`), as the list
+    /// hands it out: on the document's own thread only.
     TCustomQXItemInfo* GetItem(int itemNo) const;
     int GetItemCount() const;
     /// Adds `shift` to the `DrawItemNo` of the items from `firstItemNo` on that have records; each item takes
