@@ -297,6 +297,24 @@ TCustomQXItemInfo* TCustomQXData::GetItem(int itemNo) const
     return FItems->GetObject(itemNo);
 }
 
+void TCustomQXData::ShiftDrawItemNos(int firstItemNo, int shift)
+{
+    if (FItems)
+        FItems->ShiftDrawItemNos(firstItemNo, shift);
+}
+
+bool TCustomQXData::HasControlPlacers() const
+{
+    return FItems && FItems->ControlPlacerCount() > 0;
+}
+
+int TCustomQXData::DrawItemNoOf(const TCustomQXItemInfo& item) const
+{
+    if (FItems)
+        FItems->ApplyDrawItemShifts();
+    return item.DrawItemNo;
+}
+
 int TCustomQXData::GetItemCount() const
 {
     return FItems ? FItems->Count() : 0;

@@ -417,8 +417,19 @@ public:
         TQXPaintItemPart*& startPart, TQXPaintItemPart*& endPart, TCustomQXItemInfo*& selectedItem);
 
     // Item access. Indexes are 0-based and unchecked unless said; the item list raises its own error.
+    /// Though const, writes into the item the renumbering it still owes (`ShiftDrawItemNos`), as the list
+    /// hands it out: on the document's own thread only.
     TCustomQXItemInfo* GetItem(int itemNo) const;
     int GetItemCount() const;
+    /// Adds `shift` to the `DrawItemNo` of the items from `firstItemNo` on that have records; each item takes
+    /// it when the list next hands it out, so the cost does not grow with the items below.
+    void ShiftDrawItemNos(int firstItemNo, int shift);
+    /// Whether an item may place a child control where formatting puts it (a control, a table).
+    bool HasControlPlacers() const;
+    /// The `DrawItemNo` of an item of this document that the caller holds other than through the list (a
+    /// checkpoint's item, an animated picture, the item that captured the mouse). The list brings an item's
+    /// number up to date when it hands the item out, so every pending renumbering is written first.
+    int DrawItemNoOf(const TCustomQXItemInfo& item) const;
     /// -1 when the object is not in the list.
     int GetItemNo(const TCustomQXItemInfo* item) const;
     int GetItemPara(int itemNo) const;

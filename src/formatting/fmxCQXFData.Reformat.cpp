@@ -162,18 +162,6 @@ namespace {
 /// memory: a walk over the tail of a long document waits on memory unless several fetches are under way.
 constexpr int FetchAhead = 16;
 
-/// The items from `first` on, whose records moved `shift` places.
-void ShiftDrawItemNos(TCustomQXData& data, int first, int shift)
-{
-    const int count = data.GetItemCount();
-    for (int i = first; i < count; ++i) {
-        if (i + FetchAhead < count)
-            __builtin_prefetch(&data.GetItem(i + FetchAhead)->DrawItemNo, 1);
-        if (auto& item = *data.GetItem(i); item.DrawItemNo >= 0)
-            item.DrawItemNo += shift;
-    }
-}
-
 /// The state of one partial pass. Lengths are formatting pixels in document coordinates.
 struct PartialPass {
     TCustomQXFormattedData& Data;
@@ -203,6 +191,7 @@ struct PartialPass {
     int FirstItemNo = 0; ///< The first item laid out again.
     int MarkEnd = -1; ///< The last old record freed before the pass lays out.
     float OldEndBottom = 0; ///< Bottom of the range's last old line.
+    bool ParBottomHasSpaceAfter = false; ///< `ParBottom` was taken from the document's height.
 
     /// The bottom of the screen line that ends with record `drawItemNo`, with its extra space below; the top
     /// margin before the first record.
@@ -281,7 +270,9 @@ struct PartialPass {
     void TakeNextParaSection();
     void ApplySplice();
     float FinishLastLine();
+    bool CanDeferMoving() const;
     void MoveTheRest(float newBottom);
+    void DeferMovingTheRest();
     void RenumberTheRest();
     void UpdateDocumentHeight();
 };
@@ -478,7 +469,7 @@ void PartialPass::ApplySplice()
         ItemsInserted = 0;
     }
     if (count != DLC) {
-        ShiftDrawItemNos(Data, EndItemNo + 1, count - DLC);
+        Data.ShiftDrawItemNos(EndItemNo + 1, count - DLC);
         DLC = count;
     }
 }
@@ -516,6 +507,35 @@ float PartialPass::FinishLastLine()
     if (Reuse.Taken)
         return OldEndBottom + Reuse.Shift;
     return Params.baseline + Params.prevdesc + extraSpace;
+}
+
+/// Whether the records below the range may move as one (`TQXDrawLines::MoveTail`): no item was inserted,
+/// no box lies anywhere in the document (whose bottom the document's height would follow), the document
+/// ends below the range and no item can place a child control (in a table, one of its cells' controls).
+bool PartialPass::CanDeferMoving() const
+{
+    if (ItemsInserted != 0 || NextParTop < 0 || Data.DrawItems.FloatingCount() != 0 || Params.FloatingDrawItems
+        || Params.LastDrawItem >= Data.DrawItems.Count())
+        return false;
+    if (!Data.HasControlPlacers() || Data.GetFlags().Has(qxflShareContents) || Data.State.Has(qxstDoNotMoveChildren))
+        return true;
+    const fw::TControl* parent = Data.GetParentControl();
+    return !parent || parent->ChildrenCount() == 0;
+}
+
+/// The records below the range move by the change of its height, each when it is next read, and the items
+/// below point at their records again in the same way. The document's bottom moves with them: the full pass
+/// would end it after the same lines.
+void PartialPass::DeferMovingTheRest()
+{
+    const float delta = Reuse.Taken ? Reuse.Shift : NewNextParaTop - NextParTop;
+    Data.DrawItems.MoveTail(Params.LastDrawItem, delta);
+    if (const int shift = Data.DrawItems.Count() - DLC; shift != 0)
+        Data.ShiftDrawItemNos(Reuse.Taken ? Reuse.ItemNo + 1 : EndItemNo + 1, shift);
+    Data.DrawItems.Touch();
+    const float bottomMargin = QX_YToDevice(TQXCoord(Data.GetBottomMargin()), Sad);
+    ParBottom = Data.DocumentHeight - bottomMargin + delta;
+    ParBottomHasSpaceAfter = true;
 }
 
 void PartialPass::MoveTheRest(float newBottom)
@@ -561,7 +581,7 @@ void PartialPass::MoveTheRest(float newBottom)
 void PartialPass::RenumberTheRest()
 {
     const int shift = Data.DrawItems.Count() - DLC;
-    ShiftDrawItemNos(Data, Reuse.Taken ? Reuse.ItemNo + 1 : EndItemNo + 1, shift);
+    Data.ShiftDrawItemNos(Reuse.Taken ? Reuse.ItemNo + 1 : EndItemNo + 1, shift);
     Data.DrawItems.Touch();
 }
 
@@ -570,7 +590,7 @@ void PartialPass::UpdateDocumentHeight()
     // As the full pass ends the document: the last line, the last paragraph's space after, the boxes.
     const int lastVisible = Data.GetLastNonHiddenItemNo();
     float bottom = ParBottom;
-    if (lastVisible > EndItemNo && lastVisible >= 0)
+    if (lastVisible > EndItemNo && lastVisible >= 0 && !ParBottomHasSpaceAfter)
         bottom += SpaceOf(lastVisible, true);
     bottom = std::max({bottom, BoxBottom, GetFloatBottom(Params.FloatingDrawItems.get())});
     const float vOffs = Data.GetVOffs();
@@ -663,7 +683,10 @@ void PartialPass::FormatParasExact_()
     if (ItemsInserted == 0 && unmoved && Data.DrawItems.Count() != DLC)
         RenumberTheRest();
     else if (ItemsInserted != 0 || !unmoved) {
-        MoveTheRest(bottom);
+        if (CanDeferMoving())
+            DeferMovingTheRest();
+        else
+            MoveTheRest(bottom);
         UpdateDocumentHeight();
     }
     Params.FloatingDrawItems.reset();

@@ -24,9 +24,10 @@ public:
     /// The transformed top of the first record of the checkpoint's item; null when it has none.
     std::optional<float> Top(const TQXCPInfo* cp) const
     {
-        if (!cp->ItemInfo || cp->ItemInfo->DrawItemNo < 0 || cp->ItemInfo->DrawItemNo >= FData.DrawItems.Count())
+        const int drawItemNo = cp->ItemInfo ? FData.DrawItemNoOf(*cp->ItemInfo) : -1;
+        if (drawItemNo < 0 || drawItemNo >= FData.DrawItems.Count())
             return std::nullopt;
-        return FData.GetTransformedDItemTop(cp->ItemInfo->DrawItemNo);
+        return FData.GetTransformedDItemTop(drawItemNo);
     }
     /// The first counted checkpoint whose top is at or below `ymin`. `stopped` when a counted checkpoint
     /// before it has no record (its item is hidden): the view cannot be placed among the checkpoints then.

@@ -270,6 +270,23 @@ std::size_t TQXDrawLines::Check(int index) const
     return static_cast<std::size_t>(index);
 }
 
+void TQXDrawLines::Swap(TQXDrawLines& other) noexcept
+{
+    // The gap buffer is swapped whole: a moved-from one keeps its gap's bounds over no storage.
+    std::swap(FItems, other.FItems);
+    std::swap(FMoveFrom, other.FMoveFrom);
+    std::swap(FMoveFirst, other.FMoveFirst);
+    std::swap(FMoveSums, other.FMoveSums);
+    std::swap(FMoveNo, other.FMoveNo);
+    std::swap(FFloatingCount, other.FFloatingCount);
+    std::swap(FStartDeletedIndex, other.FStartDeletedIndex);
+    std::swap(FDeletedCount, other.FDeletedCount);
+    std::swap(FGeneration, other.FGeneration);
+    std::swap(FLayout, other.FLayout);
+    std::swap(FMarking, other.FMarking);
+    std::swap(FFilledCount, other.FFilledCount);
+}
+
 void TQXDrawLines::SetCapacity(int capacity)
 {
     FItems.reserve(capacity > 0 ? static_cast<std::size_t>(capacity) : 0);
@@ -277,15 +294,103 @@ void TQXDrawLines::SetCapacity(int capacity)
 
 TQXDrawLineInfo* TQXDrawLines::Get(int index) const
 {
-    return FItems[Check(index)].get();
+    TQXDrawLineInfo* record = FItems[Check(index)].get();
+    if (index >= FMoveFrom && !FMoveSums.empty() && record)
+        CatchUp(*record);
+    return record;
+}
+
+void TQXDrawLines::CatchUp(TQXDrawLineInfo& record) const
+{
+    const std::uint32_t from = std::max(record.MoveNo, FMoveFirst);
+    const auto owed = static_cast<float>(FMoveSums.back() - FMoveSums[from - FMoveFirst]);
+    record.MoveNo = FMoveFirst + static_cast<std::uint32_t>(FMoveSums.size()) - 1;
+    if (owed == 0)
+        return;
+    record.Top += owed;
+    record.LineBase += owed;
+    if (record.GetStreamingId() == qxdlsiTQXFloatingDrawLineInfo)
+        static_cast<TQXFloatingDrawLineInfo&>(record).FloatTop += owed;
+}
+
+void TQXDrawLines::MoveTail(int index, float delta)
+{
+    const int count = Count();
+    index = std::max(index, 0);
+    if (delta == 0 || index >= count)
+        return;
+    if (FMoveSums.empty()) {
+        FMoveFirst = FMoveNo;
+        FMoveSums.push_back(0);
+    } else if (index >= FMoveFrom) {
+        for (int i = FMoveFrom; i < index; ++i)
+            if (auto* record = FItems[static_cast<std::size_t>(i)].get())
+                CatchUp(*record);
+    } else {
+        // The records that join the tail stand where they are: they owe only the moves from now on.
+        for (int i = index; i < FMoveFrom && i < count; ++i)
+            if (auto* record = FItems[static_cast<std::size_t>(i)].get())
+                record->MoveNo = FMoveNo;
+    }
+    FMoveFrom = index;
+    ++FMoveNo;
+    FMoveSums.push_back(FMoveSums.back() + delta);
+    // The sums never outnumber the records of the tail: past that, every record takes its moves and the sums
+    // begin again, which costs a move one record on average.
+    if (FMoveSums.size() > static_cast<std::size_t>(count - index))
+        ApplyMoves();
+}
+
+void TQXDrawLines::ApplyMoves() const
+{
+    if (FMoveSums.empty())
+        return;
+    for (std::size_t i = static_cast<std::size_t>(std::max(FMoveFrom, 0)); i < FItems.size(); ++i)
+        if (auto* record = FItems[i].get())
+            CatchUp(*record);
+    FMoveSums.clear();
+}
+
+void TQXDrawLines::Enter(TQXDrawLineInfo& record)
+{
+    record.Layout = FLayout;
+    record.MoveNo = FMoveNo;
+    if (record.GetStreamingId() == qxdlsiTQXFloatingDrawLineInfo)
+        ++FFloatingCount;
+}
+
+void TQXDrawLines::Free(fw::Owned<TQXDrawLineInfo>& slot)
+{
+    if (slot && slot->GetStreamingId() == qxdlsiTQXFloatingDrawLineInfo)
+        --FFloatingCount;
+    slot.reset();
+}
+
+void TQXDrawLines::SlotsRemoved(int index, int count)
+{
+    if (FMoveSums.empty())
+        return;
+    if (count < 0) {
+        if (index < FMoveFrom)
+            FMoveFrom -= count;
+        return;
+    }
+    if (index + count <= FMoveFrom)
+        FMoveFrom -= count;
+    else if (index < FMoveFrom)
+        FMoveFrom = index;
+    if (FMoveFrom >= Count())
+        FMoveSums.clear();
 }
 
 void TQXDrawLines::Put(int index, fw::Owned<TQXDrawLineInfo> value)
 {
     ++FGeneration;
+    auto& slot = FItems[Check(index)];
+    Free(slot);
     if (value)
-        value->Layout = FLayout;
-    FItems[Check(index)] = std::move(value);
+        Enter(*value);
+    slot = std::move(value);
 }
 
 int TQXDrawLines::Add(fw::Owned<TQXDrawLineInfo> item)
@@ -298,14 +403,14 @@ void TQXDrawLines::Insert(int index, fw::Owned<TQXDrawLineInfo> item)
 {
     ++FGeneration;
     if (item)
-        item->Layout = FLayout;
+        Enter(*item);
     // A pass that has used up its marked slots opens more of them in one move, so that the tail is shifted
     // a few times per pass instead of once per new record.
     if (FMarking && FDeletedCount == 0 && index == FStartDeletedIndex && index >= 0 && index <= Count()) {
         const int grow = std::max(16, FFilledCount);
-        std::vector<fw::Owned<TQXDrawLineInfo>> slots(static_cast<std::size_t>(grow));
-        FItems.insert(
-            FItems.begin() + index, std::make_move_iterator(slots.begin()), std::make_move_iterator(slots.end()));
+        for (int i = 0; i < grow; ++i)
+            FItems.insert(static_cast<std::size_t>(index), nullptr);
+        SlotsRemoved(index, -grow);
         FDeletedCount = grow;
     }
     if (FDeletedCount != 0) {
@@ -319,7 +424,8 @@ void TQXDrawLines::Insert(int index, fw::Owned<TQXDrawLineInfo> item)
     }
     if (index < 0 || index > Count())
         fw::detail::RaiseListIndexError(index);
-    FItems.insert(FItems.begin() + index, std::move(item));
+    FItems.insert(static_cast<std::size_t>(index), std::move(item));
+    SlotsRemoved(index, -1);
     if (FMarking && index < FStartDeletedIndex)
         ++FStartDeletedIndex;
 }
@@ -330,12 +436,14 @@ void TQXDrawLines::Delete(int index)
     if (FDeletedCount != 0 || (FMarking && index == FStartDeletedIndex - 1 && index >= 0)) {
         if (index != FStartDeletedIndex - 1)
             throw EQXDrawLinesAssertion();
-        FItems[Check(index)].reset();
+        Free(FItems[Check(index)]);
         --FStartDeletedIndex;
         ++FDeletedCount;
         return;
     }
-    FItems.erase(FItems.begin() + static_cast<std::ptrdiff_t>(Check(index)));
+    Free(FItems[Check(index)]);
+    FItems.extract(static_cast<std::size_t>(index));
+    SlotsRemoved(index, 1);
     if (FMarking && index < FStartDeletedIndex)
         --FStartDeletedIndex;
 }
@@ -349,7 +457,7 @@ void TQXDrawLines::MarkForDelete(int index1, int index2)
     } else if (index1 < 0 || index1 > Count())
         fw::detail::RaiseListIndexError(index1);
     for (int i = index1; i <= index2; ++i)
-        FItems[static_cast<std::size_t>(i)].reset();
+        Free(FItems[static_cast<std::size_t>(i)]);
     FStartDeletedIndex = index1;
     FDeletedCount = std::max(0, index2 - index1 + 1);
     FMarking = true;
@@ -364,7 +472,7 @@ void TQXDrawLines::ExtendMarked(int index2)
     Check(index2);
     ++FGeneration;
     for (int i = first; i <= index2; ++i)
-        FItems[static_cast<std::size_t>(i)].reset();
+        Free(FItems[static_cast<std::size_t>(i)]);
     FDeletedCount = index2 - FStartDeletedIndex + 1;
 }
 
@@ -385,13 +493,19 @@ void TQXDrawLines::DeleteRange(int index1, int index2)
         return;
     Check(index1);
     Check(index2);
-    FItems.erase(FItems.begin() + index1, FItems.begin() + index2 + 1);
+    for (int i = index1; i <= index2; ++i)
+        Free(FItems[static_cast<std::size_t>(i)]);
+    FItems.erase_if(static_cast<std::size_t>(index1), static_cast<std::size_t>(index2) + 1,
+        [](const fw::Owned<TQXDrawLineInfo>&) { return true; });
+    SlotsRemoved(index1, index2 - index1 + 1);
 }
 
 void TQXDrawLines::Clear()
 {
     ++FGeneration;
     FItems.clear();
+    FMoveSums.clear();
+    FFloatingCount = 0;
     FStartDeletedIndex = -1;
     FDeletedCount = 0;
     FMarking = false;
@@ -419,6 +533,7 @@ TQXUnicodeString TQXDrawLines::GetSubString(int index, const TQXItemList& items,
 
 void TQXDrawLines::SaveToStream(fw::TStream& stream, const TQXItemList& items) const
 {
+    ApplyMoves();
     // Slots of a pending marked range hold no record and are not written.
     auto recordCount = std::count_if(FItems.begin(), FItems.end(), [](const auto& dli) { return dli != nullptr; });
     stream.WriteInt32(static_cast<std::int32_t>(recordCount));
@@ -447,7 +562,7 @@ void TQXDrawLines::LoadFromStream(fw::TStream& stream, TQXItemList& items)
     auto loadItemBlock = [&] {
         if (FItems.empty())
             throw fw::EReadError("Invalid formatting data: item block before any record");
-        items.GetObject(FItems.back()->ItemNo)->LoadFormattingFromStream(stream);
+        items.GetObject(FItems[FItems.size() - 1]->ItemNo)->LoadFormattingFromStream(stream);
     };
 
     while (Count() < count) {
@@ -462,8 +577,10 @@ void TQXDrawLines::LoadFromStream(fw::TStream& stream, TQXItemList& items)
         dli->LoadFromStream(stream);
         if (dli->ItemNo < 0 || dli->ItemNo >= items.Count())
             throw fw::EReadError("Invalid formatting data: item index");
-        if (FItems.empty() || FItems.back()->ItemNo != dli->ItemNo)
+        if (FItems.empty() || FItems[FItems.size() - 1]->ItemNo != dli->ItemNo)
             items.GetObject(dli->ItemNo)->DrawItemNo = Count();
+        if (dli->GetStreamingId() == qxdlsiTQXFloatingDrawLineInfo)
+            ++FFloatingCount;
         FItems.push_back(std::move(dli));
     }
 

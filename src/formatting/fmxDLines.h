@@ -15,11 +15,13 @@
 #include "foundation/fmxQXClasses.h"
 #include "foundation/fmxQXTypes.h"
 #include "framework/core/fwEnum.h"
+#include "framework/core/fwGapVector.h"
 #include "framework/core/fwObject.h"
 #include "framework/core/fwStream.h"
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace folian {
@@ -77,6 +79,9 @@ public:
     /// The layout of its list that the record was placed in (`TQXDrawLines::Layout`): a record of an earlier
     /// layout holds a line of an earlier text width. Not kept in the cache stream.
     std::uint32_t Layout = 0;
+    /// The last move of its list's tail that the record's coordinates hold (`TQXDrawLines::MoveTail`). Not
+    /// kept in the cache stream.
+    std::uint32_t MoveNo = 0;
 
     TQXDrawLineInfo() = default;
     /// Sets the place, item and size; every other field stays zero.
@@ -237,20 +242,38 @@ protected:
 
 /// The records of a formatted document in document order. The list owns its records; partial
 /// reformatting replaces a range in place: `MarkForDelete` frees the old records and leaves their slots
-/// empty, `Insert` fills the slots from the front, `DeleteMarked` drops what is left.
+/// empty, `Insert` fills the slots from the front, `DeleteMarked` drops what is left. The slots are a gap
+/// buffer (`fw::TGapVector`), so that replacing a range costs the records of the range, not those after it.
+///
+/// Moving the tail of the list down or up (`MoveTail`) is deferred: the list keeps the sum of the moves
+/// since the tail began and each record the move it last took (`MoveNo`), and a record is brought up to
+/// date when `Get` hands it out. Every reader therefore sees the coordinates that moving each record at
+/// once would give, and a key that adds a line far above the end costs what its paragraph costs.
+///
+/// Reading therefore writes: `Get`, though const, writes into the record it hands out. The list is read and
+/// changed only on the thread that owns its document (the main thread, or a report run's own thread while
+/// the run holds the document); a worker never reads it, but gets copies from that thread.
 class TQXDrawLines {
 public:
     TQXDrawLines() = default;
     TQXDrawLines(const TQXDrawLines&) = delete;
     TQXDrawLines& operator=(const TQXDrawLines&) = delete;
-    TQXDrawLines(TQXDrawLines&&) noexcept = default;
-    TQXDrawLines& operator=(TQXDrawLines&&) noexcept = default;
+    /// The list moved from is left empty.
+    TQXDrawLines(TQXDrawLines&& other) noexcept { Swap(other); }
+    TQXDrawLines& operator=(TQXDrawLines&& other) noexcept
+    {
+        TQXDrawLines taken(std::move(other));
+        Swap(taken);
+        return *this;
+    }
+    void Swap(TQXDrawLines& other) noexcept;
 
     int Count() const { return static_cast<int>(FItems.size()); }
     bool IsEmpty() const { return FItems.empty(); }
     void SetCapacity(int capacity);
 
-    /// The record at the index (null in a pending marked slot); fw::EListError outside the list.
+    /// The record at the index (null in a pending marked slot); fw::EListError outside the list. Writes the
+    /// moves the record still owes into it first.
     TQXDrawLineInfo* Get(int index) const;
     TQXDrawLineInfo* operator[](int index) const { return Get(index); }
     /// Replaces the record at the index, freeing the old one.
@@ -280,6 +303,14 @@ public:
     std::uint64_t Generation() const { return FGeneration; }
     /// Marks the layout as changed after the fields of records were written (records moved).
     void Touch() { ++FGeneration; }
+    /// Moves the records from `index` to the end by `delta` formatting pixels down (their `Top`, `LineBase`
+    /// and a box's `FloatTop`), each when it is next read. The records already in the list move; those
+    /// inserted later stand where they are put.
+    void MoveTail(int index, float delta);
+    /// Writes every deferred move into its record; const, as `Get` is.
+    void ApplyMoves() const;
+    /// The floating-box records in the list.
+    int FloatingCount() const { return FFloatingCount; }
     /// Given to every record that enters the list. A new layout begins when the text width changes while
     /// the lines of some paragraphs are kept for later: records of an earlier layout mark those paragraphs.
     std::uint32_t Layout() const { return FLayout; }
@@ -317,8 +348,24 @@ public:
 
 private:
     std::size_t Check(int index) const;
+    /// Writes the deferred moves into the record at `index` of the moved tail.
+    void CatchUp(TQXDrawLineInfo& record) const;
+    /// A record entering the list: its layout, its place in the moves, the count of boxes.
+    void Enter(TQXDrawLineInfo& record);
+    /// Frees the record in the slot, if any, leaving it empty.
+    void Free(fw::Owned<TQXDrawLineInfo>& slot);
+    /// The slots `index` on were removed (`count` of them) or, for a negative count, opened: the moved
+    /// tail keeps its records.
+    void SlotsRemoved(int index, int count);
 
-    std::vector<fw::Owned<TQXDrawLineInfo>> FItems;
+    fw::TGapVector<fw::Owned<TQXDrawLineInfo>> FItems;
+    // The moved tail: records from `FMoveFrom` on owe `FMoveSums.back() - FMoveSums[n - FMoveFirst]`, where
+    // n is their `MoveNo` (at least `FMoveFirst`). `FMoveSums` is empty while nothing is owed.
+    mutable int FMoveFrom = 0;
+    mutable std::uint32_t FMoveFirst = 0;
+    mutable std::vector<double> FMoveSums;
+    std::uint32_t FMoveNo = 0; ///< The latest move; records entering the list take it.
+    int FFloatingCount = 0;
     int FStartDeletedIndex = -1;
     int FDeletedCount = 0;
     std::uint64_t FGeneration = 0;

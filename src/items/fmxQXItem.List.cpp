@@ -53,9 +53,13 @@ void TQXItemList::InsertObject(int index, const TQXUnicodeString& text, fw::Owne
 {
     if (index < 0 || index > Count())
         fw::detail::RaiseListIndexError(index);
-    if (item)
+    if (item) {
         item->ItemText = text;
+        item->DrawShiftNo = FShiftNo;
+    }
+    Tally(item.get(), 1);
     FSlots.insert(static_cast<std::size_t>(index), std::move(item));
+    SlotsMoved(index, -1);
     Touch();
 }
 
@@ -70,6 +74,10 @@ fw::Owned<TCustomQXItemInfo> TQXItemList::SetObject(int index, fw::Owned<TCustom
 {
     // The slot never holds a freed item, and the caller decides the old one's fate.
     Touch();
+    Tally(Handed(index), -1);
+    Tally(item.get(), 1);
+    if (item)
+        item->DrawShiftNo = FShiftNo;
     return std::exchange(Slot(index), std::move(item));
 }
 
@@ -77,7 +85,10 @@ fw::Owned<TCustomQXItemInfo> TQXItemList::Extract(int index)
 {
     const std::size_t slot = Physical(index);
     Touch();
-    return FSlots.extract(slot);
+    Tally(Handed(index), -1);
+    fw::Owned<TCustomQXItemInfo> item = FSlots.extract(slot);
+    SlotsMoved(index, 1);
+    return item;
 }
 
 int TQXItemList::RemoveEmptySlots(int index, int count)
@@ -87,13 +98,19 @@ int TQXItemList::RemoveEmptySlots(int index, int count)
     Physical(index + count - 1);
     const std::size_t first = Physical(index);
     Touch();
-    return static_cast<int>(FSlots.erase_if(first, first + static_cast<std::size_t>(count),
+    if (index + count > FShiftFrom)
+        ApplyDrawItemShifts();
+    const auto removed = static_cast<int>(FSlots.erase_if(first, first + static_cast<std::size_t>(count),
         [](const fw::Owned<TCustomQXItemInfo>& item) { return !item; }));
+    SlotsMoved(index, removed);
+    return removed;
 }
 
 void TQXItemList::Clear()
 {
     Touch();
+    FShiftSums.clear();
+    FControlPlacerCount = 0;
     std::vector<fw::Owned<TCustomQXItemInfo>> gone = FSlots.release();
     for (auto& item : gone)
         item.reset();
@@ -105,8 +122,77 @@ void TQXItemList::Move(int from, int to)
     Physical(to);
     if (from == to)
         return;
+    ApplyDrawItemShifts();
     fw::Owned<TCustomQXItemInfo> item = Extract(from);
+    Tally(item.get(), 1);
     FSlots.insert(static_cast<std::size_t>(to), std::move(item));
+}
+
+void TQXItemList::Tally(const TCustomQXItemInfo* item, int sign)
+{
+    if (item && (item->GetBoolValue(qxbpImmediateControlOwner) || item->GetBoolValue(qxbpHasSubQXData)))
+        FControlPlacerCount += sign;
+}
+
+void TQXItemList::CatchUp(TCustomQXItemInfo& item) const
+{
+    const std::uint32_t from = std::max(item.DrawShiftNo, FShiftFirst);
+    item.DrawShiftNo = FShiftFirst + static_cast<std::uint32_t>(FShiftSums.size()) - 1;
+    if (item.DrawItemNo >= 0)
+        item.DrawItemNo += FShiftSums.back() - FShiftSums[from - FShiftFirst];
+}
+
+void TQXItemList::ShiftDrawItemNos(int index, int shift)
+{
+    const int count = Count();
+    index = std::max(index, 0);
+    if (shift == 0 || index >= count)
+        return;
+    if (FShiftSums.empty()) {
+        FShiftFirst = FShiftNo;
+        FShiftSums.push_back(0);
+    } else if (index >= FShiftFrom) {
+        for (int i = FShiftFrom; i < index; ++i)
+            Handed(i);
+    } else {
+        // The items that join the tail hold their numbers: they owe only the shifts from now on.
+        for (int i = index; i < FShiftFrom && i < count; ++i)
+            if (auto* item = Slot(i).get())
+                item->DrawShiftNo = FShiftNo;
+    }
+    FShiftFrom = index;
+    ++FShiftNo;
+    FShiftSums.push_back(FShiftSums.back() + shift);
+    // The sums never outnumber the items of the tail: past that, every item takes its shifts and the sums
+    // begin again, which costs a shift one item on average.
+    if (FShiftSums.size() > static_cast<std::size_t>(count - index))
+        ApplyDrawItemShifts();
+}
+
+void TQXItemList::ApplyDrawItemShifts() const
+{
+    if (FShiftSums.empty())
+        return;
+    for (int i = std::max(FShiftFrom, 0); i < Count(); ++i)
+        Handed(i);
+    FShiftSums.clear();
+}
+
+void TQXItemList::SlotsMoved(int index, int count)
+{
+    if (FShiftSums.empty())
+        return;
+    if (count < 0) {
+        if (index < FShiftFrom)
+            FShiftFrom -= count;
+        return;
+    }
+    if (index + count <= FShiftFrom)
+        FShiftFrom -= count;
+    else if (index < FShiftFrom)
+        FShiftFrom = index;
+    if (FShiftFrom >= Count())
+        FShiftSums.clear();
 }
 
 // --- The factory

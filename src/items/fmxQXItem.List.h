@@ -31,6 +31,14 @@ class TCustomQXData;
 /// removal happened, so that a run of insertions or removals at one place (pasting, undoing a deletion)
 /// costs the distance the gap moves once, not the length of the tail each time. Indexes are always those
 /// of the items in document order; the gap is never seen.
+///
+/// Renumbering the items' `DrawItemNo` below an edit (`ShiftDrawItemNos`) is deferred in the same way as
+/// moving the records: the list keeps the sum of the shifts since its shifted tail began and each item the
+/// shift it last took, and an item is brought up to date when the list hands it out. Reading therefore
+/// writes: `GetObject`, `operator[]`, `Last` and `begin`, though const, write the numbers they owe into the
+/// items they hand out. The list is read and changed only on the thread that owns its document; a worker
+/// gets copies (the live-spelling thread gets item texts). Whoever holds an item other than through the
+/// list and reads its `DrawItemNo` asks `TCustomQXData::DrawItemNoOf`.
 class TQXItemList {
     using TSlots = fw::TGapVector<fw::Owned<TCustomQXItemInfo>>;
 
@@ -60,9 +68,9 @@ public:
         Slot(index)->ItemText = text;
         Touch();
     }
-    /// The item at `index`. EListError for a bad index.
-    TCustomQXItemInfo* GetObject(int index) const { return Slot(index).get(); }
-    TCustomQXItemInfo* operator[](int index) const { return Slot(index).get(); }
+    /// The item at `index`, with its `DrawItemNo` brought up to date. EListError for a bad index.
+    TCustomQXItemInfo* GetObject(int index) const { return Handed(index); }
+    TCustomQXItemInfo* operator[](int index) const { return Handed(index); }
     /// Puts `item` in the slot and hands back the item that was there; no text is copied.
     fw::Owned<TCustomQXItemInfo> SetObject(int index, fw::Owned<TCustomQXItemInfo> item);
     /// The last item, or null for an empty list.
@@ -78,13 +86,15 @@ public:
     void Clear();
     void Exchange(int a, int b)
     {
+        ApplyDrawItemShifts();
         std::swap(Slot(a), Slot(b));
         Touch();
     }
     /// Moves the item at `from` so that it ends up at index `to`.
     void Move(int from, int to);
 
-    /// Visits the items in document order as plain pointers.
+    /// Visits the items in document order as plain pointers; `begin` first brings every `DrawItemNo` up to
+    /// date.
     class Iterator : public TSlots::const_iterator {
     public:
         using value_type = TCustomQXItemInfo*;
@@ -92,7 +102,11 @@ public:
         explicit Iterator(TSlots::const_iterator slot) : TSlots::const_iterator(slot) { }
         TCustomQXItemInfo* operator*() const { return TSlots::const_iterator::operator*().get(); }
     };
-    Iterator begin() const { return Iterator(FSlots.begin()); }
+    Iterator begin() const
+    {
+        ApplyDrawItemShifts();
+        return Iterator(FSlots.begin());
+    }
     Iterator end() const { return Iterator(FSlots.end()); }
 
     /// Grows with every change of the slots or of an entry's text, so that a holder of references into the
@@ -104,6 +118,15 @@ public:
     /// Grows with every change of any item list made on the calling thread, so that whoever holds references
     /// into many lists (a print run into the cells of tables) can tell at once that none of them changed.
     static std::uint64_t ThreadChanges();
+
+    /// Adds `shift` to the `DrawItemNo` of every item from `index` on that has records (0 and above), each
+    /// when it is next handed out. Items inserted later keep the number they are given.
+    void ShiftDrawItemNos(int index, int shift);
+    /// Writes every deferred shift into its item; const, as `GetObject` is.
+    void ApplyDrawItemShifts() const;
+    /// The items that may place child controls where formatting puts them (`qxbpImmediateControlOwner`,
+    /// `qxbpHasSubQXData`).
+    int ControlPlacerCount() const { return FControlPlacerCount; }
 
 private:
     /// Moves the stamp past its own last value and past the thread's count, which it then becomes: it never
@@ -118,9 +141,29 @@ private:
     }
     fw::Owned<TCustomQXItemInfo>& Slot(int index) { return FSlots[Physical(index)]; }
     const fw::Owned<TCustomQXItemInfo>& Slot(int index) const { return FSlots[Physical(index)]; }
+    /// The item at `index`, with the shifts it owes written into it.
+    TCustomQXItemInfo* Handed(int index) const
+    {
+        TCustomQXItemInfo* item = Slot(index).get();
+        if (index >= FShiftFrom && !FShiftSums.empty() && item)
+            CatchUp(*item);
+        return item;
+    }
+    void CatchUp(TCustomQXItemInfo& item) const;
+    /// Slots were removed before `index` (`count` of them) or, for a negative count, opened there.
+    void SlotsMoved(int index, int count);
+    /// Counts an item that enters (+1) or leaves (-1) the list.
+    void Tally(const TCustomQXItemInfo* item, int sign);
 
     TSlots FSlots;
     std::uint64_t FStamp = 0;
+    // The shifted tail: items from `FShiftFrom` on owe `FShiftSums.back() - FShiftSums[n - FShiftFirst]`,
+    // where n is their `DrawShiftNo` (at least `FShiftFirst`). `FShiftSums` is empty while nothing is owed.
+    mutable int FShiftFrom = 0;
+    mutable std::uint32_t FShiftFirst = 0;
+    mutable std::vector<int> FShiftSums;
+    std::uint32_t FShiftNo = 0; ///< The latest shift; items entering the list take it.
+    int FControlPlacerCount = 0;
 };
 
 /// One entry of the factory's registry.

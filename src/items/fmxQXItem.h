@@ -152,6 +152,8 @@ public:
     int JumpID = 0; ///< The number of the item's hyperlink within its document.
     TQXTag Tag;
     int DrawItemNo = -1; ///< The first draw line of the item; -1 while not formatted.
+    /// The last shift of its list's `DrawItemNo` values that the item holds (`TQXItemList::ShiftDrawItemNos`).
+    std::uint32_t DrawShiftNo = 0;
     TQXUnicodeString Hint;
 
     // --- Options (fmxQXItem.cpp)

@@ -66,11 +66,11 @@ void TCustomQXFormattedData::GetCheckpointXY(TQXCPInfo* checkpoint, float& x, fl
         y = DocumentHeight;
         return;
     }
-    TCustomQXItemInfo* item = checkpoint->ItemInfo;
-    if (!item || item->DrawItemNo < 0 || item->DrawItemNo >= DrawItems.Count())
+    const int drawItemNo = checkpoint->ItemInfo ? DrawItemNoOf(*checkpoint->ItemInfo) : -1;
+    if (drawItemNo < 0 || drawItemNo >= DrawItems.Count())
         throw EFolianError(errQXNotFormatted);
-    x = DrawItems[item->DrawItemNo]->Left;
-    y = GetTransformedDItemTop(item->DrawItemNo);
+    x = DrawItems[drawItemNo]->Left;
+    y = GetTransformedDItemTop(drawItemNo);
 }
 
 float TCustomQXFormattedData::GetCheckpointYEx(TQXCPInfo* checkpoint)

@@ -678,7 +678,7 @@ void TCustomQXFormattedData::SetMouseCapture(TCustomQXItemInfo* item, float& lef
     const bool overItem = LastDIMovedAbove >= 0 && LastDIMovedAbove < DrawItems.Count()
         && GetItem(DrawItems[LastDIMovedAbove]->ItemNo) == item;
     if (!overItem)
-        LastDIMovedAbove = item->DrawItemNo;
+        LastDIMovedAbove = DrawItemNoOf(*item);
     if (LastDIMovedAbove >= 0 && LastDIMovedAbove < DrawItems.Count()) {
         left = DrawItems[LastDIMovedAbove]->Left;
         top = GetTransformedDItemTop(LastDIMovedAbove);

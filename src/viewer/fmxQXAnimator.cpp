@@ -63,9 +63,10 @@ void TQXAnimator::GetExportImageSize(int& width, int& height)
 bool TQXAnimator::IsVisible()
 {
     TCustomQXFormattedData* data = QXData();
-    if (!data || !Item || Item->DrawItemNo < 0 || Item->DrawItemNo >= data->DrawItems.Count())
+    const int drawItemNo = data && Item ? data->DrawItemNoOf(*Item) : -1;
+    if (drawItemNo < 0 || drawItemNo >= data->DrawItems.Count())
         return false;
-    const TQXDrawLineInfo& dli = *data->DrawItems[Item->DrawItemNo];
+    const TQXDrawLineInfo& dli = *data->DrawItems[drawItemNo];
     float left = 0;
     float top = 0;
     data->GetOrigin(left, top);
@@ -91,9 +92,10 @@ bool TQXAnimator::IsVisible()
 void TQXAnimator::DrawFrame()
 {
     TCustomQXFormattedData* data = QXData();
-    if (!data || !Item || Item->DrawItemNo < 0 || Item->DrawItemNo >= data->DrawItems.Count())
+    const int drawItemNo = data && Item ? data->DrawItemNoOf(*Item) : -1;
+    if (drawItemNo < 0 || drawItemNo >= data->DrawItems.Count())
         return;
-    data->InvalidateDrawItem(Item->DrawItemNo, 0, false);
+    data->InvalidateDrawItem(drawItemNo, 0, false);
 }
 
 void TQXAnimator::MakeBackground(fw::Owned<TQXRasterGraphicFM>& bitmap, fw::TAlphaColor& color)

@@ -102,6 +102,15 @@ protected:
         return records;
     }
 
+    /// Each item's first record, as the items give it.
+    std::vector<int> DrawItemNos()
+    {
+        std::vector<int> numbers;
+        for (int i = 0; i < Data().GetItemCount(); ++i)
+            numbers.push_back(Data().GetItem(i)->DrawItemNo);
+        return numbers;
+    }
+
     /// The first record where the two layouts differ, or -1. Coordinates agree to a hundredth, and far down a
     /// long document to a few millionths of their size: a partial pass shifts the lines below an edit by one
     /// sum, where a full pass adds their heights anew to another base, and the two roundings of a float drift
@@ -469,6 +478,7 @@ void EditSequenceTest::Run(int firstSeed, int seeds, int edits, bool log)
                 << " items " << ::testing::PrintToString(beforeItems) << " undo " << undoCount << " item "
                 << Data().GetCurItemNo() << " offs " << Data().GetOffsetInCurItem());
             const auto partial = Layout();
+            const auto partialNumbers = DrawItemNos();
             ASSERT_TRUE(Data().CaretIsValid());
             // Open cell editors hold their cell's items while they edit it.
             for (TCustomFolianEdit* editor = Editor; editor; editor = editor->GetInplaceEdit())
@@ -490,6 +500,7 @@ void EditSequenceTest::Run(int firstSeed, int seeds, int edits, bool log)
             const int difference = FirstDifference(partial, full);
             ASSERT_EQ(difference, -1) << ::testing::PrintToString(EditText(*Editor)) << "\npartial "
                                       << Show(partial, difference) << "\nfull    " << Show(full, difference);
+            ASSERT_EQ(partialNumbers, DrawItemNos()) << "the items' first records";
         }
         SCOPED_TRACE(::testing::Message() << "seed " << seed);
         // The history of an open cell editor joins the main one when it closes.

@@ -15,11 +15,17 @@ namespace {
 
 using testing::TestFormattedData;
 
+/// Stands for an item that owns a control: it says so, as a partial pass asks before it moves the records
+/// below at once.
 class PlacedBox : public TQXDefinedRectItemInfo {
 public:
     using TQXDefinedRectItemInfo::TQXDefinedRectItemInfo;
     std::vector<fw::TPointF>* Places = nullptr;
     void AdjustInserted(float x, float y, bool, TCustomQXData*, TQXFMXCanvas*) override { Places->push_back({x, y}); }
+    bool GetBoolValue(TQXItemBoolProperty prop) const override
+    {
+        return prop == qxbpImmediateControlOwner || TQXDefinedRectItemInfo::GetBoolValue(prop);
+    }
 };
 
 class HostedData : public TestFormattedData {

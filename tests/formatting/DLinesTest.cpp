@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -305,6 +306,102 @@ TQXDrawLines FloatingFixture(bool secondLineUnderBoxes)
     lines.Add(Line(4, 30, false, secondLineUnderBoxes));
     lines.Add(Line(5, 60, true, true));
     return lines;
+}
+
+TEST(DrawLines, DeferredMovesGiveWhatMovingEachRecordAtOnceGives)
+{
+    // Moves of the tail from various places, mixed with insertions, deletions and replaced ranges, against
+    // a plain list whose records are moved at once. A box moves its own rectangle too.
+    // Each record's line base stands 2 above its top.
+    auto record = [](int itemNo, float top) {
+        auto dli = Line(itemNo, top);
+        dli->LineBase = top - 2;
+        return dli;
+    };
+    TQXDrawLines lines;
+    std::vector<float> tops;
+    for (int i = 0; i < 40; ++i) {
+        if (i == 7) {
+            auto box = Box(qxdifLeft, 0, 10.f * i, 5, 5, i);
+            box->LineBase = 10.f * i - 2;
+            lines.Add(std::move(box));
+        } else
+            lines.Add(record(i, 10.f * i));
+        tops.push_back(10.f * i);
+    }
+    auto move = [&](int from, float delta) {
+        lines.MoveTail(from, delta);
+        for (std::size_t i = std::size_t(std::max(from, 0)); i < tops.size(); ++i)
+            tops[i] += delta;
+    };
+    auto expectSame = [&](const char* step) {
+        SCOPED_TRACE(step);
+        ASSERT_EQ(lines.Count(), int(tops.size()));
+        for (int i = lines.Count() - 1; i >= 0; --i) { // from the end, so that no record is read in order
+            EXPECT_FLOAT_EQ(lines[i]->Top, tops[std::size_t(i)]) << "record " << i;
+            EXPECT_FLOAT_EQ(lines[i]->LineBase, tops[std::size_t(i)] - 2);
+            if (auto* box = dynamic_cast<TQXFloatingDrawLineInfo*>(lines[i])) {
+                EXPECT_FLOAT_EQ(box->FloatTop, tops[std::size_t(i)]);
+            }
+        }
+    };
+
+    move(20, 5);
+    EXPECT_FLOAT_EQ(lines[25]->Top, tops[25]); // one record read before the rest
+    move(30, -2.5f); // further down: the records between are brought up to date
+    move(5, 1); // above: the records between join the tail
+    expectSame("three moves");
+
+    move(10, 3);
+    lines.Insert(12, record(100, 123)); // a record put into the tail stands where it is put
+    tops.insert(tops.begin() + 12, 123);
+    lines.Delete(3); // above the tail
+    tops.erase(tops.begin() + 3);
+    lines.Delete(15); // inside it
+    tops.erase(tops.begin() + 15);
+    move(11, 2);
+    expectSame("insertions and deletions");
+
+    // A partial pass: a range is marked, refilled with more records than it had, and the rest moved.
+    move(0, 4);
+    lines.MarkForDelete(8, 9);
+    tops.erase(tops.begin() + 8, tops.begin() + 10);
+    for (int i = 0; i < 3; ++i) {
+        lines.Insert(8 + i, record(200 + i, 500.f + float(i)));
+        tops.insert(tops.begin() + 8 + i, 500.f + float(i));
+    }
+    lines.DeleteMarked();
+    move(11, 7);
+    lines.DeleteRange(30, 33);
+    tops.erase(tops.begin() + 30, tops.begin() + 34);
+    move(2, -1);
+    expectSame("a replaced range");
+    EXPECT_EQ(lines.FloatingCount(), 1);
+
+    lines.ApplyMoves();
+    lines.MoveTail(lines.Count(), 9); // nothing below the end
+    expectSame("applied");
+    lines.Clear();
+    EXPECT_EQ(lines.FloatingCount(), 0);
+}
+
+TEST(DrawLines, ManyMovesOfAShortTailAreWrittenInAndBeginAgain)
+{
+    // More moves than the tail has records: the records take them and the sums begin again, unseen.
+    TQXDrawLines lines;
+    for (int i = 0; i < 6; ++i)
+        lines.Add(Line(i, 10.f * float(i)));
+    float moved = 0;
+    for (int k = 1; k <= 50; ++k) {
+        const float delta = k % 3 == 0 ? -0.5f : 1.25f;
+        lines.MoveTail(3, delta);
+        moved += delta;
+        if (k % 7 == 0) {
+            EXPECT_FLOAT_EQ(lines[4]->Top, 40 + moved) << "read between moves, after " << k;
+        }
+    }
+    for (int i = 0; i < 6; ++i)
+        EXPECT_FLOAT_EQ(lines[i]->Top, 10.f * float(i) + (i >= 3 ? moved : 0)) << "record " << i;
 }
 
 TEST(DrawLines, FloatingBoxesAboveARecordAreFoundWithinTheLinesPlacedUnderBoxes)

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace folian {
 namespace {
 
@@ -35,6 +37,116 @@ TEST(ItemList, KeepsTextsInTheItems)
     EXPECT_EQ(taken->ItemText, u"a");
     EXPECT_EQ(list.Count(), 1);
     EXPECT_THROW(list.GetObject(1), fw::EListError);
+}
+
+TEST(ItemList, DeferredRenumberingGivesWhatShiftingEachItemAtOnceGives)
+{
+    // Shifts of the items' record numbers from various places, mixed with insertions, removals and moves,
+    // against numbers shifted at once. Items without records (-1) keep -1.
+    TQXItemList list;
+    std::vector<int> numbers;
+    for (int i = 0; i < 30; ++i) {
+        auto item = fw::Make<PlainItem>(nullptr);
+        item->DrawItemNo = i % 7 == 3 ? -1 : 2 * i;
+        numbers.push_back(item->DrawItemNo);
+        list.AddObject(u"", std::move(item));
+    }
+    auto shift = [&](int from, int by) {
+        list.ShiftDrawItemNos(from, by);
+        for (std::size_t i = std::size_t(from); i < numbers.size(); ++i)
+            if (numbers[i] >= 0)
+                numbers[i] += by;
+    };
+    auto expectSame = [&](const char* step) {
+        SCOPED_TRACE(step);
+        ASSERT_EQ(list.Count(), int(numbers.size()));
+        for (int i = list.Count() - 1; i >= 0; --i)
+            EXPECT_EQ(list[i]->DrawItemNo, numbers[std::size_t(i)]) << "item " << i;
+    };
+
+    shift(10, 1);
+    EXPECT_EQ(list.GetObject(20)->DrawItemNo, numbers[20]);
+    shift(15, 2);
+    shift(4, -1);
+    expectSame("three shifts");
+
+    auto added = fw::Make<PlainItem>(nullptr);
+    added->DrawItemNo = 77; // put into the shifted tail: keeps its number
+    list.InsertObject(12, u"", std::move(added));
+    numbers.insert(numbers.begin() + 12, 77);
+    auto taken = list.Extract(20);
+    EXPECT_EQ(taken->DrawItemNo, numbers[20]); // leaves with what it owed
+    numbers.erase(numbers.begin() + 20);
+    list.Extract(2);
+    numbers.erase(numbers.begin() + 2);
+    shift(8, 3);
+    expectSame("insertions and removals");
+
+    fw::Owned<TCustomQXItemInfo> slotItem = list.SetObject(5, nullptr);
+    list.SetObject(6, nullptr);
+    numbers.erase(numbers.begin() + 5, numbers.begin() + 7);
+    EXPECT_EQ(list.RemoveEmptySlots(4, 4), 2);
+    shift(3, 1);
+    list.Move(3, 9);
+    const int moved = numbers[3];
+    numbers.erase(numbers.begin() + 3);
+    numbers.insert(numbers.begin() + 9, moved);
+    shift(0, 2);
+    std::vector<int> walked;
+    for (const TCustomQXItemInfo* item : list)
+        walked.push_back(item->DrawItemNo);
+    EXPECT_EQ(walked, numbers);
+    expectSame("empty slots, a move and a walk");
+}
+
+TEST(ItemList, ManyShiftsOfAShortTailAreWrittenInAndBeginAgain)
+{
+    TQXItemList list;
+    for (int i = 0; i < 6; ++i) {
+        auto item = fw::Make<PlainItem>(nullptr);
+        item->DrawItemNo = i;
+        list.AddObject(u"", std::move(item));
+    }
+    int shifted = 0;
+    for (int k = 1; k <= 50; ++k) {
+        const int by = k % 3 == 0 ? -1 : 2;
+        list.ShiftDrawItemNos(3, by);
+        shifted += by;
+        if (k % 7 == 0) {
+            EXPECT_EQ(list[4]->DrawItemNo, 4 + shifted) << "read between shifts, after " << k;
+        }
+    }
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(list[i]->DrawItemNo, i + (i >= 3 ? shifted : 0)) << "item " << i;
+}
+
+/// Owns nested documents, as a table does.
+class NestingItem : public PlainItem {
+public:
+    using PlainItem::PlainItem;
+    bool GetBoolValue(TQXItemBoolProperty prop) const override
+    {
+        return prop == qxbpHasSubQXData || PlainItem::GetBoolValue(prop);
+    }
+};
+
+TEST(ItemList, CountsTheItemsThatMayPlaceControlsThroughEveryChange)
+{
+    TQXItemList list;
+    for (int i = 0; i < 4; ++i)
+        list.AddObject(u"", fw::Make<PlainItem>(nullptr));
+    list.InsertObject(1, u"", fw::Make<NestingItem>(nullptr));
+    EXPECT_EQ(list.ControlPlacerCount(), 1);
+    list.Move(1, 3);
+    EXPECT_EQ(list.ControlPlacerCount(), 1) << "moved";
+    list.Exchange(3, 0);
+    EXPECT_EQ(list.ControlPlacerCount(), 1) << "exchanged";
+    fw::Owned<TCustomQXItemInfo> nesting = list.SetObject(0, fw::Make<PlainItem>(nullptr));
+    EXPECT_EQ(list.ControlPlacerCount(), 0) << "replaced";
+    list.SetObject(2, std::move(nesting));
+    EXPECT_EQ(list.ControlPlacerCount(), 1) << "put back";
+    list.Delete(2);
+    EXPECT_EQ(list.ControlPlacerCount(), 0) << "deleted";
 }
 
 TEST(ItemFactory, BuiltInKindsTheTableSlotAndTheRegistry)

@@ -222,5 +222,27 @@ TEST_F(Animation, TheExportFrameIsTheFirstOne)
     EXPECT_EQ(animator.FrameIndex, 1);
 }
 
+TEST_F(Animation, APictureBelowAParagraphThatGrowsIsFoundWhereItNowStands)
+{
+    Viewer->AddNL(u"first", 0, 0);
+    Viewer->AddNL(u"second", 0, 0);
+    TQXGraphicItemInfo* grid = AddGrid(2, 10);
+    Viewer->AddNL(u"third", 0, 0);
+    Viewer->Format();
+    ASSERT_NE(grid->Animator(), nullptr);
+    std::u16string longText;
+    for (int i = 0; i < 60; ++i)
+        longText += u"word ";
+    Viewer->QXData()->SetItemTextW(0, longText);
+    Viewer->QXData()->FormatParas(0, 0, 0, false);
+
+    grid->Animator()->IsVisible();
+    const fw::TRectF after = grid->Animator()->FQXQXDataRect;
+    Viewer->Format();
+    grid->Animator()->IsVisible();
+    EXPECT_EQ(after.Left, grid->Animator()->FQXQXDataRect.Left);
+    EXPECT_FLOAT_EQ(after.Top, grid->Animator()->FQXQXDataRect.Top);
+}
+
 } // namespace
 } // namespace folian::testing

@@ -347,5 +347,38 @@ TEST_F(SelectingTest, CheckpointPositionsNeedAFormattedDocument)
     EXPECT_EQ(y, Data().DocumentHeight);
 }
 
+TEST_F(SelectingTest, ItemsHeldOutsideTheListStandWhereTheyAreAfterALineIsAddedAbove)
+{
+    // A checkpoint and the item that captured the mouse keep their item; the lines below a paragraph that
+    // grows move, and their items are numbered anew, as a full layout gives them.
+    Viewer->AddNL(u"first", 0, 0);
+    Viewer->AddNamedCheckpoint(u"here");
+    Viewer->AddNL(u"second", 0, 0);
+    Viewer->AddNL(u"third", 0, 0);
+    Viewer->AddNL(u"fourth", 0, 0);
+    Viewer->Format();
+    TCheckpointData checkpoint = Viewer->FindCheckpointByName(u"here");
+    TCustomQXItemInfo* third = Data().GetItem(2);
+    std::u16string longText;
+    for (int i = 0; i < 40; ++i)
+        longText += u"word ";
+    Data().SetItemTextW(0, longText);
+    Data().FormatParas(0, 0, 0, false);
+
+    float cpX = -1, cpY = -1, capturedX = -1, capturedY = -1;
+    Viewer->GetCheckpointXY(checkpoint, cpX, cpY);
+    Data().SetMouseCapture(third, capturedX, capturedY);
+    Data().ReleaseMouseCapture(third);
+    Viewer->Format();
+    float x = -1, y = -1;
+    Viewer->GetCheckpointXY(checkpoint, x, y);
+    EXPECT_EQ(cpX, x);
+    EXPECT_FLOAT_EQ(cpY, y);
+    Data().SetMouseCapture(third, x, y);
+    Data().ReleaseMouseCapture(third);
+    EXPECT_EQ(capturedX, x);
+    EXPECT_FLOAT_EQ(capturedY, y);
+}
+
 } // namespace
 } // namespace folian::testing

@@ -167,7 +167,7 @@ private:
         if (GapLength() >= length)
             return;
         const std::size_t count = size();
-        const std::size_t gap = std::max({length, count, std::size_t(16)});
+        const std::size_t gap = std::max(length, count);
         std::vector<T> slots(count + gap);
         std::move(FSlots.begin(), FSlots.begin() + std::ptrdiff_t(FGapStart), slots.begin());
         std::move(
