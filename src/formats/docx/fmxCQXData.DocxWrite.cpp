@@ -174,6 +174,8 @@ struct DocXDocWriter {
     void CloseParagraph();
     void OpenParagraph(int itemNo);
     void WriteParaProps(int paraNo, int firstItemNo);
+    /// The paragraph style's part of `w:pPr`, worked out on first use; every call also leaves the style's
+    /// `ModifiedProperties` as that first one set them.
     const ParaStyleProps& GetParaStyleProps(int paraNo, const TQXListLevel* level);
     /// The item numbers of the paragraph that holds `itemNo` whose text gives the paragraph mark's run
     /// properties, or -1.
