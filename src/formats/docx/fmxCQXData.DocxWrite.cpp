@@ -33,14 +33,14 @@ namespace {
 constexpr fw::TAlphaColor kOpaqueWhite = 0xFFFFFFFF;
 constexpr fw::ByteView kXMLDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
 
-/// Appends `text` as the content of a `w:t` element, in UTF-8 with XML's five entities: a character that XML
-/// forbids (a control other than a tab, U+FFFE, U+FFFF) becomes "?", and a lone surrogate U+FFFD.
 /// True for a unit that stands as one byte of the same value in `w:t`.
 constexpr bool IsPlainText(char16_t c)
 {
     return c >= 0x20 && c < 0x80 && c != u'&' && c != u'<' && c != u'>' && c != u'"' && c != u'\'';
 }
 
+/// Appends `text` as the content of a `w:t` element, in UTF-8 with XML's five entities: a character that XML
+/// forbids (a control other than a tab, U+FFFE, U+FFFF) becomes "?", and a lone surrogate U+FFFD.
 void AppendOOXMLText(TQXAnsiString& out, fw::UnicodeView text)
 {
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -174,6 +174,8 @@ struct DocXDocWriter {
     void CloseParagraph();
     void OpenParagraph(int itemNo);
     void WriteParaProps(int paraNo, int firstItemNo);
+    /// The paragraph style's part of `w:pPr`, worked out on first use; every call also leaves the style's
+    /// `ModifiedProperties` as that first one set them.
     const ParaStyleProps& GetParaStyleProps(int paraNo, const TQXListLevel* level);
     /// The item numbers of the paragraph that holds `itemNo` whose text gives the paragraph mark's run
     /// properties, or -1.

@@ -83,9 +83,9 @@ std::int64_t Fixed(double v)
     return std::int64_t(std::nearbyint(v * 256));
 }
 
-/// The ARGB pixels of a scratch surface, with their plain coverage when every pixel has equal channels
-/// (a glyph in grey drawn in white); the outer ring of pixels is reported separately, to see whether the
-/// glyph reached past the room it was given.
+/// What a scratch surface holds: the box of its inked pixels, whether every one of them has equal channels
+/// (plain coverage: a glyph in grey drawn in white), and whether ink reaches the outer ring of pixels,
+/// which means the glyph may reach past the room it was given.
 struct TScratchScan {
     bool Plain = true;
     bool TouchesEdge = false;

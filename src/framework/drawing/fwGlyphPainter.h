@@ -1,6 +1,6 @@
 #pragma once
 
-// Internal to the drawing folder: glyphs drawn onto image surfaces with pixman, past Cairo's text path.
+// Internal to the drawing folder: glyphs blended straight into image surfaces, past Cairo's text path.
 //
 // Cairo's image backend draws a run of glyphs whose boxes touch through a temporary mask as large as the
 // whole run: it sums the glyphs' coverage there, saturating, and blends the source through that mask once.

@@ -36,15 +36,22 @@ struct TRunCase {
     bool Clip = false; ///< A clip of whole pixels: two boxes, one of them cutting the run.
     bool Rgb24 = false;
     bool Group = false; ///< Drawn inside a pushed group, whose surface has an offset of its own.
+    bool Padded = false; ///< Rows of the surface further apart than its width needs.
 };
 
 /// Two surfaces with the same background: one for Cairo, one for the painter.
 class TTwins {
 public:
-    explicit TTwins(cairo_format_t format)
+    explicit TTwins(cairo_format_t format, bool padded = false)
     {
-        for (auto*& s : FSurfaces) {
-            s = cairo_image_surface_create(format, Width, Height);
+        for (int i = 0; i < 2; ++i) {
+            cairo_surface_t*& s = FSurfaces[i];
+            if (padded) {
+                const int stride = cairo_format_stride_for_width(format, Width) + 52;
+                FPixels[i].assign(std::size_t(stride) * Height, 0);
+                s = cairo_image_surface_create_for_data(FPixels[i].data(), format, Width, Height, stride);
+            } else
+                s = cairo_image_surface_create(format, Width, Height);
             cairo_t* cr = cairo_create(s);
             // A background with colour and varying alpha, so that every channel of the blend shows.
             cairo_pattern_t* gradient = cairo_pattern_create_linear(0, 0, Width, Height);
@@ -84,6 +91,7 @@ public:
 
 private:
     cairo_surface_t* FSurfaces[2] = {};
+    std::vector<unsigned char> FPixels[2];
 };
 
 /// Sets up the context as the case says and gives the run's glyphs.
@@ -137,23 +145,30 @@ void DrawBoth(const TTwins& twins, const TRunCase& c, const std::vector<cairo_gl
 TEST(GlyphPainter, PaintsCairosOwnPixels)
 {
     const TRunCase cases[] = {
-        {}, {.X = 5.25, .Y = 40.75}, {.X = 5.5, .Y = 40.5}, // halves round up
+        {},
+        {.X = 5.25, .Y = 40.75},
+        {.X = 5.5, .Y = 40.5}, // halves round up
         {.X = 4.4999, .Y = 39.5001},
         {.Text = "fiffy Wolf AVAWAY jumps", .X = 2.3, .Size = 13, .Italic = true}, // ink boxes meet
         {.Text = "(ffj)", .Size = 40, .Italic = true},
         {.Text = "Tyg, Tp", .Size = 22, .Red = 0.8, .Green = 0.2, .Blue = 0.4, .Alpha = 1},
         {.Text = "semi", .Size = 30, .Red = 0.1, .Green = 0.5, .Blue = 0.9, .Alpha = 0.55},
-        {.Text = "faint", .Size = 30, .Alpha = 0.01}, {.X = 2.6, .TranslateX = 3, .TranslateY = -2, .Clip = true},
+        {.Text = "faint", .Size = 30, .Alpha = 0.01},
+        {.X = 2.6, .TranslateX = 3, .TranslateY = -2, .Clip = true},
         {.X = 1.7, .Italic = true, .TranslateX = 0.5, .TranslateY = 0.25, .Clip = true},
         {.Text = "x", .X = 10.5, .Size = 28}, // a run of one glyph
         {.Text = "g g", .X = 10, .Size = 28}, // spaces in the overlap test
         {.Text = "Edges", .Size = 25, .Rgb24 = true},
         {.Text = "grouped", .X = 3.3, .Size = 20, .TranslateX = 7, .Clip = true, .Group = true},
         {.Text = "edge", .X = -6.6, .Y = 8, .Size = 24}, // past the surface's corner
+        {.Text = "gyp", .X = 150.4, .Y = 58, .Size = 24}, // past the right and bottom edges
+        {.Text = "stride", .X = 3.7, .Size = 22, .Padded = true},
+        {.Text = "stride", .X = 3.7, .Size = 22, .Alpha = 0.6, .Rgb24 = true, .Padded = true},
+        {.Text = "clipped", .X = -2.4, .Size = 26, .TranslateX = -9, .TranslateY = 14, .Clip = true, .Padded = true},
     };
     for (const TRunCase& c : cases) {
         SCOPED_TRACE(c.Text);
-        TTwins twins(c.Rgb24 ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32);
+        TTwins twins(c.Rgb24 ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, c.Padded);
         DrawBoth(twins, c);
         EXPECT_EQ(twins.Differences(), 0);
     }
@@ -239,6 +254,13 @@ TEST(GlyphPainter, LeavesToCairoWhatItCannotMatch)
     EXPECT_FALSE(drawing::PaintGlyphs(cr, Prepare(cr, {})));
     cairo_destroy(cr);
     cairo_surface_destroy(recording);
+
+    // Pixels of alpha only.
+    cairo_surface_t* alpha = cairo_image_surface_create(CAIRO_FORMAT_A8, Width, Height);
+    cr = cairo_create(alpha);
+    EXPECT_FALSE(drawing::PaintGlyphs(cr, Prepare(cr, {})));
+    cairo_destroy(cr);
+    cairo_surface_destroy(alpha);
 }
 
 TEST(GlyphPainter, RunsReachingFarOutside)
