@@ -222,14 +222,28 @@ void TQXHTMLReader::DoApplyStyles(
     }
     level->LoadUnimportantProperties(tagInfo, context, FHTMLSelectorList, important);
     const int styleIndex = tagInfo.Attributes().IndexOfName(u"style");
-    TQXCSSList inlineRules(true);
+    const TQXCSSList* inlineRules = nullptr;
     if (styleIndex >= 0) {
-        TQXCSSReader::ReadCSS(tagInfo.Attributes().ValueFromIndex(styleIndex), inlineRules, 2, true, u"", this);
-        level->LoadInlineProperties(inlineRules, 0);
+        inlineRules = &InlineRules(tagInfo.Attributes().ValueFromIndex(styleIndex));
+        level->LoadInlineProperties(*inlineRules, 0);
     }
     level->LoadImportantProperties(important);
-    if (styleIndex >= 0)
-        level->LoadInlineProperties(inlineRules, 1);
+    if (inlineRules)
+        level->LoadInlineProperties(*inlineRules, 1);
+}
+
+const TQXCSSList& TQXHTMLReader::InlineRules(fw::UnicodeView styleAttribute)
+{
+    // A declaration list neither imports nor asks media queries, so its rules stand for every element that
+    // carries the same text. The table is bounded: a page of ever-new attributes starts it afresh.
+    constexpr std::size_t maxEntries = 4096;
+    if (auto it = FInlineRules.find(styleAttribute); it != FInlineRules.end())
+        return *it->second;
+    if (FInlineRules.size() >= maxEntries)
+        FInlineRules.clear();
+    auto rules = std::make_unique<TQXCSSList>(true);
+    TQXCSSReader::ReadCSS(styleAttribute, *rules, 2, true, u"", this);
+    return *FInlineRules.emplace(TQXUnicodeString(styleAttribute), std::move(rules)).first->second;
 }
 
 void TQXHTMLReader::TagCloseStyle()

@@ -135,6 +135,7 @@ void TQXHTMLReader::InitLoading()
     FHTMLSelectorList.Clear();
     FBrowserSelectorList.Clear();
     ResetStyles();
+    FInlineRules.clear();
     FInnerText.clear();
     FSheetsBeingLoaded.clear();
     FBlockTagOpenedOrClosed = true;

@@ -466,6 +466,7 @@ private:
     void CreateBrowerStyles(const TQXTagInfo& tag);
     void DoGetBrowserStyles(TQXHTMLStylesInfo* sender, TQXHTMLStylesInfo*& browserStyle);
     bool CheckMediaQuery(fw::UnicodeView query) const;
+    const TQXCSSList& InlineRules(fw::UnicodeView styleAttribute);
     fw::Owned<fw::TStream> DoImportFile(fw::UnicodeView location);
     std::optional<TQXRawByteString> ReadExternalSheet(fw::UnicodeView location);
 
@@ -478,6 +479,9 @@ private:
     TQXCSSList FStyles{true};
     TQXCSSComplexSelectorList FHTMLSelectorList;
     TQXCSSComplexSelectorList FBrowserSelectorList;
+    /// The declarations of each distinct `style` attribute of this load, read once: a declaration list
+    /// depends on nothing but its text.
+    TQXTagNameMap<std::unique_ptr<TQXCSSList>> FInlineRules;
 
     struct ParserEntry {
         TQXUnicodeString Name;
