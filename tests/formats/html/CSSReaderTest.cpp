@@ -67,6 +67,32 @@ TEST(CSSReader, SemicolonInsideParenthesesBelongsToTheValue)
     EXPECT_EQ(properties[1], u"color=red");
 }
 
+TEST(CSSReader, ImagePropertiesAreKnownWhateverTheirCase)
+{
+    struct Case {
+        fw::UnicodeView Name;
+        bool CarriesFolder;
+    };
+    constexpr Case cases[] = {
+        {u"BACKGROUND", true},
+        {u"List-Style-Image", true},
+        {u"list-style", true},
+        {u"background-color", false},
+        {u"backgrounds", false},
+        {u"backgroun", false},
+        {u"b\u00e4ckground", false},
+    };
+    for (const Case& c : cases) {
+        TQXCSSList rules(true);
+        TQXUnicodeString text(c.Name);
+        text += u":x";
+        TQXCSSReader::ReadCSS(text, rules, 2, true, u"/b/", nullptr);
+        ASSERT_EQ(rules.Count(), 1);
+        const bool carries = rules[0]->Properties()[0].ends_with(fw::UnicodeString(u"\x01/b/"));
+        EXPECT_EQ(carries, c.CarriesFolder) << fw::UnicodeToUtf8(c.Name);
+    }
+}
+
 TEST(CSSReader, AtRules)
 {
     TestHost host;
