@@ -136,6 +136,8 @@ void TQXHTMLReader::InitLoading()
     FBrowserSelectorList.Clear();
     ResetStyles();
     FInlineRules.clear();
+    FInlineRulesSeen.fill(0);
+    FScratchInlineRules.Clear();
     FInnerText.clear();
     FSheetsBeingLoaded.clear();
     FBlockTagOpenedOrClosed = true;
