@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace folian {
 
@@ -25,6 +26,21 @@ bool IsLowerCaseOf(fw::UnicodeView text, fw::UnicodeView lowerWord)
         return QXLowerCaseW(text) == lowerWord;
     return std::equal(text.begin(), text.end(), lowerWord.begin(), lowerWord.end(),
         [](char16_t c, char16_t lower) { return (char16_t(c - u'A') < 26 ? char16_t(c ^ 0x20) : c) == lower; });
+}
+
+/// The end of the run from `at` of characters that the rule reader copies as they stand: all but blanks
+/// other than the space, quotes, "/", ":", ";", braces and parentheses.
+std::size_t OrdinaryRunEnd(fw::UnicodeView text, std::size_t at)
+{
+    static constexpr auto special = [] {
+        std::array<bool, 128> table{};
+        for (char c : std::string_view("\t\n\r\"'/:;{}()"))
+            table[static_cast<unsigned char>(c)] = true;
+        return table;
+    }();
+    while (at < text.size() && !(text[at] < special.size() && special[text[at]]))
+        ++at;
+    return at;
 }
 
 bool StartsWithLower(fw::UnicodeView text, fw::UnicodeView lowerPrefix)
@@ -264,14 +280,22 @@ bool TQXCSSReader::ReadStyle(fw::UnicodeView text, int& pos, bool readProps, int
 
     std::size_t i = std::size_t(pos - 1);
     while (i < text.size() && !done) {
-        char16_t c = text[i];
         if (quote != 0) {
-            current += c;
-            if (c == quote)
+            // A quoted run goes over whole, with its closing quote.
+            const std::size_t close = text.find(quote, i);
+            const std::size_t stop = close == fw::UnicodeView::npos ? text.size() : close + 1;
+            current.append(text.substr(i, stop - i));
+            if (close != fw::UnicodeView::npos)
                 quote = 0;
-            ++i;
+            i = stop;
             continue;
         }
+        if (const std::size_t stop = OrdinaryRunEnd(text, i); stop > i) {
+            current.append(text.substr(i, stop - i));
+            i = stop;
+            continue;
+        }
+        char16_t c = text[i];
         switch (c) {
         case u'\t':
         case u'\n':

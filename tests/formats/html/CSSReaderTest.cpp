@@ -146,6 +146,19 @@ TEST(CSSReader, DeepAtRuleNestingIsSkipped)
     EXPECT_EQ(rules.Items(rules.Count() - 1)->Selectors()[0], u"div");
 }
 
+TEST(CSSReader, QuotedTextKeepsWhatWouldEndADeclaration)
+{
+    ReadSheet rules(u"p{content:\"a;b}c:'d\"\t;quotes:'\"' \"x\"\n;font-family:'A B\";x'}q{a:'open");
+    ASSERT_EQ(rules.Count(), 2);
+    const auto& p = rules[0]->Properties();
+    ASSERT_EQ(p.Count(), 3);
+    EXPECT_EQ(p[0], u"content=\"a;b}c:'d\"");
+    EXPECT_EQ(p[1], u"quotes='\"' \"x\"");
+    EXPECT_EQ(p[2], u"font-family='A B\";x'");
+    // An unclosed quote runs to the end, with what it holds.
+    EXPECT_EQ(rules[1]->Properties()[0], u"a='open");
+}
+
 TEST(CSSReader, UnterminatedInputEnds)
 {
     for (fw::UnicodeView text : {u"p{color:'red", u"p/* x", u"@media screen{p{a:b", u"p{a:b", u"p{a:url(x;y}"}) {
