@@ -6,11 +6,42 @@
 #include "framework/core/fwStrUtils.h"
 #include "framework/streaming/fwFiler.h"
 
+#include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace folian {
 
 namespace {
+
+/// The properties whose values may hold image URLs, in lower case.
+constexpr std::array<fw::UnicodeView, 4> ImageUrlPropertyNames{
+    u"background", u"background-image", u"list-style", u"list-style-image"};
+
+/// `QXLowerCaseW(text) == lowerWord`, without making the lower-case copy when the text is ASCII (which
+/// lowers letter by letter).
+bool IsLowerCaseOf(fw::UnicodeView text, fw::UnicodeView lowerWord)
+{
+    if (!std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; }))
+        return QXLowerCaseW(text) == lowerWord;
+    return std::equal(text.begin(), text.end(), lowerWord.begin(), lowerWord.end(),
+        [](char16_t c, char16_t lower) { return (char16_t(c - u'A') < 26 ? char16_t(c ^ 0x20) : c) == lower; });
+}
+
+/// The end of the run from `at` of characters that the rule reader copies as they stand: all but blanks
+/// other than the space, quotes, "/", ":", ";", braces and parentheses.
+std::size_t OrdinaryRunEnd(fw::UnicodeView text, std::size_t at)
+{
+    static constexpr auto special = [] {
+        std::array<bool, 128> table{};
+        for (char c : std::string_view("\t\n\r\"'/:;{}()"))
+            table[static_cast<unsigned char>(c)] = true;
+        return table;
+    }();
+    while (at < text.size() && !(text[at] < special.size() && special[text[at]]))
+        ++at;
+    return at;
+}
 
 bool StartsWithLower(fw::UnicodeView text, fw::UnicodeView lowerPrefix)
 {
@@ -79,7 +110,7 @@ void AddProperty(fw::UnicodeView name, fw::UnicodeView rawValue, TQXStringList& 
         return;
     auto value = fw::Trim(rawValue);
     bool important = false;
-    if (value.size() >= 9 && QXLowerCaseW(fw::UnicodeView(value).substr(value.size() - 9)) == u"important") {
+    if (value.size() >= 9 && IsLowerCaseOf(fw::UnicodeView(value).substr(value.size() - 9), u"important")) {
         auto rest = fw::TrimRight(fw::UnicodeView(value).substr(0, value.size() - 9));
         if (!rest.empty() && rest.back() == u'!') {
             rest.pop_back();
@@ -88,7 +119,8 @@ void AddProperty(fw::UnicodeView name, fw::UnicodeView rawValue, TQXStringList& 
             hasImportant = true;
         }
     }
-    if (MayHaveImageUrl(QXLowerCaseW(name))) {
+    if (std::any_of(ImageUrlPropertyNames.begin(), ImageUrlPropertyNames.end(),
+            [&](auto lower) { return IsLowerCaseOf(name, lower); })) {
         value += QXCSSBasePathMark;
         value += basePath;
     }
@@ -248,14 +280,22 @@ bool TQXCSSReader::ReadStyle(fw::UnicodeView text, int& pos, bool readProps, int
 
     std::size_t i = std::size_t(pos - 1);
     while (i < text.size() && !done) {
-        char16_t c = text[i];
         if (quote != 0) {
-            current += c;
-            if (c == quote)
+            // A quoted run goes over whole, with its closing quote.
+            const std::size_t close = text.find(quote, i);
+            const std::size_t stop = close == fw::UnicodeView::npos ? text.size() : close + 1;
+            current.append(text.substr(i, stop - i));
+            if (close != fw::UnicodeView::npos)
                 quote = 0;
-            ++i;
+            i = stop;
             continue;
         }
+        if (const std::size_t stop = OrdinaryRunEnd(text, i); stop > i) {
+            current.append(text.substr(i, stop - i));
+            i = stop;
+            continue;
+        }
+        char16_t c = text[i];
         switch (c) {
         case u'\t':
         case u'\n':
@@ -396,8 +436,8 @@ TQXUnicodeString GetImportUrl(fw::UnicodeView text)
 
 bool MayHaveImageUrl(fw::UnicodeView lowerCaseName)
 {
-    return lowerCaseName == u"background" || lowerCaseName == u"background-image" || lowerCaseName == u"list-style"
-        || lowerCaseName == u"list-style-image";
+    return std::find(ImageUrlPropertyNames.begin(), ImageUrlPropertyNames.end(), lowerCaseName)
+        != ImageUrlPropertyNames.end();
 }
 
 bool CanImportExternalStyles(IQXCSSHost* host, std::span<const TQXUnicodeString> conditions)

@@ -222,14 +222,38 @@ void TQXHTMLReader::DoApplyStyles(
     }
     level->LoadUnimportantProperties(tagInfo, context, FHTMLSelectorList, important);
     const int styleIndex = tagInfo.Attributes().IndexOfName(u"style");
-    TQXCSSList inlineRules(true);
+    const TQXCSSList* inlineRules = nullptr;
     if (styleIndex >= 0) {
-        TQXCSSReader::ReadCSS(tagInfo.Attributes().ValueFromIndex(styleIndex), inlineRules, 2, true, u"", this);
-        level->LoadInlineProperties(inlineRules, 0);
+        inlineRules = &InlineRules(tagInfo.Attributes().ValueFromIndex(styleIndex));
+        level->LoadInlineProperties(*inlineRules, 0);
     }
     level->LoadImportantProperties(important);
-    if (styleIndex >= 0)
-        level->LoadInlineProperties(inlineRules, 1);
+    if (inlineRules)
+        level->LoadInlineProperties(*inlineRules, 1);
+}
+
+const TQXCSSList& TQXHTMLReader::InlineRules(fw::UnicodeView styleAttribute)
+{
+    // A declaration list neither imports nor asks media queries, so its rules serve every element that
+    // carries the same text. A text is kept from its second sighting on; one met once is read into scratch
+    // rules, so that a page of ever-new attributes keeps nothing and pays only a hash. A slot that another
+    // text took over costs one more reading, never a wrong rule.
+    constexpr std::size_t maxKept = 4096;
+    const std::size_t hash = TQXTagNameHash{}(styleAttribute);
+    std::size_t& seen = FInlineRulesSeen[hash % FInlineRulesSeen.size()];
+    if (seen != hash) {
+        seen = hash;
+        FScratchInlineRules.Clear();
+        TQXCSSReader::ReadCSS(styleAttribute, FScratchInlineRules, 2, true, u"", this);
+        return FScratchInlineRules;
+    }
+    if (auto it = FInlineRules.find(styleAttribute); it != FInlineRules.end())
+        return *it->second;
+    if (FInlineRules.size() >= maxKept)
+        FInlineRules.clear();
+    auto rules = std::make_unique<TQXCSSList>(true);
+    TQXCSSReader::ReadCSS(styleAttribute, *rules, 2, true, u"", this);
+    return *FInlineRules.emplace(TQXUnicodeString(styleAttribute), std::move(rules)).first->second;
 }
 
 void TQXHTMLReader::TagCloseStyle()

@@ -135,6 +135,9 @@ void TQXHTMLReader::InitLoading()
     FHTMLSelectorList.Clear();
     FBrowserSelectorList.Clear();
     ResetStyles();
+    FInlineRules.clear();
+    FInlineRulesSeen.fill(0);
+    FScratchInlineRules.Clear();
     FInnerText.clear();
     FSheetsBeingLoaded.clear();
     FBlockTagOpenedOrClosed = true;

@@ -16,6 +16,7 @@
 #include "framework/core/fwEvent.h"
 #include "framework/core/fwStrUtils.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -466,6 +467,7 @@ private:
     void CreateBrowerStyles(const TQXTagInfo& tag);
     void DoGetBrowserStyles(TQXHTMLStylesInfo* sender, TQXHTMLStylesInfo*& browserStyle);
     bool CheckMediaQuery(fw::UnicodeView query) const;
+    const TQXCSSList& InlineRules(fw::UnicodeView styleAttribute);
     fw::Owned<fw::TStream> DoImportFile(fw::UnicodeView location);
     std::optional<TQXRawByteString> ReadExternalSheet(fw::UnicodeView location);
 
@@ -478,6 +480,13 @@ private:
     TQXCSSList FStyles{true};
     TQXCSSComplexSelectorList FHTMLSelectorList;
     TQXCSSComplexSelectorList FBrowserSelectorList;
+    /// The declarations of the `style` attributes of this load met more than once, read once each: a
+    /// declaration list depends on nothing but its text.
+    TQXTagNameMap<std::unique_ptr<TQXCSSList>> FInlineRules;
+    /// The hashes of the attributes met lately, by slot; an attribute is kept when its slot holds its hash.
+    std::array<std::size_t, 1024> FInlineRulesSeen{};
+    /// The rules of an attribute met once, for the element being styled.
+    TQXCSSList FScratchInlineRules{true};
 
     struct ParserEntry {
         TQXUnicodeString Name;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
 #include <vector>
 
 namespace folian {
@@ -310,11 +311,16 @@ int TQXHTMLStylesInfo::FindSetProc(fw::UnicodeView name) const
         lowered = QXLowerCaseW(name);
         key = lowered;
     }
-    auto it = std::lower_bound(procs.begin(), procs.end(), key,
-        [](const TQXHTMLStyleTables::SetProc& proc, fw::UnicodeView wanted) { return proc.Name < wanted; });
-    if (it == procs.end() || it->Name != key)
-        return -1;
-    return static_cast<int>(it - procs.begin());
+    // Every declaration that reaches an element asks: hashed, not halved. The first of equal names wins.
+    static const std::unordered_map<fw::UnicodeView, int> index = [procs] {
+        std::unordered_map<fw::UnicodeView, int> map;
+        map.reserve(procs.size());
+        for (std::size_t i = 0; i < procs.size(); ++i)
+            map.try_emplace(procs[i].Name, static_cast<int>(i));
+        return map;
+    }();
+    const auto found = index.find(key);
+    return found == index.end() ? -1 : found->second;
 }
 
 } // namespace folian

@@ -67,6 +67,32 @@ TEST(CSSReader, SemicolonInsideParenthesesBelongsToTheValue)
     EXPECT_EQ(properties[1], u"color=red");
 }
 
+TEST(CSSReader, ImagePropertiesAreKnownWhateverTheirCase)
+{
+    struct Case {
+        fw::UnicodeView Name;
+        bool CarriesFolder;
+    };
+    constexpr Case cases[] = {
+        {u"BACKGROUND", true},
+        {u"List-Style-Image", true},
+        {u"list-style", true},
+        {u"background-color", false},
+        {u"backgrounds", false},
+        {u"backgroun", false},
+        {u"b\u00e4ckground", false},
+    };
+    for (const Case& c : cases) {
+        TQXCSSList rules(true);
+        TQXUnicodeString text(c.Name);
+        text += u":x";
+        TQXCSSReader::ReadCSS(text, rules, 2, true, u"/b/", nullptr);
+        ASSERT_EQ(rules.Count(), 1);
+        const bool carries = rules[0]->Properties()[0].ends_with(fw::UnicodeString(u"\x01/b/"));
+        EXPECT_EQ(carries, c.CarriesFolder) << fw::UnicodeToUtf8(c.Name);
+    }
+}
+
 TEST(CSSReader, AtRules)
 {
     TestHost host;
@@ -118,6 +144,19 @@ TEST(CSSReader, DeepAtRuleNestingIsSkipped)
     ReadSheet rules(text, &host);
     ASSERT_GE(rules.Count(), 1);
     EXPECT_EQ(rules.Items(rules.Count() - 1)->Selectors()[0], u"div");
+}
+
+TEST(CSSReader, QuotedTextKeepsWhatWouldEndADeclaration)
+{
+    ReadSheet rules(u"p{content:\"a;b}c:'d\"\t;quotes:'\"' \"x\"\n;font-family:'A B\";x'}q{a:'open");
+    ASSERT_EQ(rules.Count(), 2);
+    const auto& p = rules[0]->Properties();
+    ASSERT_EQ(p.Count(), 3);
+    EXPECT_EQ(p[0], u"content=\"a;b}c:'d\"");
+    EXPECT_EQ(p[1], u"quotes='\"' \"x\"");
+    EXPECT_EQ(p[2], u"font-family='A B\";x'");
+    // An unclosed quote runs to the end, with what it holds.
+    EXPECT_EQ(rules[1]->Properties()[0], u"a='open");
 }
 
 TEST(CSSReader, UnterminatedInputEnds)

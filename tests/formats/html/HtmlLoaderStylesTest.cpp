@@ -80,6 +80,22 @@ TEST(HtmlLoaderStyles, RunsShareAStyleOnlyWhenEveryPropertyAgrees)
     }
 }
 
+TEST(HtmlLoaderStyles, RepeatedStyleAttributesStyleEveryElementAlike)
+{
+    // Three rounds, so that an attribute is met for the first time, again, and once it is kept; the
+    // important declaration must beat the rule every time, the normal one lose to it.
+    std::string body;
+    for (int pass = 0; pass < 3; ++pass)
+        body += "<span style='color:red'>r</span><span style='COLOR: lime !important'>g</span>"
+                "<span class='b' style='color:red'>b</span>";
+    HtmlDoc doc;
+    ASSERT_TRUE(doc.Load(Page("<style>.b{color:blue !important}</style><p>" + body + "</p>")));
+    ASSERT_EQ(doc.Show(), "rgbrgbrgb");
+    constexpr fw::TAlphaColor expected[] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu};
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(doc.TextStyleOf(i).Color, expected[i % 3]) << i;
+}
+
 TEST(HtmlLoaderStyles, FontSizes)
 {
     HtmlDoc doc;

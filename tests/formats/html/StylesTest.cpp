@@ -153,6 +153,9 @@ TEST(CSSStyle, Longhands)
         {u"no-such-property", u"1px", false},
         {u"all", u"bold", false},
         {u"FONT-SIZE", u"12px", true},
+        {u"font-siz", u"12px", false},
+        {u"F\u00d6NT-SIZE", u"12px", false},
+        {u"font-size-font-size-font-size-font-size", u"12px", false},
         {u"display", u"flex", true},
     };
     TQXHTMLStylesInfo root;
