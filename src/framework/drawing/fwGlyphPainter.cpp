@@ -607,6 +607,9 @@ bool PlaceGlyphs(TRun& run, std::span<const cairo_glyph_t> glyphs)
     cairo_matrix_t scale{};
     cairo_scaled_font_get_scale_matrix(font, &scale);
     const double em = std::min(std::abs(scale.xx), std::abs(scale.yy));
+    // Glyphs of such a size go to Cairo anyway; a larger em would also let a blank's place overflow an int.
+    if (!(em <= MaxGlyphSide))
+        return false;
     if (Cache().GlyphCount + glyphs.size() > MaxGlyphs)
         Cache().Clear();
     TFontGlyphs& fontGlyphs = GlyphsOf(font);
