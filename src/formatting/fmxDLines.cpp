@@ -274,10 +274,7 @@ void TQXDrawLines::Swap(TQXDrawLines& other) noexcept
 {
     // The gap buffer is swapped whole: a moved-from one keeps its gap's bounds over no storage.
     std::swap(FItems, other.FItems);
-    std::swap(FMoveFrom, other.FMoveFrom);
-    std::swap(FMoveFirst, other.FMoveFirst);
-    std::swap(FMoveSums, other.FMoveSums);
-    std::swap(FMoveNo, other.FMoveNo);
+    FMoves.Swap(other.FMoves);
     std::swap(FFloatingCount, other.FFloatingCount);
     std::swap(FStartDeletedIndex, other.FStartDeletedIndex);
     std::swap(FDeletedCount, other.FDeletedCount);
@@ -295,16 +292,14 @@ void TQXDrawLines::SetCapacity(int capacity)
 TQXDrawLineInfo* TQXDrawLines::Get(int index) const
 {
     TQXDrawLineInfo* record = FItems[Check(index)].get();
-    if (index >= FMoveFrom && !FMoveSums.empty() && record)
+    if (record && FMoves.Owes(index))
         CatchUp(*record);
     return record;
 }
 
 void TQXDrawLines::CatchUp(TQXDrawLineInfo& record) const
 {
-    const std::uint32_t from = std::max(record.MoveNo, FMoveFirst);
-    const auto owed = static_cast<float>(FMoveSums.back() - FMoveSums[from - FMoveFirst]);
-    record.MoveNo = FMoveFirst + static_cast<std::uint32_t>(FMoveSums.size()) - 1;
+    const auto owed = static_cast<float>(FMoves.Take(record.MoveNo));
     if (owed == 0)
         return;
     record.Top += owed;
@@ -319,42 +314,33 @@ void TQXDrawLines::MoveTail(int index, float delta)
     index = std::max(index, 0);
     if (delta == 0 || index >= count)
         return;
-    if (FMoveSums.empty()) {
-        FMoveFirst = FMoveNo;
-        FMoveSums.push_back(0);
-    } else if (index >= FMoveFrom) {
-        for (int i = FMoveFrom; i < index; ++i)
-            if (auto* record = FItems[static_cast<std::size_t>(i)].get())
-                CatchUp(*record);
-    } else {
-        // The records that join the tail stand where they are: they owe only the moves from now on.
-        for (int i = index; i < FMoveFrom && i < count; ++i)
-            if (auto* record = FItems[static_cast<std::size_t>(i)].get())
-                record->MoveNo = FMoveNo;
-    }
-    FMoveFrom = index;
-    ++FMoveNo;
-    FMoveSums.push_back(FMoveSums.back() + delta);
-    // The sums never outnumber the records of the tail: past that, every record takes its moves and the sums
-    // begin again, which costs a move one record on average.
-    if (FMoveSums.size() > static_cast<std::size_t>(count - index))
+    const auto take = [this](int i) {
+        if (auto* record = FItems[static_cast<std::size_t>(i)].get())
+            CatchUp(*record);
+    };
+    // The records that join the tail stand where they are.
+    const auto stamp = [this](int i, std::uint32_t latest) {
+        if (auto* record = FItems[static_cast<std::size_t>(i)].get())
+            record->MoveNo = latest;
+    };
+    if (FMoves.Shift(index, count, delta, take, stamp))
         ApplyMoves();
 }
 
 void TQXDrawLines::ApplyMoves() const
 {
-    if (FMoveSums.empty())
+    if (!FMoves.Any())
         return;
-    for (std::size_t i = static_cast<std::size_t>(std::max(FMoveFrom, 0)); i < FItems.size(); ++i)
+    for (std::size_t i = static_cast<std::size_t>(std::max(FMoves.From(), 0)); i < FItems.size(); ++i)
         if (auto* record = FItems[i].get())
             CatchUp(*record);
-    FMoveSums.clear();
+    FMoves.Clear();
 }
 
 void TQXDrawLines::Enter(TQXDrawLineInfo& record)
 {
     record.Layout = FLayout;
-    record.MoveNo = FMoveNo;
+    record.MoveNo = FMoves.Latest();
     if (record.GetStreamingId() == qxdlsiTQXFloatingDrawLineInfo)
         ++FFloatingCount;
 }
@@ -368,19 +354,7 @@ void TQXDrawLines::Free(fw::Owned<TQXDrawLineInfo>& slot)
 
 void TQXDrawLines::SlotsRemoved(int index, int count)
 {
-    if (FMoveSums.empty())
-        return;
-    if (count < 0) {
-        if (index < FMoveFrom)
-            FMoveFrom -= count;
-        return;
-    }
-    if (index + count <= FMoveFrom)
-        FMoveFrom -= count;
-    else if (index < FMoveFrom)
-        FMoveFrom = index;
-    if (FMoveFrom >= Count())
-        FMoveSums.clear();
+    FMoves.SlotsRemoved(index, count, Count());
 }
 
 void TQXDrawLines::Put(int index, fw::Owned<TQXDrawLineInfo> value)
@@ -504,7 +478,7 @@ void TQXDrawLines::Clear()
 {
     ++FGeneration;
     FItems.clear();
-    FMoveSums.clear();
+    FMoves.Clear();
     FFloatingCount = 0;
     FStartDeletedIndex = -1;
     FDeletedCount = 0;

@@ -14,6 +14,7 @@
 
 #include "foundation/fmxQXClasses.h"
 #include "foundation/fmxQXTypes.h"
+#include "framework/core/fwDeferredShifts.h"
 #include "framework/core/fwEnum.h"
 #include "framework/core/fwGapVector.h"
 #include "framework/core/fwObject.h"
@@ -359,12 +360,8 @@ private:
     void SlotsRemoved(int index, int count);
 
     fw::TGapVector<fw::Owned<TQXDrawLineInfo>> FItems;
-    // The moved tail: records from `FMoveFrom` on owe `FMoveSums.back() - FMoveSums[n - FMoveFirst]`, where
-    // n is their `MoveNo` (at least `FMoveFirst`). `FMoveSums` is empty while nothing is owed.
-    mutable int FMoveFrom = 0;
-    mutable std::uint32_t FMoveFirst = 0;
-    mutable std::vector<double> FMoveSums;
-    std::uint32_t FMoveNo = 0; ///< The latest move; records entering the list take it.
+    /// The moves of the tail that its records have not taken; a record's `MoveNo` is its stamp.
+    mutable fw::TDeferredShifts<double> FMoves;
     int FFloatingCount = 0;
     int FStartDeletedIndex = -1;
     int FDeletedCount = 0;

@@ -55,7 +55,7 @@ void TQXItemList::InsertObject(int index, const TQXUnicodeString& text, fw::Owne
         fw::detail::RaiseListIndexError(index);
     if (item) {
         item->ItemText = text;
-        item->DrawShiftNo = FShiftNo;
+        item->DrawShiftNo = FShifts.Latest();
     }
     Tally(item.get(), 1);
     FSlots.insert(static_cast<std::size_t>(index), std::move(item));
@@ -77,7 +77,7 @@ fw::Owned<TCustomQXItemInfo> TQXItemList::SetObject(int index, fw::Owned<TCustom
     Tally(Handed(index), -1);
     Tally(item.get(), 1);
     if (item)
-        item->DrawShiftNo = FShiftNo;
+        item->DrawShiftNo = FShifts.Latest();
     return std::exchange(Slot(index), std::move(item));
 }
 
@@ -98,7 +98,7 @@ int TQXItemList::RemoveEmptySlots(int index, int count)
     Physical(index + count - 1);
     const std::size_t first = Physical(index);
     Touch();
-    if (index + count > FShiftFrom)
+    if (index + count > FShifts.From())
         ApplyDrawItemShifts();
     const auto removed = static_cast<int>(FSlots.erase_if(first, first + static_cast<std::size_t>(count),
         [](const fw::Owned<TCustomQXItemInfo>& item) { return !item; }));
@@ -109,7 +109,7 @@ int TQXItemList::RemoveEmptySlots(int index, int count)
 void TQXItemList::Clear()
 {
     Touch();
-    FShiftSums.clear();
+    FShifts.Clear();
     FControlPlacerCount = 0;
     std::vector<fw::Owned<TCustomQXItemInfo>> gone = FSlots.release();
     for (auto& item : gone)
@@ -136,10 +136,9 @@ void TQXItemList::Tally(const TCustomQXItemInfo* item, int sign)
 
 void TQXItemList::CatchUp(TCustomQXItemInfo& item) const
 {
-    const std::uint32_t from = std::max(item.DrawShiftNo, FShiftFirst);
-    item.DrawShiftNo = FShiftFirst + static_cast<std::uint32_t>(FShiftSums.size()) - 1;
+    const int owed = FShifts.Take(item.DrawShiftNo);
     if (item.DrawItemNo >= 0)
-        item.DrawItemNo += FShiftSums.back() - FShiftSums[from - FShiftFirst];
+        item.DrawItemNo += owed;
 }
 
 void TQXItemList::ShiftDrawItemNos(int index, int shift)
@@ -148,51 +147,28 @@ void TQXItemList::ShiftDrawItemNos(int index, int shift)
     index = std::max(index, 0);
     if (shift == 0 || index >= count)
         return;
-    if (FShiftSums.empty()) {
-        FShiftFirst = FShiftNo;
-        FShiftSums.push_back(0);
-    } else if (index >= FShiftFrom) {
-        for (int i = FShiftFrom; i < index; ++i)
-            Handed(i);
-    } else {
-        // The items that join the tail hold their numbers: they owe only the shifts from now on.
-        for (int i = index; i < FShiftFrom && i < count; ++i)
-            if (auto* item = Slot(i).get())
-                item->DrawShiftNo = FShiftNo;
-    }
-    FShiftFrom = index;
-    ++FShiftNo;
-    FShiftSums.push_back(FShiftSums.back() + shift);
-    // The sums never outnumber the items of the tail: past that, every item takes its shifts and the sums
-    // begin again, which costs a shift one item on average.
-    if (FShiftSums.size() > static_cast<std::size_t>(count - index))
+    const auto take = [this](int i) { Handed(i); };
+    // The items that join the tail hold their numbers.
+    const auto stamp = [this](int i, std::uint32_t latest) {
+        if (auto* item = Slot(i).get())
+            item->DrawShiftNo = latest;
+    };
+    if (FShifts.Shift(index, count, shift, take, stamp))
         ApplyDrawItemShifts();
 }
 
 void TQXItemList::ApplyDrawItemShifts() const
 {
-    if (FShiftSums.empty())
+    if (!FShifts.Any())
         return;
-    for (int i = std::max(FShiftFrom, 0); i < Count(); ++i)
+    for (int i = std::max(FShifts.From(), 0); i < Count(); ++i)
         Handed(i);
-    FShiftSums.clear();
+    FShifts.Clear();
 }
 
 void TQXItemList::SlotsMoved(int index, int count)
 {
-    if (FShiftSums.empty())
-        return;
-    if (count < 0) {
-        if (index < FShiftFrom)
-            FShiftFrom -= count;
-        return;
-    }
-    if (index + count <= FShiftFrom)
-        FShiftFrom -= count;
-    else if (index < FShiftFrom)
-        FShiftFrom = index;
-    if (FShiftFrom >= Count())
-        FShiftSums.clear();
+    FShifts.SlotsRemoved(index, count, Count());
 }
 
 // --- The factory

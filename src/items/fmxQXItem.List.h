@@ -11,6 +11,7 @@
 
 #include "items/fmxQXItem.h"
 
+#include "framework/core/fwDeferredShifts.h"
 #include "framework/core/fwGapVector.h"
 #include "framework/core/fwList.h"
 
@@ -145,7 +146,7 @@ private:
     TCustomQXItemInfo* Handed(int index) const
     {
         TCustomQXItemInfo* item = Slot(index).get();
-        if (index >= FShiftFrom && !FShiftSums.empty() && item)
+        if (item && FShifts.Owes(index))
             CatchUp(*item);
         return item;
     }
@@ -157,12 +158,9 @@ private:
 
     TSlots FSlots;
     std::uint64_t FStamp = 0;
-    // The shifted tail: items from `FShiftFrom` on owe `FShiftSums.back() - FShiftSums[n - FShiftFirst]`,
-    // where n is their `DrawShiftNo` (at least `FShiftFirst`). `FShiftSums` is empty while nothing is owed.
-    mutable int FShiftFrom = 0;
-    mutable std::uint32_t FShiftFirst = 0;
-    mutable std::vector<int> FShiftSums;
-    std::uint32_t FShiftNo = 0; ///< The latest shift; items entering the list take it.
+    /// The shifts of the tail's draw item numbers that its items have not taken; an item's `DrawShiftNo` is
+    /// its stamp.
+    mutable fw::TDeferredShifts<int> FShifts;
     int FControlPlacerCount = 0;
 };
 
