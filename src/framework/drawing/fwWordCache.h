@@ -129,7 +129,17 @@ public:
     explicit operator bool() const { return FShape != nullptr; }
 
 private:
+    friend class TWordCache;
     static void Free(TWordShape* shape);
+    /// Takes over a reference that was let go of by `Release`.
+    static TWordShapeRef Adopt(TWordShape* shape)
+    {
+        TWordShapeRef ref;
+        ref.FShape = shape;
+        return ref;
+    }
+    /// Lets go of the pointer without giving up its reference.
+    TWordShape* Release() { return std::exchange(FShape, nullptr); }
 
     TWordShape* FShape = nullptr;
 };
@@ -172,17 +182,28 @@ public:
     void Clear();
 
 private:
-    /// The key is the shape's own, so that the many free slots stay small.
-    struct TSlot {
-        std::uint64_t Hash = 0;
-        TWordShapeRef Shape; ///< Null in a free slot.
-    };
+    /// A slot is one word: the unit's address, which holds a reference to it, with the top bits of its hash
+    /// in the low bits that the address's alignment leaves free, so that most slots of other keys are passed
+    /// over without reading their units. The key is the unit's own; 0 is a free slot.
+    using TSlot = std::uintptr_t;
+    static constexpr TSlot TagMask = 15;
+    static TSlot Tag(std::uint64_t hash) { return TSlot(hash >> 60); }
+    static TWordShape* ShapeOf(TSlot slot) { return reinterpret_cast<TWordShape*>(slot & ~TagMask); }
+
     struct TTable {
         std::vector<TSlot> Slots; ///< A power of two long, at most half full.
         std::size_t Count = 0;
 
-        TSlot* Find(std::string_view key, std::uint64_t hash);
-        TSlot& Add(std::uint64_t hash, TWordShapeRef shape);
+        TTable() = default;
+        TTable(const TTable&) = delete;
+        TTable& operator=(const TTable&) = delete;
+        TTable(TTable&& other) noexcept;
+        TTable& operator=(TTable&& other) noexcept;
+        ~TTable() { ReleaseAll(); }
+
+        TWordShape* Find(std::string_view key, std::uint64_t hash) const;
+        TWordShape* Add(std::uint64_t hash, TWordShapeRef shape);
+        void ReleaseAll();
     };
     TTable& Young();
 
