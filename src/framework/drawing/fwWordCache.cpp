@@ -108,12 +108,12 @@ TWordShape* TWordCache::TTable::Find(std::string_view key, std::uint64_t hash) c
     if (Slots.empty())
         return nullptr;
     const std::size_t mask = Slots.size() - 1;
-    const TSlot tag = Tag(hash);
+    const std::uintptr_t tag = Tag(hash);
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         const TSlot slot = Slots[i];
         if (!slot)
             return nullptr;
-        if ((slot & TagMask) == tag && SameKey(ShapeOf(slot)->Key(), key))
+        if (TagOf(slot) == tag && SameKey(ShapeOf(slot)->Key(), key))
             return ShapeOf(slot);
     }
 }
@@ -138,9 +138,10 @@ TWordShape* TWordCache::TTable::Add(std::uint64_t hash, TWordShapeRef shape)
     std::size_t i = hash & mask;
     while (Slots[i])
         i = (i + 1) & mask;
-    static_assert(__STDCPP_DEFAULT_NEW_ALIGNMENT__ > TagMask, "a unit's address leaves room for the tag");
+    static_assert(__STDCPP_DEFAULT_NEW_ALIGNMENT__ > TagMask && sizeof(TWordShape) > TagMask,
+        "a unit's address leaves room for the tag, which points into its header");
     TWordShape* kept = shape.Release();
-    Slots[i] = reinterpret_cast<TSlot>(kept) | Tag(hash);
+    Slots[i] = SlotOf(kept, hash);
     ++Count;
     return kept;
 }
@@ -170,7 +171,7 @@ void TWordCache::Prefetch(std::uint64_t hash) const
 {
     for (const TTable* table : {&FYoung, &FOld})
         if (!table->Slots.empty())
-            __builtin_prefetch(&table->Slots[hash & (table->Slots.size() - 1)]);
+            __builtin_prefetch(static_cast<const void*>(&table->Slots[hash & (table->Slots.size() - 1)]));
 }
 
 void TWordCache::PrefetchShape(std::uint64_t hash) const
@@ -179,7 +180,7 @@ void TWordCache::PrefetchShape(std::uint64_t hash) const
         if (table->Slots.empty())
             continue;
         const TSlot slot = table->Slots[hash & (table->Slots.size() - 1)];
-        if (slot && (slot & TagMask) == Tag(hash)) {
+        if (slot && TagOf(slot) == Tag(hash)) {
             __builtin_prefetch(ShapeOf(slot));
             return;
         }

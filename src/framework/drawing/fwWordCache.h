@@ -184,11 +184,17 @@ public:
 private:
     /// A slot is one word: the unit's address, which holds a reference to it, with the top bits of its hash
     /// in the low bits that the address's alignment leaves free, so that most slots of other keys are passed
-    /// over without reading their units. The key is the unit's own; 0 is a free slot.
-    using TSlot = std::uintptr_t;
-    static constexpr TSlot TagMask = 15;
-    static TSlot Tag(std::uint64_t hash) { return TSlot(hash >> 60); }
-    static TWordShape* ShapeOf(TSlot slot) { return reinterpret_cast<TWordShape*>(slot & ~TagMask); }
+    /// over without reading their units. The key is the unit's own; null is a free slot.
+    using TSlot = char*;
+    static constexpr std::uintptr_t TagMask = 15;
+    static std::uintptr_t Tag(std::uint64_t hash) { return std::uintptr_t(hash >> 60); }
+    static std::uintptr_t TagOf(TSlot slot) { return reinterpret_cast<std::uintptr_t>(slot) & TagMask; }
+    static TWordShape* ShapeOf(TSlot slot) { return reinterpret_cast<TWordShape*>(slot - TagOf(slot)); }
+    /// The tagged address points into the unit's own header.
+    static TSlot SlotOf(TWordShape* shape, std::uint64_t hash)
+    {
+        return reinterpret_cast<char*>(shape) + std::ptrdiff_t(Tag(hash));
+    }
 
     struct TTable {
         std::vector<TSlot> Slots; ///< A power of two long, at most half full.
