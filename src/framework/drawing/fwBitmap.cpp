@@ -156,7 +156,17 @@ void TBitmap::Reallocate(int width, int height)
         Fill(0);
         return;
     }
+    // The old pixels are not kept, so they go before the new ones are made: a resize never holds both. The
+    // canvas lets go of them first, since its context keeps the surface alive.
     cairo_surface_t* old = FSurface;
+    FSurface = nullptr;
+    Allocate(0, 0);
+    if (FCanvas)
+        FCanvas->Retarget(cairo_create(FSurface));
+    cairo_surface_destroy(old);
+    if (width == 0)
+        return;
+    old = FSurface;
     FSurface = nullptr;
     try {
         Allocate(width, height);

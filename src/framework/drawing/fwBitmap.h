@@ -71,7 +71,8 @@ public:
     TSizeF Size() const { return {float(FWidth), float(FHeight)}; }
     bool IsEmpty() const { return FWidth == 0 || FHeight == 0; }
     /// Resizes to transparent pixels; 0 in either dimension frees the pixels. Negative sizes count as 0.
-    /// A canvas of the bitmap stays valid and draws on the new pixels with a fresh state.
+    /// A canvas of the bitmap stays valid and draws on the new pixels with a fresh state. When the new pixels
+    /// cannot be made, `EBitmapError` is raised and the bitmap is left empty.
     void SetSize(int width, int height);
     /// Fills every pixel with the colour (straight alpha).
     void Clear(TAlphaColor color);

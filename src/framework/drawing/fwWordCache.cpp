@@ -80,45 +80,71 @@ bool SameKey(std::string_view a, std::string_view b)
 
 } // namespace
 
-TWordCache::TSlot* TWordCache::TTable::Find(std::string_view key, std::uint64_t hash)
+TWordCache::TTable::TTable(TTable&& other) noexcept
+    : Slots(std::exchange(other.Slots, {})), Count(std::exchange(other.Count, 0))
+{
+}
+
+TWordCache::TTable& TWordCache::TTable::operator=(TTable&& other) noexcept
+{
+    if (this != &other) {
+        ReleaseAll();
+        Slots = std::exchange(other.Slots, {});
+        Count = std::exchange(other.Count, 0);
+    }
+    return *this;
+}
+
+void TWordCache::TTable::ReleaseAll()
+{
+    for (TSlot slot : Slots)
+        if (slot)
+            TWordShapeRef::Adopt(ShapeOf(slot));
+    Slots = {};
+    Count = 0;
+}
+
+TWordShape* TWordCache::TTable::Find(std::string_view key, std::uint64_t hash) const
 {
     if (Slots.empty())
         return nullptr;
     const std::size_t mask = Slots.size() - 1;
+    const std::uintptr_t tag = Tag(hash);
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-        TSlot& slot = Slots[i];
-        if (!slot.Shape)
+        const TSlot slot = Slots[i];
+        if (!slot)
             return nullptr;
-        if (slot.Hash == hash && SameKey(slot.Shape->Key(), key))
-            return &slot;
+        if (TagOf(slot) == tag && SameKey(ShapeOf(slot)->Key(), key))
+            return ShapeOf(slot);
     }
 }
 
-TWordCache::TSlot& TWordCache::TTable::Add(std::uint64_t hash, TWordShapeRef shape)
+TWordShape* TWordCache::TTable::Add(std::uint64_t hash, TWordShapeRef shape)
 {
     if ((Count + 1) * 2 > Slots.size()) {
-        std::vector<TSlot> old = std::move(Slots);
-        Slots.clear();
-        Slots.resize(std::max<std::size_t>(1024, old.size() * 2));
+        // A slot keeps only a few bits of its hash, so a unit's place in the larger table comes from its key.
+        std::vector<TSlot> old
+            = std::exchange(Slots, std::vector<TSlot>(std::max<std::size_t>(1024, Slots.size() * 2)));
         const std::size_t mask = Slots.size() - 1;
-        for (TSlot& slot : old) {
-            if (!slot.Shape)
+        for (TSlot slot : old) {
+            if (!slot)
                 continue;
-            std::size_t i = slot.Hash & mask;
-            while (Slots[i].Shape)
+            std::size_t i = Hash(ShapeOf(slot)->Key()) & mask;
+            while (Slots[i])
                 i = (i + 1) & mask;
-            Slots[i] = std::move(slot);
+            Slots[i] = slot;
         }
     }
     const std::size_t mask = Slots.size() - 1;
     std::size_t i = hash & mask;
-    while (Slots[i].Shape)
+    while (Slots[i])
         i = (i + 1) & mask;
-    TSlot& slot = Slots[i];
-    slot.Hash = hash;
-    slot.Shape = std::move(shape);
+    static_assert(__STDCPP_DEFAULT_NEW_ALIGNMENT__ > TagMask && sizeof(TWordShape) > TagMask,
+        "a unit's address leaves room for the tag, which points into its header");
+    TWordShape* kept = shape.Release();
+    Slots[i] = SlotOf(kept, hash);
     ++Count;
-    return slot;
+    return kept;
 }
 
 TWordCache::TTable& TWordCache::Young()
@@ -132,20 +158,21 @@ TWordCache::TTable& TWordCache::Young()
 
 TWordShape* TWordCache::Find(std::string_view key, std::uint64_t hash)
 {
-    if (TSlot* slot = FYoung.Find(key, hash))
-        return slot->Shape.get();
-    TSlot* old = FOld.Find(key, hash);
+    if (TWordShape* shape = FYoung.Find(key, hash))
+        return shape;
+    TWordShape* old = FOld.Find(key, hash);
     if (!old)
         return nullptr;
-    TWordShapeRef shape = old->Shape;
-    return Young().Add(hash, std::move(shape)).Shape.get();
+    // Held before the young generation may turn old, which lets go of the old one's units.
+    TWordShapeRef shape(old);
+    return Young().Add(hash, std::move(shape));
 }
 
 void TWordCache::Prefetch(std::uint64_t hash) const
 {
     for (const TTable* table : {&FYoung, &FOld})
         if (!table->Slots.empty())
-            __builtin_prefetch(&table->Slots[hash & (table->Slots.size() - 1)]);
+            __builtin_prefetch(static_cast<const void*>(&table->Slots[hash & (table->Slots.size() - 1)]));
 }
 
 void TWordCache::PrefetchShape(std::uint64_t hash) const
@@ -153,9 +180,9 @@ void TWordCache::PrefetchShape(std::uint64_t hash) const
     for (const TTable* table : {&FYoung, &FOld}) {
         if (table->Slots.empty())
             continue;
-        const TSlot& slot = table->Slots[hash & (table->Slots.size() - 1)];
-        if (slot.Hash == hash && slot.Shape) {
-            __builtin_prefetch(slot.Shape.get());
+        const TSlot slot = table->Slots[hash & (table->Slots.size() - 1)];
+        if (slot && TagOf(slot) == Tag(hash)) {
+            __builtin_prefetch(ShapeOf(slot));
             return;
         }
     }

@@ -129,7 +129,17 @@ public:
     explicit operator bool() const { return FShape != nullptr; }
 
 private:
+    friend class TWordCache;
     static void Free(TWordShape* shape);
+    /// Takes over a reference that was let go of by `Release`.
+    static TWordShapeRef Adopt(TWordShape* shape)
+    {
+        TWordShapeRef ref;
+        ref.FShape = shape;
+        return ref;
+    }
+    /// Lets go of the pointer without giving up its reference.
+    TWordShape* Release() { return std::exchange(FShape, nullptr); }
 
     TWordShape* FShape = nullptr;
 };
@@ -173,17 +183,34 @@ public:
     void Clear();
 
 private:
-    /// The key is the shape's own, so that the many free slots stay small.
-    struct TSlot {
-        std::uint64_t Hash = 0;
-        TWordShapeRef Shape; ///< Null in a free slot.
-    };
+    /// A slot is one word: the unit's address, which holds a reference to it, with the top bits of its hash
+    /// in the low bits that the address's alignment leaves free, so that most slots of other keys are passed
+    /// over without reading their units. The key is the unit's own; null is a free slot.
+    using TSlot = char*;
+    static constexpr std::uintptr_t TagMask = 15;
+    static std::uintptr_t Tag(std::uint64_t hash) { return std::uintptr_t(hash >> 60); }
+    static std::uintptr_t TagOf(TSlot slot) { return reinterpret_cast<std::uintptr_t>(slot) & TagMask; }
+    static TWordShape* ShapeOf(TSlot slot) { return reinterpret_cast<TWordShape*>(slot - TagOf(slot)); }
+    /// The tagged address points into the unit's own header.
+    static TSlot SlotOf(TWordShape* shape, std::uint64_t hash)
+    {
+        return reinterpret_cast<char*>(shape) + std::ptrdiff_t(Tag(hash));
+    }
+
     struct TTable {
         std::vector<TSlot> Slots; ///< A power of two long, at most half full.
         std::size_t Count = 0;
 
-        TSlot* Find(std::string_view key, std::uint64_t hash);
-        TSlot& Add(std::uint64_t hash, TWordShapeRef shape);
+        TTable() = default;
+        TTable(const TTable&) = delete;
+        TTable& operator=(const TTable&) = delete;
+        TTable(TTable&& other) noexcept;
+        TTable& operator=(TTable&& other) noexcept;
+        ~TTable() { ReleaseAll(); }
+
+        TWordShape* Find(std::string_view key, std::uint64_t hash) const;
+        TWordShape* Add(std::uint64_t hash, TWordShapeRef shape);
+        void ReleaseAll();
     };
     TTable& Young();
 

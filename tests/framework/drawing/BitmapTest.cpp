@@ -127,6 +127,16 @@ TEST(Bitmap, ItsCanvasFollowsAResize)
     c.FillRect({0, 0, 8, 8});
     EXPECT_EQ(b.Pixel(7, 7), claWhite);
 
+    // A size the pixels cannot be made at leaves the bitmap empty, and the canvas follows the next resize.
+    EXPECT_THROW(b.SetSize(40000, 40000), EBitmapError);
+    EXPECT_TRUE(b.IsEmpty());
+    c.FillRect({0, 0, 8, 8});
+    b.SetSize(0, 0);
+    b.SetSize(2, 2);
+    EXPECT_EQ(b.Pixel(1, 1), 0u);
+    c.FillRect({0, 0, 2, 2});
+    EXPECT_EQ(b.Pixel(1, 1), claWhite);
+
     // And new pixels moved in.
     TBitmap other(3, 3);
     TCanvas& otherCanvas = other.Canvas();
