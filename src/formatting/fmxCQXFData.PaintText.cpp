@@ -156,14 +156,16 @@ void TCustomQXFormattedData::DrawText(TQXPaintPassState& pass, float x, float y,
             w -= dli->GetSpaceAtLeft();
     }
 
-    TQXUnicodeString piece = s;
+    // The text as drawn: `s`, copied only when a ghost space goes after it.
+    TQXUnicodeString withGhostSpace;
     const bool completely = State.Has(qxstCompletelySelected);
     if (pass.ShowSpecialCharacters) {
         drawState.Include(qxtsSpecialCharacters);
         if (isEnd && FolianShowGhostSpaces && IsSpaceBetweenDrawItems(dItemNo)
             && !(selected && !completely && dItemNo == pass.EndNo))
-            piece += u' ';
+            withGhostSpace = s + u' ';
     }
+    const TQXUnicodeString& piece = withGhostSpace.empty() ? s : withGhostSpace;
 
     const bool lines = style.SelectionStyle() == qxssLines;
     const fw::TRectF band(

@@ -113,20 +113,31 @@ std::unique_ptr<fw::TTextLayout> TQXFMXCanvas::DoCreateTextLayout()
     return std::make_unique<fw::TTextLayout>();
 }
 
+namespace {
+
+/// Gives `layout` the text of `s` in the canvas's font, the colour and the direction that
+/// `CreateTextLayout` gives a new one, at (left, top).
+void SetUpTextLayout(fw::TTextLayout& layout, fw::TCanvas& canvas, bool rightToLeft, fw::TAlphaColor color,
+    fw::UnicodeView s, float left, float top)
+{
+    layout.SetTopLeft({left, top});
+    layout.SetMaxSize({65535, 65535});
+    ChooseTrueTypeFont(canvas);
+    fw::UnicodeString symbolText;
+    layout.SetText(ShownSymbolText(s, canvas.Font(), symbolText));
+    layout.SetFont(canvas.Font());
+    layout.SetColor(color);
+    layout.SetHorizontalAlign(rightToLeft ? fw::taTrailing : fw::taLeading);
+    layout.SetRightToLeft(rightToLeft);
+}
+
+} // namespace
+
 std::unique_ptr<fw::TTextLayout> TQXFMXCanvas::CreateTextLayout(
     fw::UnicodeView s, float left, float top, bool adjustCoord)
 {
     auto layout = DoCreateTextLayout();
-    layout->SetTopLeft({left, top});
-    layout->SetMaxSize({65535, 65535});
-    ChooseTrueTypeFont(*FCanvas);
-    const bool rightToLeft = FTextAlignOptions.Has(qxtaoRTLReading);
-    fw::UnicodeString symbolText;
-    layout->SetText(ShownSymbolText(s, FCanvas->Font(), symbolText));
-    layout->SetFont(FCanvas->Font());
-    layout->SetColor(FFontColor);
-    layout->SetHorizontalAlign(rightToLeft ? fw::taTrailing : fw::taLeading);
-    layout->SetRightToLeft(rightToLeft);
+    SetUpTextLayout(*layout, *FCanvas, FTextAlignOptions.Has(qxtaoRTLReading), FFontColor, s, left, top);
     if (adjustCoord)
         layout->SetTopLeft({left + GetTextXShift(*layout), top});
     return layout;
@@ -151,14 +162,21 @@ namespace {
 
 /// Layouts of texts drawn again lately, by font, direction and text, each with the shift that places its
 /// glyphs. A text is kept from its second drawing on, so that text drawn once (a document scrolled through)
-/// costs no more than without keeping. Kept layouts are in two generations: when the young one is full the
-/// old one is dropped, and a layout found in the old one moves to the young one. Text belongs to the main
-/// thread.
+/// costs no more than without keeping: it is laid out in one scratch layout, used again for the next such
+/// text. Kept layouts are in two generations: when the young one is full the old one is dropped, and a
+/// layout found in the old one moves to the young one. A key is hashed once for all its look-ups. Text
+/// belongs to the main thread.
 class TDrawnLayouts {
 public:
     struct TEntry {
         std::unique_ptr<fw::TTextLayout> Layout;
         float XShift = 0;
+    };
+
+    /// A key with its hash, for the look-ups that must not hash it again.
+    struct TKey {
+        std::u16string_view Text;
+        std::size_t Hash = 0;
     };
 
     /// Made after the text engine (resolving `font` makes it), so that the layouts, which hold the engine's
@@ -171,8 +189,8 @@ public:
     }
 
     /// The key of a text in a font: the family's length and the family, size, style and direction, then the
-    /// text, so that no two fonts and texts share one.
-    static const std::u16string& Key(const fw::TFont& font, bool rightToLeft, fw::UnicodeView text)
+    /// text, so that no two fonts and texts share one. Valid until the next call.
+    static TKey Key(const fw::TFont& font, bool rightToLeft, fw::UnicodeView text)
     {
         static std::u16string key;
         const fw::UnicodeString& family = font.Family();
@@ -187,42 +205,59 @@ public:
         key += char16_t(size & 0xFFFF);
         key += char16_t(font.Style().ToBits() | (rightToLeft ? 0x100 : 0));
         key += text;
-        return key;
+        return {key, std::hash<std::u16string_view>{}(key)};
     }
 
-    TEntry* Find(const std::u16string& key)
+    TEntry* Find(const TKey& key)
     {
         if (auto young = FYoung.find(key); young != FYoung.end())
             return &young->second;
+        if (FOld.empty())
+            return nullptr;
         auto old = FOld.find(key);
         if (old == FOld.end())
             return nullptr;
         TEntry entry = std::move(old->second);
         FOld.erase(old);
-        return &Add(key, std::move(entry));
+        return &Keep(key, std::move(entry));
     }
 
-    /// Keeps the entry when the key was drawn before; else it is the scratch entry until the next call.
-    TEntry& Add(const std::u16string& key, TEntry entry)
+    /// Whether the key was drawn lately; notes it as drawn.
+    bool Seen(const TKey& key)
     {
-        const std::size_t hash = std::hash<std::u16string>{}(key);
-        std::size_t& seen = FSeen[hash % FSeen.size()];
-        if (seen != hash) {
-            seen = hash;
-            FScratch = std::move(entry);
-            return FScratch;
-        }
+        std::size_t& seen = FSeen[key.Hash % FSeen.size()];
+        return std::exchange(seen, key.Hash) == key.Hash;
+    }
+
+    TEntry& Keep(const TKey& key, TEntry entry)
+    {
         if (FYoung.size() >= GenerationSize)
             FOld = std::exchange(FYoung, {});
-        return FYoung.insert_or_assign(key, std::move(entry)).first->second;
+        return FYoung.insert_or_assign(std::u16string(key.Text), std::move(entry)).first->second;
     }
+
+    /// The entry for a text that is not kept, valid until the next call.
+    TEntry& Scratch() { return FScratch; }
 
 private:
     /// More than the pieces of text that one screen shows.
     static constexpr std::size_t GenerationSize = 512;
 
-    std::unordered_map<std::u16string, TEntry> FYoung;
-    std::unordered_map<std::u16string, TEntry> FOld;
+    struct THash {
+        using is_transparent = void;
+        std::size_t operator()(const TKey& key) const { return key.Hash; }
+        std::size_t operator()(const std::u16string& text) const { return std::hash<std::u16string>{}(text); }
+    };
+    struct TEqual {
+        using is_transparent = void;
+        bool operator()(const TKey& a, const std::u16string& b) const { return a.Text == b; }
+        bool operator()(const std::u16string& a, const TKey& b) const { return a == b.Text; }
+        bool operator()(const std::u16string& a, const std::u16string& b) const { return a == b; }
+    };
+    using TMap = std::unordered_map<std::u16string, TEntry, THash, TEqual>;
+
+    TMap FYoung;
+    TMap FOld;
     std::array<std::size_t, 4096> FSeen{}; ///< Hashes of keys drawn lately, by their remainder.
     TEntry FScratch;
 };
@@ -234,13 +269,21 @@ fw::TTextLayout& TQXFMXCanvas::DrawingTextLayout(fw::UnicodeView s, float left, 
     ChooseTrueTypeFont(*FCanvas);
     const bool rightToLeft = FTextAlignOptions.Has(qxtaoRTLReading);
     TDrawnLayouts& layouts = TDrawnLayouts::Get(FCanvas->Font());
-    const std::u16string& key = TDrawnLayouts::Key(FCanvas->Font(), rightToLeft, s);
+    const TDrawnLayouts::TKey key = TDrawnLayouts::Key(FCanvas->Font(), rightToLeft, s);
     TDrawnLayouts::TEntry* entry = layouts.Find(key);
     if (!entry) {
-        TDrawnLayouts::TEntry made;
-        made.Layout = CreateTextLayout(s, 0, 0, false);
-        made.XShift = GetTextXShift(*made.Layout);
-        entry = &layouts.Add(key, std::move(made));
+        if (layouts.Seen(key)) {
+            TDrawnLayouts::TEntry made;
+            made.Layout = CreateTextLayout(s, 0, 0, false);
+            made.XShift = GetTextXShift(*made.Layout);
+            entry = &layouts.Keep(key, std::move(made));
+        } else {
+            entry = &layouts.Scratch();
+            if (!entry->Layout)
+                entry->Layout = DoCreateTextLayout();
+            SetUpTextLayout(*entry->Layout, *FCanvas, rightToLeft, FFontColor, s, 0, 0);
+            entry->XShift = GetTextXShift(*entry->Layout);
+        }
     }
     fw::TTextLayout& layout = *entry->Layout;
     layout.SetTopLeft({left + entry->XShift, top});
