@@ -14,6 +14,7 @@
 #include "items/fmxQXItem.List.h"
 #include "items/fmxQXItem.h"
 #include "items/fmxQXMarker.h"
+#include "style/fmxQXStyle.ListStyles.h"
 #include "style/fmxQXStyle.h"
 #include "tables/fmxQXTable.h"
 
@@ -252,7 +253,15 @@ std::vector<fw::RawByteString> Seeds()
     Add(*tables, 0, u"after the table", true);
     tables->Items()->AddObject({}, SeedReshapedTable(*tables));
     tables->Items()->AddObject({}, SeedTableOverPages(*tables));
-    return {Saved(*doc, false), Saved(*doc, true), Saved(*tables, false), Saved(*tables, true)};
+
+    // A stored document may hold markers at levels that their list lacks.
+    auto lists = fw::Make<FuzzDocument>();
+    lists->Style->ListStyles()->Add()->Levels()->Add();
+    for (int level : {0, 3, 100000, 0}) {
+        lists->Items()->AddObject({}, fw::Make<TQXMarkerItemInfo>(lists.get(), 0, level, 1, false));
+        Add(*lists, 0, u"item", false);
+    }
+    return {Saved(*doc, false), Saved(*doc, true), Saved(*tables, false), Saved(*tables, true), Saved(*lists, false)};
 }
 
 const fuzz::Entry entry("qxf", Run, Seeds);

@@ -304,6 +304,9 @@ TQXUnicodeString QXU_UIStringToUnicode(fw::UnicodeView text)
 TQXRawByteString QXU_GetRawUnicode(fw::UnicodeView text)
 {
     TQXRawByteString raw(text.size() * 2, '\0');
+    // An empty view may have no data at all, which memcpy may not be given.
+    if (text.empty())
+        return raw;
     if constexpr (std::endian::native == std::endian::little) {
         std::memcpy(raw.data(), text.data(), raw.size());
         return raw;
@@ -320,6 +323,8 @@ TQXUnicodeString QXU_RawUnicodeToWideString(fw::ByteView raw)
     if (raw.size() % 2 != 0)
         QXRaiseUni();
     TQXUnicodeString text(raw.size() / 2, u'\0');
+    if (raw.empty())
+        return text;
     if constexpr (std::endian::native == std::endian::little) {
         std::memcpy(text.data(), raw.data(), raw.size());
         return text;

@@ -9,6 +9,7 @@
 
 #include "document/fmxCQXData.h"
 #include "document/fmxQXDataRootPropsEx.h"
+#include "document/fmxQXHandedCheckpoint.h"
 #include "framework/core/fwException.h"
 #include "framework/core/fwStream.h"
 #include "items/fmxQXItem.List.h"
@@ -520,8 +521,12 @@ void TQXHTMLLoader::InsertFirstItem(TQXUnicodeString& text, fw::Owned<TCustomQXI
     // The editor may free the item (merged or dropped): whether it went in is asked through a weak link.
     const fw::Weak<TCustomQXItemInfo> first(item.get());
     bool placed = false;
-    AskHost(
-        [&] { placed = FQXData->InsertFirstQXFItem(FInsertPoint, text, item, FEditFlag, FullReformat, newListNo); });
+    {
+        const TQXHandedCheckpoint handed(*FQXData, *item);
+        AskHost([&] {
+            placed = FQXData->InsertFirstQXFItem(FInsertPoint, text, item, FEditFlag, FullReformat, newListNo);
+        });
+    }
     if (!placed) {
         FailedBecauseOfProtect = true;
         throw fw::EAbort(u"");

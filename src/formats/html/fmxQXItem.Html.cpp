@@ -27,6 +27,7 @@
 #include "graphics/fmxQXGrIn.h"
 #include "graphics/fmxQXGraphicsFM.h"
 #include "style/fmxQXDefReadProps.h"
+#include "style/fmxQXStyle.ListStyles.h"
 #include "style/fmxQXStyle.h"
 #include "viewer/fmxQXAnimator.h"
 
@@ -65,6 +66,19 @@ void TCustomQXItemInfo::InitAdditionalHTMLProperties(TCustomQXData* /*qxData*/, 
 
 // --- List markers
 
+namespace {
+
+/// The deepest level of list `listNo`, at which a marker past the list's levels is drawn; -1 for no list.
+int DeepestLevel(const TQXStyle& style, int listNo)
+{
+    const TQXListInfos* lists = style.ListStyles();
+    if (listNo < 0 || listNo >= lists->Count())
+        return -1;
+    return std::min(lists->Items(listNo)->Levels()->Count() - 1, QXMaxMarkerLevel);
+}
+
+} // namespace
+
 void TQXMarkerItemInfo::SaveHTMLSpecial(
     fw::TStream& stream, TQXMarkerItemInfo* prev, TQXStyle& style, TQXHTMLSavingData& savingData)
 {
@@ -80,8 +94,10 @@ void TQXMarkerItemInfo::SaveHTMLSpecial(
 void TQXMarkerItemInfo::HTMLOpenOrCloseTags(
     fw::TStream& stream, int oldLevel, int newLevel, TQXStyle& style, TQXHTMLSavingData& savingData)
 {
-    oldLevel = std::min(oldLevel, QXMaxMarkerLevel);
-    newLevel = std::min(newLevel, QXMaxMarkerLevel);
+    // A list is opened for each level that the list has, and no deeper, as the page must read again.
+    const int deepest = DeepestLevel(style, ListNo);
+    oldLevel = std::min(oldLevel, deepest);
+    newLevel = std::min(newLevel, deepest);
     for (int l = oldLevel; l > newLevel; --l) {
         stream.WriteBytes(savingData.Indent);
         if (l != 0)

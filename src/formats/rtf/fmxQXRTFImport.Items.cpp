@@ -6,6 +6,7 @@
 
 #include "document/fmxCQXData.h"
 #include "document/fmxQXDataRootPropsEx.h"
+#include "document/fmxQXHandedCheckpoint.h"
 #include "document/fmxQXNote.h"
 #include "foundation/fmxQXSymbolStrFuncs.h"
 #include "foundation/fmxQXUni.h"
@@ -481,7 +482,11 @@ void TQXRTFReaderProperties::InsertFirstItem(TQXUnicodeString& text, fw::Owned<T
     const fw::Weak<TCustomQXItemInfo> first(item.get());
     // The editor asks its host whether the item may go there.
     bool placed = false;
-    AskHost([&] { placed = QXData->InsertFirstQXFItem(InsertPoint, text, item, EditFlag, FullReformat, newListNo); });
+    {
+        const TQXHandedCheckpoint handed(*QXData, *item);
+        AskHost(
+            [&] { placed = QXData->InsertFirstQXFItem(InsertPoint, text, item, EditFlag, FullReformat, newListNo); });
+    }
     if (!placed) {
         FailedBecauseOfProtect = true;
         throw fw::EAbort(u"");

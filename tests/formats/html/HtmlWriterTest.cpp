@@ -284,6 +284,38 @@ TEST(HtmlWriter, ListsOpenAndCloseAroundTheirItems)
     EXPECT_HAS(text, "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\" \"http://www.w3.org/TR/html4/strict.dtd\">");
 }
 
+// A native document may hold a marker at a level that its list lacks; it is drawn at the list's last level.
+TEST(HtmlWriter, AMarkerPastItsListsLevelsStandsAtTheLastLevel)
+{
+    auto doc = MakeTestDocument();
+    TQXListInfo* list = doc->Style->ListStyles()->Add();
+    list->Levels()->Add()->ListType = qxlstDecimal;
+    list->Levels()->Add()->ListType = qxlstBullet;
+    auto marker = [&](int level) { return fw::Make<TQXMarkerItemInfo>(doc.get(), 0, level, 1, false); };
+    DocBuilder(*doc)
+        .Para()
+        .Item(marker(0))
+        .Text(u"one")
+        .Para()
+        .Item(marker(7))
+        .Text(u"deep")
+        .Para()
+        .Item(marker(100000))
+        .Text(u"deeper")
+        .Para()
+        .Item(marker(0))
+        .Text(u"two");
+    for (bool simplified : {false, true}) {
+        SCOPED_TRACE(simplified ? "simplified" : "normal");
+        std::string s = SaveHtml(*doc, simplified).Text;
+        EXPECT_EQ(CountOf(s, "<ol"), 1) << s;
+        EXPECT_EQ(CountOf(s, "</ol>"), 1);
+        EXPECT_EQ(CountOf(s, "<ul"), 1);
+        EXPECT_EQ(CountOf(s, "</ul>"), 1);
+        EXPECT_EQ(CountOf(s, "<li"), 4);
+    }
+}
+
 TEST(HtmlWriter, CheckpointsAreNumberedOrNamedAndEscaped)
 {
     auto doc = MakeTestDocument();
