@@ -551,6 +551,11 @@ struct TPlacing {
     double Em = 0; ///< The font's size in device pixels: how far outside the clip a glyph may still show.
     TInkBounds Ink;
     bool Far = false; ///< Some glyph lies so far outside the clip that Cairo might drop it.
+    // The clip grown by an em on every side.
+    double NearLeft = Clip.X1 - Em;
+    double NearTop = Clip.Y1 - Em;
+    double NearRight = Clip.X2 + Em;
+    double NearBottom = Clip.Y2 + Em;
 
     /// Places the glyph as Cairo does; false when only Cairo may draw the run.
     bool Place(const cairo_glyph_t& glyph)
@@ -572,11 +577,7 @@ struct TPlacing {
     }
 
     /// Whether the glyph's origin lies within an em of the clip.
-    bool IsNear(double x, double y) const
-    {
-        const TBox& clip = Clip;
-        return x >= clip.X1 - Em && x <= clip.X2 + Em && y >= clip.Y1 - Em && y <= clip.Y2 + Em;
-    }
+    bool IsNear(double x, double y) const { return x >= NearLeft && x <= NearRight && y >= NearTop && y <= NearBottom; }
 
     /// A glyph far outside the clip shows nothing, and takes no part in the overlap, as long as Cairo drops
     /// it; false for one that would show all the same.
