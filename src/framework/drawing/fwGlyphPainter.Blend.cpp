@@ -54,11 +54,11 @@ constexpr std::uint32_t BlendPixel(std::uint32_t color, bool opaque, std::uint32
     return Over(MultiplyChannels(color, coverage), dest);
 }
 
-// ---- The row walk that every way shares ----
+// ---- The walk that every way shares ----
 //
 // A way of blending is a type made from the colour, with `Four(to, coverage)` and `Eight(to, coverage)`,
-// which blend four or eight pixels whose coverage is neither all zero nor, for an opaque colour, all full,
-// and `Fill(to)`, which stores the colour over eight.
+// which blend four or eight pixels whose coverage is not all zero (nor, for an opaque colour, all full),
+// and `FillFour(to)` and `Fill(to)`, which store the colour over four or eight.
 
 template <class TWay, TColorKind Kind> void BlendFour(const TWay& way, std::uint32_t* to, std::uint32_t coverage)
 {
@@ -72,10 +72,11 @@ template <class TWay, TColorKind Kind> void BlendFour(const TWay& way, std::uint
 
 /// The walk goes down columns of 8, then 4, then single pixels, so that the row's set-up is made once for a
 /// column rather than once for each row of a glyph only a block or two wide.
-template <class TWay, TColorKind Kind>
-void Walk(std::uint32_t color, const TPixelRect& target, const std::uint8_t* coverage, std::ptrdiff_t coverageStride)
+template <class TWay, TColorKind Kind> void Walk(const TWay& way, std::uint32_t color, const TBlendJob& job)
 {
-    const TWay way(color);
+    const TPixelRect& target = job.Target;
+    const std::uint8_t* coverage = job.Coverage;
+    const std::ptrdiff_t coverageStride = job.CoverageStride;
     const int width = target.Width;
     const int height = target.Height;
     const std::ptrdiff_t stride = target.Stride;
@@ -195,10 +196,11 @@ private:
     TPixelWords FHigh = {};
 };
 
-template <TColorKind Kind>
-void PortableKernel(std::uint32_t color, const TPixelRect& target, const std::uint8_t* coverage, std::ptrdiff_t stride)
+template <TColorKind Kind> void PortableKernel(std::uint32_t color, std::span<const TBlendJob> jobs)
 {
-    Walk<TPortableWay, Kind>(color, target, coverage, stride);
+    const TPortableWay way(color);
+    for (const TBlendJob& job : jobs)
+        Walk<TPortableWay, Kind>(way, color, job);
 }
 
 #if defined(__x86_64__)
@@ -276,10 +278,11 @@ private:
     __m128i FColorWords; ///< The colour's channels in 16-bit lanes, for two pixels.
 };
 
-template <TColorKind Kind>
-void Sse2Kernel(std::uint32_t color, const TPixelRect& target, const std::uint8_t* coverage, std::ptrdiff_t stride)
+template <TColorKind Kind> void Sse2Kernel(std::uint32_t color, std::span<const TBlendJob> jobs)
 {
-    Walk<TSse2Way, Kind>(color, target, coverage, stride);
+    const TSse2Way way(color);
+    for (const TBlendJob& job : jobs)
+        Walk<TSse2Way, Kind>(way, color, job);
 }
 
 // ---- AVX2: eight pixels a register, as SSE2 does four in each half ----
@@ -354,10 +357,11 @@ private:
 
 // Flattened, so that the walk and its way are compiled into the one function that may use AVX2.
 template <TColorKind Kind>
-FW_AVX2 __attribute__((flatten)) void Avx2Kernel(
-    std::uint32_t color, const TPixelRect& target, const std::uint8_t* coverage, std::ptrdiff_t stride)
+FW_AVX2 __attribute__((flatten)) void Avx2Kernel(std::uint32_t color, std::span<const TBlendJob> jobs)
 {
-    Walk<TAvx2Way, Kind>(color, target, coverage, stride);
+    const TAvx2Way way(color);
+    for (const TBlendJob& job : jobs)
+        Walk<TAvx2Way, Kind>(way, color, job);
 }
 
 #undef FW_AVX2

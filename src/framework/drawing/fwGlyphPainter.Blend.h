@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace fw::drawing {
 
@@ -36,6 +37,14 @@ struct TPixelRect {
     int Height = 0;
 };
 
+/// Coverage to blend onto a rectangle of pixels: one byte a pixel, as wide and as high as the rectangle, rows
+/// `CoverageStride` bytes apart.
+struct TBlendJob {
+    TPixelRect Target;
+    const std::uint8_t* Coverage = nullptr;
+    std::ptrdiff_t CoverageStride = 0;
+};
+
 /// A solid colour, premultiplied ARGB in native byte order, made ready to blend by the path in use when it
 /// was made.
 class TBlender {
@@ -44,15 +53,11 @@ public:
 
     std::uint32_t Color() const { return FColor; }
 
-    /// Blends the colour through `coverage` (rows `coverageStride` bytes apart, one byte a pixel, as wide
-    /// and as high as `target`) onto `target`.
-    void Blend(const TPixelRect& target, const std::uint8_t* coverage, std::ptrdiff_t coverageStride) const
-    {
-        FKernel(FColor, target, coverage, coverageStride);
-    }
+    /// Blends the colour through each job's coverage onto its pixels, one job after another.
+    void Blend(std::span<const TBlendJob> jobs) const { FKernel(FColor, jobs); }
 
 private:
-    using TKernel = void (*)(std::uint32_t, const TPixelRect&, const std::uint8_t*, std::ptrdiff_t);
+    using TKernel = void (*)(std::uint32_t, std::span<const TBlendJob>);
 
     std::uint32_t FColor = 0;
     TKernel FKernel = nullptr;

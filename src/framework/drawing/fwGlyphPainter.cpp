@@ -278,11 +278,13 @@ struct TRun {
     std::vector<std::uint8_t> Mask; ///< Room for the mask of glyphs that share inked pixels.
     std::vector<std::size_t> Sets; ///< Room for the sets of such glyphs in a cluster.
     std::vector<TPlaced> Members; ///< Room for the glyphs of one such set.
+    /// Coverage waiting to be blended, in the order that it must be; blended at once by `Flush`.
+    std::vector<TBlendJob> Jobs;
 };
 
-/// Blends the source through the mask, `width` by `height` with rows `stride` apart, with its top-left
-/// pixel at (x, y), inside the clip.
-void BlendMask(const TRun& run, const std::uint8_t* mask, int stride, int x, int y, int width, int height)
+/// Queues the source through the mask, `width` by `height` with rows `stride` apart, with its top-left pixel
+/// at (x, y), inside the clip.
+void QueueMask(TRun& run, const std::uint8_t* mask, int stride, int x, int y, int width, int height)
 {
     for (const TBox& box : run.Clip) {
         const int x1 = std::max(x, box.X1);
@@ -293,14 +295,23 @@ void BlendMask(const TRun& run, const std::uint8_t* mask, int stride, int x, int
             continue;
         const TPixelRect target{
             run.Pixels + std::ptrdiff_t(y1) * run.Stride + std::ptrdiff_t(x1) * 4, run.Stride, x2 - x1, y2 - y1};
-        run.Source.Blend(target, mask + std::ptrdiff_t(y1 - y) * stride + (x1 - x), stride);
+        run.Jobs.push_back({target, mask + std::ptrdiff_t(y1 - y) * stride + (x1 - x), stride});
     }
 }
 
-void BlendGlyph(const TRun& run, const TPlaced& p)
+/// Blends what is queued.
+void Flush(TRun& run)
+{
+    if (run.Jobs.empty())
+        return;
+    run.Source.Blend(run.Jobs);
+    run.Jobs.clear();
+}
+
+void BlendGlyph(TRun& run, const TPlaced& p)
 {
     const TGlyphImage& image = *p.Image;
-    BlendMask(run, image.Coverage.data(), image.Width, p.X, p.Y, image.Width, image.Height);
+    QueueMask(run, image.Coverage.data(), image.Width, p.X, p.Y, image.Width, image.Height);
 }
 
 /// Glyphs whose images overlap, blended as Cairo blends a run with such glyphs: their coverage summed in
@@ -328,7 +339,8 @@ void BlendThroughMask(TRun& run, std::span<const TPlaced> cluster)
             AddCoverage(to, from, image.Width);
         }
     }
-    BlendMask(run, run.Mask.data(), width, left, top, width, height);
+    QueueMask(run, run.Mask.data(), width, left, top, width, height);
+    Flush(run); // before the mask is made again
 }
 
 /// Whether the inked columns and the rows of two placed glyphs meet.
@@ -659,6 +671,7 @@ bool PaintGlyphs(cairo_t* cr, std::span<const cairo_glyph_t> glyphs)
         return false;
     if (!run.Placed.empty()) {
         Blend(run);
+        Flush(run);
         cairo_surface_mark_dirty(run.Surface);
     }
     return true;

@@ -204,8 +204,10 @@ TEST(GlyphPainter, BlendsCoverageAsCairoMasks)
                 cairo_surface_t* painter = twins.Painter();
                 cairo_surface_flush(painter);
                 const int stride = cairo_image_surface_get_stride(painter);
-                blender.Blend({cairo_image_surface_get_data(painter) + y * stride + x * 4, stride, width, height},
-                    coverage + y * maskStride + x, maskStride);
+                const drawing::TBlendJob job{
+                    {cairo_image_surface_get_data(painter) + y * stride + x * 4, stride, width, height},
+                    coverage + y * maskStride + x, maskStride};
+                blender.Blend({&job, 1});
                 cairo_surface_mark_dirty(painter);
                 EXPECT_EQ(twins.Differences(), 0) << "width " << width << ", alpha " << colour.Alpha;
             }
