@@ -259,10 +259,12 @@ TEST(GlyphPainter, PaintsCairosOwnPixels)
 TEST(GlyphPainter, GlyphsOverlappingAtAnyPlace)
 {
     // The same glyphs pushed into one another by random steps: runs that Cairo blends glyph after glyph and
-    // runs it blends through a mask, with edges that share pixels in both.
+    // runs it blends through a mask, with edges that share pixels in both, and runs packed so tight that
+    // many glyphs ink the same columns.
     ForEachBlendPath([] {
         std::mt19937 random(7);
         std::uniform_real_distribution<double> step(2, 12);
+        std::uniform_real_distribution<double> close(0.5, 5); // three or more glyphs inking pixels together
         std::uniform_real_distribution<double> wobble(-1.5, 1.5);
         for (int round = 0; round < 40; ++round) {
             TTwins twins(CAIRO_FORMAT_ARGB32);
@@ -277,7 +279,7 @@ TEST(GlyphPainter, GlyphsOverlappingAtAnyPlace)
             double x = 3;
             for (int i = 0; i < 14; ++i) {
                 glyphs.push_back({base[std::size_t(i) % base.size()].index, x, 35 + wobble(random)});
-                x += step(random);
+                x += round % 4 == 3 ? close(random) : step(random);
             }
             DrawBoth(twins, c, &glyphs);
             EXPECT_EQ(twins.Differences(), 0) << "round " << round;
