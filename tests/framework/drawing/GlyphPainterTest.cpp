@@ -2,6 +2,7 @@
 // cairo_show_glyphs on a twin surface; every run that it declines must leave the surface untouched.
 
 #include "framework/drawing/fwFont.h"
+#include "framework/drawing/fwGlyphPainter.Blend.h"
 #include "framework/drawing/fwGlyphPainter.h"
 #include "framework/drawing/fwTextEngine.h"
 
@@ -140,7 +141,80 @@ void DrawBoth(const TTwins& twins, const TRunCase& c, const std::vector<cairo_gl
     }
 }
 
+/// Runs `check` once for each way of blending that this machine can take, and leaves the widest in use.
+template <class TCheck> void ForEachBlendPath(TCheck&& check)
+{
+    for (drawing::TBlendPath path : {drawing::bpPortable, drawing::bpSSE2, drawing::bpAVX2}) {
+        if (!drawing::CanBlendBy(path))
+            continue;
+        SCOPED_TRACE(testing::Message() << "blend path " << int(path));
+        const drawing::TBlendPath before = drawing::SetBlendPath(path);
+        check();
+        drawing::SetBlendPath(before);
+    }
+}
+
 } // namespace
+
+TEST(GlyphPainter, BlendsCoverageAsCairoMasks)
+{
+    // Coverage in blocks that are all zero, all full and mixed, in rectangles of every width from 1 to 40 at
+    // every alignment, through Cairo's own mask beside the blender.
+    constexpr int side = 48;
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> byte(0, 255);
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, side, side);
+    unsigned char* coverage = cairo_image_surface_get_data(mask);
+    const int maskStride = cairo_image_surface_get_stride(mask);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; x += 4) {
+            const int kind = byte(random) % 4; // zero, full, mixed, mixed with zero and full bytes
+            for (int i = x; i < x + 4; ++i) {
+                const int v = byte(random);
+                coverage[y * maskStride + i] = std::uint8_t(kind == 0 ? 0
+                        : kind == 1                                   ? 255
+                        : kind == 2                                   ? v
+                        : v < 85                                      ? 0
+                        : v < 170                                     ? 255
+                                                                      : v);
+            }
+        }
+    cairo_surface_mark_dirty(mask);
+    struct TColour {
+        double Red, Green, Blue, Alpha;
+    };
+    const TColour colours[] = {{0, 0, 0, 1}, {0.8, 0.3, 0.1, 1}, {0.2, 0.5, 0.9, 0.55}, {1, 1, 1, 0.03}};
+    ForEachBlendPath([&] {
+        for (const TColour& colour : colours) {
+            for (int width = 1; width <= 40; ++width) {
+                const int x = width % 7;
+                const int y = width % 5;
+                const int height = side - 5 - y;
+                TTwins twins(CAIRO_FORMAT_ARGB32);
+                cairo_t* cr = cairo_create(twins.Cairo());
+                cairo_rectangle(cr, x, y, width, height);
+                cairo_clip(cr);
+                cairo_set_source_rgba(cr, colour.Red, colour.Green, colour.Blue, colour.Alpha);
+                cairo_mask_surface(cr, mask, 0, 0);
+                cairo_destroy(cr);
+                // The colour as Cairo hands it to pixman: premultiplied, the high bytes of 16-bit channels.
+                const auto channel = [](double v) { return std::uint32_t(v * 65535 + 0.5) >> 8; };
+                const drawing::TBlender blender(channel(colour.Alpha) << 24 | channel(colour.Red * colour.Alpha) << 16
+                    | channel(colour.Green * colour.Alpha) << 8 | channel(colour.Blue * colour.Alpha));
+                cairo_surface_t* painter = twins.Painter();
+                cairo_surface_flush(painter);
+                const int stride = cairo_image_surface_get_stride(painter);
+                const drawing::TBlendJob job{
+                    {cairo_image_surface_get_data(painter) + y * stride + x * 4, stride, width, height},
+                    coverage + y * maskStride + x, maskStride};
+                blender.Blend({&job, 1});
+                cairo_surface_mark_dirty(painter);
+                EXPECT_EQ(twins.Differences(), 0) << "width " << width << ", alpha " << colour.Alpha;
+            }
+        }
+    });
+    cairo_surface_destroy(mask);
+}
 
 TEST(GlyphPainter, PaintsCairosOwnPixels)
 {
@@ -165,39 +239,52 @@ TEST(GlyphPainter, PaintsCairosOwnPixels)
         {.Text = "stride", .X = 3.7, .Size = 22, .Padded = true},
         {.Text = "stride", .X = 3.7, .Size = 22, .Alpha = 0.6, .Rgb24 = true, .Padded = true},
         {.Text = "clipped", .X = -2.4, .Size = 26, .TranslateX = -9, .TranslateY = 14, .Clip = true, .Padded = true},
+        // Rows of full coverage (the dash) and wide blocks of none (inside the O), in black, in an opaque
+        // colour and in a translucent one, whole and cut by the clip at odd columns.
+        {.Text = "O\u2014I", .X = 2, .Y = 52, .Size = 56},
+        {.Text = "O\u2014I", .X = 2, .Y = 52, .Size = 56, .Red = 0.1, .Green = 0.6, .Blue = 0.3},
+        {.Text = "O\u2014I", .X = 2.2, .Y = 52, .Size = 56, .Red = 0.1, .Green = 0.6, .Blue = 0.3, .Alpha = 0.5},
+        {.Text = "\u2014O\u2014", .X = 3, .Y = 50, .Size = 52, .TranslateX = 1, .Clip = true},
     };
-    for (const TRunCase& c : cases) {
-        SCOPED_TRACE(c.Text);
-        TTwins twins(c.Rgb24 ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, c.Padded);
-        DrawBoth(twins, c);
-        EXPECT_EQ(twins.Differences(), 0);
-    }
+    ForEachBlendPath([&] {
+        for (const TRunCase& c : cases) {
+            SCOPED_TRACE(c.Text);
+            TTwins twins(c.Rgb24 ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, c.Padded);
+            DrawBoth(twins, c);
+            EXPECT_EQ(twins.Differences(), 0);
+        }
+    });
 }
 
 TEST(GlyphPainter, GlyphsOverlappingAtAnyPlace)
 {
     // The same glyphs pushed into one another by random steps: runs that Cairo blends glyph after glyph and
-    // runs it blends through a mask, with edges that share pixels in both.
-    std::mt19937 random(7);
-    std::uniform_real_distribution<double> step(2, 12);
-    std::uniform_real_distribution<double> wobble(-1.5, 1.5);
-    for (int round = 0; round < 40; ++round) {
-        TTwins twins(CAIRO_FORMAT_ARGB32);
-        TRunCase c{.Text = "lWo/", .Size = 18.0 + round % 5, .Italic = round % 2 == 1, .Alpha = round % 3 ? 1 : 0.7};
-        cairo_surface_t* probe = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-        cairo_t* cr = cairo_create(probe);
-        std::vector<cairo_glyph_t> base = Prepare(cr, c);
-        cairo_destroy(cr);
-        cairo_surface_destroy(probe);
-        std::vector<cairo_glyph_t> glyphs;
-        double x = 3;
-        for (int i = 0; i < 14; ++i) {
-            glyphs.push_back({base[std::size_t(i) % base.size()].index, x, 35 + wobble(random)});
-            x += step(random);
+    // runs it blends through a mask, with edges that share pixels in both, and runs packed so tight that
+    // many glyphs ink the same columns.
+    ForEachBlendPath([] {
+        std::mt19937 random(7);
+        std::uniform_real_distribution<double> step(2, 12);
+        std::uniform_real_distribution<double> close(0.5, 5); // three or more glyphs inking pixels together
+        std::uniform_real_distribution<double> wobble(-1.5, 1.5);
+        for (int round = 0; round < 40; ++round) {
+            TTwins twins(CAIRO_FORMAT_ARGB32);
+            TRunCase c{
+                .Text = "lWo/", .Size = 18.0 + round % 5, .Italic = round % 2 == 1, .Alpha = round % 3 ? 1 : 0.7};
+            cairo_surface_t* probe = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+            cairo_t* cr = cairo_create(probe);
+            std::vector<cairo_glyph_t> base = Prepare(cr, c);
+            cairo_destroy(cr);
+            cairo_surface_destroy(probe);
+            std::vector<cairo_glyph_t> glyphs;
+            double x = 3;
+            for (int i = 0; i < 14; ++i) {
+                glyphs.push_back({base[std::size_t(i) % base.size()].index, x, 35 + wobble(random)});
+                x += round % 4 == 3 ? close(random) : step(random);
+            }
+            DrawBoth(twins, c, &glyphs);
+            EXPECT_EQ(twins.Differences(), 0) << "round " << round;
         }
-        DrawBoth(twins, c, &glyphs);
-        EXPECT_EQ(twins.Differences(), 0) << "round " << round;
-    }
+    });
 }
 
 TEST(GlyphPainter, LeavesToCairoWhatItCannotMatch)
