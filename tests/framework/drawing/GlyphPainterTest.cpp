@@ -394,3 +394,42 @@ TEST(GlyphPainter, KeepsPaintingRightAsItsCacheFillsAndEmpties)
     drawing::ClearPaintedGlyphs();
     EXPECT_EQ(drawing::PaintedGlyphCount(), 0u);
 }
+
+TEST(GlyphPainter, LeavesTheCallersPathAlone)
+{
+    // cairo_show_glyphs keeps the current path and point, so a path begun before the text can be filled after
+    // it; so must the painter, whether it paints the run or leaves it to Cairo (under a clip of a curve).
+    for (const bool curvedClip : {false, true})
+        for (const bool subPathOpen : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "curved clip " << curvedClip << ", sub-path open " << subPathOpen);
+            TTwins twins(CAIRO_FORMAT_ARGB32);
+            bool hadPoint[2] = {};
+            double point[2][2] = {};
+            for (cairo_surface_t* surface : {twins.Cairo(), twins.Painter()}) {
+                const int i = surface == twins.Painter();
+                cairo_t* cr = cairo_create(surface);
+                cairo_translate(cr, 0.5, 0);
+                if (curvedClip) {
+                    cairo_arc(cr, 80, 30, 40, 0, 6.28);
+                    cairo_clip(cr);
+                }
+                std::vector<cairo_glyph_t> glyphs = Prepare(cr, {.Text = "path"});
+                cairo_move_to(cr, 10, 50);
+                cairo_line_to(cr, 150, 10);
+                cairo_line_to(cr, 150, 55);
+                if (subPathOpen)
+                    cairo_new_sub_path(cr);
+                if (i == 0 || !drawing::PaintGlyphs(cr, glyphs))
+                    cairo_show_glyphs(cr, glyphs.data(), int(glyphs.size()));
+                hadPoint[i] = cairo_has_current_point(cr);
+                cairo_get_current_point(cr, &point[i][0], &point[i][1]);
+                cairo_set_source_rgba(cr, 0.2, 0.4, 0.9, 0.5);
+                cairo_fill(cr);
+                cairo_destroy(cr);
+            }
+            EXPECT_EQ(hadPoint[1], hadPoint[0]);
+            EXPECT_EQ(point[1][0], point[0][0]);
+            EXPECT_EQ(point[1][1], point[0][1]);
+            EXPECT_EQ(twins.Differences(), 0);
+        }
+}
