@@ -150,7 +150,7 @@ template <class TCheck> void ForEachBlendPath(TCheck&& check)
         SCOPED_TRACE(testing::Message() << "blend path " << int(path));
         const drawing::TBlendPath before = drawing::SetBlendPath(path);
         check();
-        drawing::SetBlendPath(before);
+        EXPECT_EQ(drawing::SetBlendPath(before), path) << "the blend path did not take";
     }
 }
 
@@ -214,6 +214,35 @@ TEST(GlyphPainter, BlendsCoverageAsCairoMasks)
         }
     });
     cairo_surface_destroy(mask);
+}
+
+TEST(GlyphPainter, BlendsPixelsAtAnyAddress)
+{
+    // Pixels that a caller keeps in bytes of its own, at an address that is no multiple of four, take the
+    // same blend as aligned ones, through every column of 8, 4 and 1 that the walk takes.
+    constexpr int width = 15;
+    constexpr int height = 3;
+    constexpr int stride = width * 4 + 3;
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::vector<std::uint8_t> coverage(std::size_t(width) * height);
+    for (std::uint8_t& c : coverage)
+        c = std::uint8_t(byte(random) < 64 ? 255 : byte(random));
+    std::vector<unsigned char> background(std::size_t(stride) * height);
+    for (unsigned char& b : background)
+        b = static_cast<unsigned char>(byte(random));
+    ForEachBlendPath([&] {
+        for (const std::uint32_t colour : {0xFF000000u, 0xFF20A000u, 0x80402010u}) {
+            std::vector<unsigned char> aligned = background;
+            std::vector<unsigned char> shifted(background.size() + 1);
+            std::copy(background.begin(), background.end(), shifted.begin() + 1);
+            const drawing::TBlender blender(colour);
+            const drawing::TBlendJob jobs[] = {{{aligned.data(), stride, width, height}, coverage.data(), width},
+                {{shifted.data() + 1, stride, width, height}, coverage.data(), width}};
+            blender.Blend(jobs);
+            EXPECT_TRUE(std::equal(aligned.begin(), aligned.end(), shifted.begin() + 1)) << std::hex << colour;
+        }
+    });
 }
 
 TEST(GlyphPainter, PaintsCairosOwnPixels)
@@ -376,12 +405,7 @@ TEST(GlyphPainter, KeepsPaintingRightAsItsCacheFillsAndEmpties)
     for (int size = 6; size <= 22; ++size) {
         TTwins twins(CAIRO_FORMAT_ARGB32);
         TRunCase c{.Size = double(size)};
-        cairo_surface_t* probe = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-        cairo_t* cr = cairo_create(probe);
-        Prepare(cr, c);
         const int glyphCount = 1000; // Liberation Serif has more than twice as many
-        cairo_destroy(cr);
-        cairo_surface_destroy(probe);
         std::vector<cairo_glyph_t> glyphs;
         for (int i = 0; i < glyphCount; ++i)
             glyphs.push_back({static_cast<unsigned long>(i), 2.0 + (i % 40) * 3.7, 10.0 + (i / 40 % 5) * 11});
