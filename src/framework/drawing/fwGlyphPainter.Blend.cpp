@@ -174,8 +174,8 @@ public:
 
     void FillFour(unsigned char* to) const
     {
-        for (int i = 0; i < 4; ++i)
-            std::memcpy(to + 4 * i, &FColor, sizeof FColor);
+        for (std::size_t i = 0; i < 16; i += sizeof FColor)
+            std::memcpy(to + i, &FColor, sizeof FColor);
     }
 
     void Fill(unsigned char* to) const
