@@ -494,7 +494,8 @@ bool ReadSource(TRun& run)
 }
 
 /// The rectangles of the context's clip taken with the rectangle (in user space). The path and current
-/// point, which the clip would consume, are put back: showing text leaves them as they were.
+/// point, which the clip would consume, are put back, since showing text leaves them as they were; where
+/// the path cannot be copied, the clip's own rectangles are given.
 cairo_rectangle_list_t* ClipWithin(cairo_t* cr, double x, double y, double width, double height)
 {
     const bool hadPoint = cairo_has_current_point(cr);
