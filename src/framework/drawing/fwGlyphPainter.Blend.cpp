@@ -60,7 +60,7 @@ constexpr std::uint32_t BlendPixel(std::uint32_t color, bool opaque, std::uint32
 // which blend four or eight pixels whose coverage is not all zero (nor, for an opaque colour, all full),
 // and `FillFour(to)` and `Fill(to)`, which store the colour over four or eight.
 
-template <class TWay, TColorKind Kind> void BlendFour(const TWay& way, std::uint32_t* to, std::uint32_t coverage)
+template <class TWay, TColorKind Kind> void BlendFour(const TWay& way, unsigned char* to, std::uint32_t coverage)
 {
     if (coverage == 0)
         return;
@@ -87,13 +87,12 @@ template <class TWay, TColorKind Kind> void Walk(const TWay& way, std::uint32_t 
         for (int y = 0; y < height; ++y, row += stride, from += coverageStride) {
             std::uint64_t eight = 0;
             std::memcpy(&eight, from, sizeof eight);
-            auto* to = reinterpret_cast<std::uint32_t*>(row);
             if (eight == 0)
                 continue;
             if (Kind != ckTranslucent && eight == ~std::uint64_t(0))
-                way.Fill(to);
+                way.Fill(row);
             else
-                way.template Eight<Kind>(to, eight);
+                way.template Eight<Kind>(row, eight);
         }
     }
     if (x + 4 <= width) {
@@ -102,7 +101,7 @@ template <class TWay, TColorKind Kind> void Walk(const TWay& way, std::uint32_t 
         for (int y = 0; y < height; ++y, row += stride, from += coverageStride) {
             std::uint32_t four = 0;
             std::memcpy(&four, from, sizeof four);
-            BlendFour<TWay, Kind>(way, reinterpret_cast<std::uint32_t*>(row), four);
+            BlendFour<TWay, Kind>(way, row, four);
         }
         x += 4;
     }
@@ -110,8 +109,10 @@ template <class TWay, TColorKind Kind> void Walk(const TWay& way, std::uint32_t 
         unsigned char* row = target.Pixels + std::ptrdiff_t(x) * 4;
         const std::uint8_t* from = coverage + x;
         for (int y = 0; y < height; ++y, row += stride, from += coverageStride) {
-            auto* to = reinterpret_cast<std::uint32_t*>(row);
-            *to = BlendPixel(color, Kind != ckTranslucent, *from, *to);
+            std::uint32_t pixel = 0;
+            std::memcpy(&pixel, row, sizeof pixel);
+            pixel = BlendPixel(color, Kind != ckTranslucent, *from, pixel);
+            std::memcpy(row, &pixel, sizeof pixel);
         }
     }
 }
@@ -136,7 +137,7 @@ public:
         }
     }
 
-    template <bool Black> void Four(std::uint32_t* to, std::uint32_t four) const
+    template <bool Black> void Four(unsigned char* to, std::uint32_t four) const
     {
         using TFour = std::uint32_t __attribute__((vector_size(16)));
         TPixelBytes m = reinterpret_cast<TPixelBytes>(TFour{four, 0, 0, 0});
@@ -165,22 +166,22 @@ public:
         std::memcpy(to, &pairs, sizeof pairs);
     }
 
-    template <TColorKind Kind> void Eight(std::uint32_t* to, std::uint64_t eight) const
+    template <TColorKind Kind> void Eight(unsigned char* to, std::uint64_t eight) const
     {
         BlendFour<TPortableWay, Kind>(*this, to, std::uint32_t(eight));
-        BlendFour<TPortableWay, Kind>(*this, to + 4, std::uint32_t(eight >> 32));
+        BlendFour<TPortableWay, Kind>(*this, to + 16, std::uint32_t(eight >> 32));
     }
 
-    void FillFour(std::uint32_t* to) const
+    void FillFour(unsigned char* to) const
     {
-        for (int i = 0; i < 4; ++i)
-            to[i] = FColor;
+        for (std::size_t i = 0; i < 16; i += sizeof FColor)
+            std::memcpy(to + i, &FColor, sizeof FColor);
     }
 
-    void Fill(std::uint32_t* to) const
+    void Fill(unsigned char* to) const
     {
         FillFour(to);
-        FillFour(to + 4);
+        FillFour(to + 16);
     }
 
 private:
@@ -217,7 +218,7 @@ public:
     {
     }
 
-    template <bool Black> void Four(std::uint32_t* to, std::uint32_t four) const
+    template <bool Black> void Four(unsigned char* to, std::uint32_t four) const
     {
         __m128i coverage = _mm_cvtsi32_si128(int(four));
         coverage = _mm_unpacklo_epi8(coverage, coverage);
@@ -226,18 +227,18 @@ public:
         _mm_storeu_si128(at, Blend<Black>(_mm_loadu_si128(at), coverage));
     }
 
-    template <TColorKind Kind> void Eight(std::uint32_t* to, std::uint64_t eight) const
+    template <TColorKind Kind> void Eight(unsigned char* to, std::uint64_t eight) const
     {
         BlendFour<TSse2Way, Kind>(*this, to, std::uint32_t(eight));
-        BlendFour<TSse2Way, Kind>(*this, to + 4, std::uint32_t(eight >> 32));
+        BlendFour<TSse2Way, Kind>(*this, to + 16, std::uint32_t(eight >> 32));
     }
 
-    void FillFour(std::uint32_t* to) const { _mm_storeu_si128(reinterpret_cast<__m128i*>(to), FColor); }
+    void FillFour(unsigned char* to) const { _mm_storeu_si128(reinterpret_cast<__m128i*>(to), FColor); }
 
-    void Fill(std::uint32_t* to) const
+    void Fill(unsigned char* to) const
     {
         FillFour(to);
-        FillFour(to + 4);
+        FillFour(to + 16);
     }
 
     /// Four pixels through their coverage, which stands in each of a pixel's four bytes.
@@ -298,12 +299,12 @@ public:
     {
     }
 
-    template <bool Black> FW_AVX2 void Four(std::uint32_t* to, std::uint32_t four) const
+    template <bool Black> FW_AVX2 void Four(unsigned char* to, std::uint32_t four) const
     {
         FFour.Four<Black>(to, four);
     }
 
-    template <TColorKind Kind> FW_AVX2 void Eight(std::uint32_t* to, std::uint64_t eight) const
+    template <TColorKind Kind> FW_AVX2 void Eight(unsigned char* to, std::uint64_t eight) const
     {
         const __m256i spread = _mm256_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, //
             4, 4, 4, 4, 5, 5, 5, 5, 6, 6, 6, 6, 7, 7, 7, 7);
@@ -313,9 +314,9 @@ public:
         _mm256_storeu_si256(at, Blend<Kind == ckBlack>(_mm256_loadu_si256(at), coverage));
     }
 
-    FW_AVX2 void FillFour(std::uint32_t* to) const { FFour.FillFour(to); }
+    FW_AVX2 void FillFour(unsigned char* to) const { FFour.FillFour(to); }
 
-    FW_AVX2 void Fill(std::uint32_t* to) const { _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), FColor); }
+    FW_AVX2 void Fill(unsigned char* to) const { _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), FColor); }
 
 private:
     template <bool Black> FW_AVX2 __m256i Blend(__m256i dest, __m256i coverage) const
@@ -368,14 +369,18 @@ FW_AVX2 __attribute__((flatten)) void Avx2Kernel(std::uint32_t color, std::span<
 
 #endif
 
+/// The processor is asked once.
 TBlendPath WidestPath()
 {
+    static const TBlendPath widest = [] {
 #if defined(__x86_64__)
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") ? bpAVX2 : bpSSE2;
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") ? bpAVX2 : bpSSE2;
 #else
-    return bpPortable;
+        return bpPortable;
 #endif
+    }();
+    return widest;
 }
 
 TBlendPath& CurrentPath()

@@ -493,6 +493,31 @@ bool ReadSource(TRun& run)
     return true;
 }
 
+/// The rectangles of the context's clip taken with the rectangle (in user space). The path and current
+/// point, which the clip would consume, are put back, since showing text leaves them as they were; where
+/// the path cannot be copied, the clip's own rectangles are given.
+cairo_rectangle_list_t* ClipWithin(cairo_t* cr, double x, double y, double width, double height)
+{
+    const bool hadPoint = cairo_has_current_point(cr);
+    cairo_path_t* path = cairo_copy_path(cr);
+    cairo_rectangle_list_t* list = nullptr;
+    if (path->status == CAIRO_STATUS_SUCCESS) {
+        cairo_save(cr);
+        cairo_new_path(cr);
+        cairo_rectangle(cr, x, y, width, height);
+        cairo_clip(cr);
+        list = cairo_copy_clip_rectangle_list(cr);
+        cairo_restore(cr);
+        cairo_append_path(cr, path);
+        if (!hadPoint && cairo_has_current_point(cr))
+            cairo_new_sub_path(cr);
+    } else {
+        list = cairo_copy_clip_rectangle_list(cr);
+    }
+    cairo_path_destroy(path);
+    return list;
+}
+
 /// The clip as whole pixels of the target, inside its bounds; false for a clip that is not made of them.
 bool ReadClip(TRun& run)
 {
@@ -500,13 +525,10 @@ bool ReadClip(TRun& run)
     const int height = cairo_image_surface_get_height(run.Surface);
     cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(run.Cr);
     if (list->status == CAIRO_STATUS_CLIP_NOT_REPRESENTABLE) {
-        // Also what an unclipped context answers: the surface's own bounds make it a list.
+        // Also what some versions of Cairo answer for an unclipped context: the surface's own bounds make it
+        // a list.
         cairo_rectangle_list_destroy(list);
-        cairo_save(run.Cr);
-        cairo_rectangle(run.Cr, -run.OffsetX, -run.OffsetY, width, height);
-        cairo_clip(run.Cr);
-        list = cairo_copy_clip_rectangle_list(run.Cr);
-        cairo_restore(run.Cr);
+        list = ClipWithin(run.Cr, -run.OffsetX, -run.OffsetY, width, height);
     }
     bool whole = list->status == CAIRO_STATUS_SUCCESS;
     run.Clip.clear();

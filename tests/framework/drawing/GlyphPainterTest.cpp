@@ -150,7 +150,7 @@ template <class TCheck> void ForEachBlendPath(TCheck&& check)
         SCOPED_TRACE(testing::Message() << "blend path " << int(path));
         const drawing::TBlendPath before = drawing::SetBlendPath(path);
         check();
-        drawing::SetBlendPath(before);
+        EXPECT_EQ(drawing::SetBlendPath(before), path) << "the blend path did not take";
     }
 }
 
@@ -214,6 +214,35 @@ TEST(GlyphPainter, BlendsCoverageAsCairoMasks)
         }
     });
     cairo_surface_destroy(mask);
+}
+
+TEST(GlyphPainter, BlendsPixelsAtAnyAddress)
+{
+    // Pixels that a caller keeps in bytes of its own, at an address that is no multiple of four, take the
+    // same blend as aligned ones, through every column of 8, 4 and 1 that the walk takes.
+    constexpr int width = 15;
+    constexpr int height = 3;
+    constexpr int stride = width * 4 + 3;
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::vector<std::uint8_t> coverage(std::size_t(width) * height);
+    for (std::uint8_t& c : coverage)
+        c = std::uint8_t(byte(random) < 64 ? 255 : byte(random));
+    std::vector<unsigned char> background(std::size_t(stride) * height);
+    for (unsigned char& b : background)
+        b = static_cast<unsigned char>(byte(random));
+    ForEachBlendPath([&] {
+        for (const std::uint32_t colour : {0xFF000000u, 0xFF20A000u, 0x80402010u}) {
+            std::vector<unsigned char> aligned = background;
+            std::vector<unsigned char> shifted(background.size() + 1);
+            std::copy(background.begin(), background.end(), shifted.begin() + 1);
+            const drawing::TBlender blender(colour);
+            const drawing::TBlendJob jobs[] = {{{aligned.data(), stride, width, height}, coverage.data(), width},
+                {{shifted.data() + 1, stride, width, height}, coverage.data(), width}};
+            blender.Blend(jobs);
+            EXPECT_TRUE(std::equal(aligned.begin(), aligned.end(), shifted.begin() + 1)) << std::hex << colour;
+        }
+    });
 }
 
 TEST(GlyphPainter, PaintsCairosOwnPixels)
@@ -376,12 +405,7 @@ TEST(GlyphPainter, KeepsPaintingRightAsItsCacheFillsAndEmpties)
     for (int size = 6; size <= 22; ++size) {
         TTwins twins(CAIRO_FORMAT_ARGB32);
         TRunCase c{.Size = double(size)};
-        cairo_surface_t* probe = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-        cairo_t* cr = cairo_create(probe);
-        Prepare(cr, c);
         const int glyphCount = 1000; // Liberation Serif has more than twice as many
-        cairo_destroy(cr);
-        cairo_surface_destroy(probe);
         std::vector<cairo_glyph_t> glyphs;
         for (int i = 0; i < glyphCount; ++i)
             glyphs.push_back({static_cast<unsigned long>(i), 2.0 + (i % 40) * 3.7, 10.0 + (i / 40 % 5) * 11});
@@ -393,4 +417,43 @@ TEST(GlyphPainter, KeepsPaintingRightAsItsCacheFillsAndEmpties)
     EXPECT_LE(most, 16384u);
     drawing::ClearPaintedGlyphs();
     EXPECT_EQ(drawing::PaintedGlyphCount(), 0u);
+}
+
+TEST(GlyphPainter, LeavesTheCallersPathAlone)
+{
+    // cairo_show_glyphs keeps the current path and point, so a path begun before the text can be filled after
+    // it; so must the painter, whether it paints the run or leaves it to Cairo (under a clip of a curve).
+    for (const bool curvedClip : {false, true})
+        for (const bool subPathOpen : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "curved clip " << curvedClip << ", sub-path open " << subPathOpen);
+            TTwins twins(CAIRO_FORMAT_ARGB32);
+            bool hadPoint[2] = {};
+            double point[2][2] = {};
+            for (cairo_surface_t* surface : {twins.Cairo(), twins.Painter()}) {
+                const int i = surface == twins.Painter();
+                cairo_t* cr = cairo_create(surface);
+                cairo_translate(cr, 0.5, 0);
+                if (curvedClip) {
+                    cairo_arc(cr, 80, 30, 40, 0, 6.28);
+                    cairo_clip(cr);
+                }
+                std::vector<cairo_glyph_t> glyphs = Prepare(cr, {.Text = "path"});
+                cairo_move_to(cr, 10, 50);
+                cairo_line_to(cr, 150, 10);
+                cairo_line_to(cr, 150, 55);
+                if (subPathOpen)
+                    cairo_new_sub_path(cr);
+                if (i == 0 || !drawing::PaintGlyphs(cr, glyphs))
+                    cairo_show_glyphs(cr, glyphs.data(), int(glyphs.size()));
+                hadPoint[i] = cairo_has_current_point(cr);
+                cairo_get_current_point(cr, &point[i][0], &point[i][1]);
+                cairo_set_source_rgba(cr, 0.2, 0.4, 0.9, 0.5);
+                cairo_fill(cr);
+                cairo_destroy(cr);
+            }
+            EXPECT_EQ(hadPoint[1], hadPoint[0]);
+            EXPECT_EQ(point[1][0], point[0][0]);
+            EXPECT_EQ(point[1][1], point[0][1]);
+            EXPECT_EQ(twins.Differences(), 0);
+        }
 }
