@@ -91,6 +91,7 @@ class TQXCPInfo;
 class TQXDragDropCaretInfo;
 class TQXFMXSelectionHandles;
 class TQXFontInfoCache;
+struct TQXFontInfoCacheItem;
 class TQXGraphicInterface;
 class TQXListLevel;
 class TQXPaintItemPart;
@@ -990,8 +991,10 @@ protected:
     void FormatTextItem(TQXFormatLineState& state, const TQXUnicodeString& origText);
     /// The state of breaking one text item into lines, and its steps.
     struct TQXTextWrap;
-    /// Adds the record of `length` characters of the current text item from offset `offs`, `width` wide.
-    void AddTextDrawItem(TQXFormatLineState& state, int offs, int length, float width, bool newLine);
+    /// Adds the record of `length` characters of the current text item from offset `offs`, `width` wide;
+    /// `entry` is the font cache's entry of the item's text style.
+    void AddTextDrawItem(
+        TQXFormatLineState& state, const TQXFontInfoCacheItem& entry, int offs, int length, float width, bool newLine);
     /// Whether the line may break before item `itemNo` (it does not continue the word of the text before).
     bool AllowSplitBefore(TQXFormatLineState& state);
     bool NextItemsCanBePlacedOnThisLine(TQXFormatLineState& state, float curDrawItemWidth);
