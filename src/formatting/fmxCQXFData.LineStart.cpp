@@ -64,7 +64,7 @@ TQXMarkerItemInfo* ParagraphMarker(TCustomQXFormattedData& data, int firstParaIt
 {
     if (firstParaItemNo < 0 || firstParaItemNo >= data.GetItemCount())
         return nullptr;
-    return QXNonTextItemCast<TQXMarkerItemInfo>(data.GetItem(firstParaItemNo));
+    return QXItemCast<TQXMarkerItemInfo>(data.GetItem(firstParaItemNo));
 }
 
 } // namespace
