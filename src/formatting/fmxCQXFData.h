@@ -91,6 +91,7 @@ class TQXCPInfo;
 class TQXDragDropCaretInfo;
 class TQXFMXSelectionHandles;
 class TQXFontInfoCache;
+struct TQXFontInfoCacheItem;
 class TQXGraphicInterface;
 class TQXListLevel;
 class TQXPaintItemPart;
@@ -887,9 +888,11 @@ protected:
     /// While a formatting pass runs, whether hidden text is shown (0 or 1), so that hidden-item tests do
     /// not ask up to the root each time; -1 outside a pass.
     std::int8_t FShowHiddenTextInPass = -1;
-    /// While a pass measures and lays out the items (which meanwhile do not change), whether each item is
-    /// hidden: 0 not asked yet, 1 shown, 2 hidden. The pass asks again and again of an item and its
-    /// neighbours. Empty outside such a pass.
+    /// While a pass measures and lays out the items (which meanwhile do not change), what is known of each
+    /// item, two bits to a question: 0 not asked yet, 1 no, 2 yes. The lowest pair says whether it is hidden,
+    /// the next whether it starts a line and the next whether it starts a paragraph once hidden items are left
+    /// out (`IsFromNewLineEx`, `IsParaStartEx`). The pass asks again and again of an item and its neighbours.
+    /// Empty outside such a pass.
     std::vector<std::uint8_t> FHiddenInPass;
     /// The edit that the next partial pass follows, set by `FormatParasAfterEdit` for its pass alone.
     std::optional<TQXTextEdit> FTextEdit;
@@ -990,8 +993,10 @@ protected:
     void FormatTextItem(TQXFormatLineState& state, const TQXUnicodeString& origText);
     /// The state of breaking one text item into lines, and its steps.
     struct TQXTextWrap;
-    /// Adds the record of `length` characters of the current text item from offset `offs`, `width` wide.
-    void AddTextDrawItem(TQXFormatLineState& state, int offs, int length, float width, bool newLine);
+    /// Adds the record of `length` characters of the current text item from offset `offs`, `width` wide;
+    /// `entry` is the font cache's entry of the item's text style.
+    void AddTextDrawItem(
+        TQXFormatLineState& state, const TQXFontInfoCacheItem& entry, int offs, int length, float width, bool newLine);
     /// Whether the line may break before item `itemNo` (it does not continue the word of the text before).
     bool AllowSplitBefore(TQXFormatLineState& state);
     bool NextItemsCanBePlacedOnThisLine(TQXFormatLineState& state, float curDrawItemWidth);
