@@ -71,23 +71,31 @@ TQXHTMLStylesInfo::~TQXHTMLStylesInfo()
 
 TQXHTMLStylesInfo* TQXHTMLStylesInfo::AddChild(bool isForInlineTag)
 {
-    // Every element makes a style and frees it at its end: the child freed last is made anew in its
+    // Every element makes a style and frees it at its end: the child freed last is set up anew in its
     // place rather than allocated again, and it keeps its own spare, so that the next paragraph's inline
-    // elements find theirs too.
+    // elements find theirs too. Its texts and lists keep their storage.
     fw::Owned<TQXHTMLStylesInfo> reused = FChild ? std::move(FChild) : std::move(FSpareChild);
     if (!reused)
         return SetChild(fw::Make<TQXHTMLStylesInfo>(this, isForInlineTag));
-    TQXHTMLStylesInfo* place = reused.release();
-    fw::Owned<TQXHTMLStylesInfo> spare = place->FChild ? std::move(place->FChild) : std::move(place->FSpareChild);
-    place->~TQXHTMLStylesInfo();
-    try {
-        new (place) TQXHTMLStylesInfo(this, isForInlineTag);
-    } catch (...) {
-        ::operator delete(place);
-        throw;
-    }
-    place->FSpareChild = std::move(spare);
-    return SetChild(fw::Owned<TQXHTMLStylesInfo>(place));
+    fw::Owned<TQXHTMLStylesInfo> spare = reused->FChild ? std::move(reused->FChild) : std::move(reused->FSpareChild);
+    reused->FSpareChild = std::move(spare);
+    reused->Reinit(this, isForInlineTag);
+    return SetChild(std::move(reused));
+}
+
+void TQXHTMLStylesInfo::Reinit(TQXHTMLStylesInfo* parent, bool isForInlineTag)
+{
+    // What the constructor over `parent` gives: the initial values, the parent's inherited properties, no
+    // custom properties and no handler.
+    static const TQXHTMLStylesInfo initial;
+    FParent = parent;
+    FIsForInlineTag = isForInlineTag;
+    FDetached = false;
+    OnGetBrowserStyles = {};
+    FVariables.clear();
+    TQXHTMLStyleTables::CopyValues(*this, parent ? *parent : initial, initial);
+    if (parent)
+        ResolveInheritedFontSize();
 }
 
 TQXHTMLStylesInfo* TQXHTMLStylesInfo::SetChild(fw::Owned<TQXHTMLStylesInfo> child)
@@ -150,10 +158,7 @@ void TQXHTMLStylesInfo::Assign(const TQXHTMLStylesInfo& source, bool inheritOnly
 {
     if (&source == this)
         return;
-    const auto& table = TQXHTMLStyleTables::PublishedProperties();
-    for (std::size_t i = 0; i < table.size(); ++i)
-        if (!inheritOnly || table[i].Inherited)
-            table[i].Copy(*this, source);
+    TQXHTMLStyleTables::CopyValues(*this, source, inheritOnly ? *this : source);
     if (!inheritOnly)
         FVariables = source.FVariables;
     else
