@@ -34,16 +34,77 @@ constexpr NameTable<7> IsolateTags{u"applet", u"caption", u"marquee", u"object",
 constexpr NameTable<11> HeadContentTags{
     u"?xml", u"base", u"basefont", u"bgsound", u"body", u"head", u"link", u"meta", u"script", u"style", u"title"};
 
-static_assert(std::is_sorted(InlineTags.begin(), InlineTags.end()));
-static_assert(std::is_sorted(VoidTags.begin(), VoidTags.end()));
-static_assert(std::is_sorted(BlockTags.begin(), BlockTags.end()));
-static_assert(std::is_sorted(FormattingTags.begin(), FormattingTags.end()));
-static_assert(std::is_sorted(IsolateTags.begin(), IsolateTags.end()));
-static_assert(std::is_sorted(HeadContentTags.begin(), HeadContentTags.end()));
+/// The kinds of element that the name tables give a name.
+enum TagKind : std::uint8_t {
+    tkInline = 1,
+    tkVoid = 2,
+    tkBlock = 4,
+    tkFormatting = 8,
+    tkIsolate = 16,
+    tkHeadContent = 32,
+};
 
-template <std::size_t N> bool InTable(const NameTable<N>& table, fw::UnicodeView name)
+/// The name tables merged into one hash table, so that a name is looked up once for all its kinds: the
+/// reader asks for every tag, and again for the open elements it walks.
+class TagKinds {
+public:
+    TagKinds()
+    {
+        Add(InlineTags, tkInline);
+        Add(VoidTags, tkVoid);
+        Add(BlockTags, tkBlock);
+        Add(FormattingTags, tkFormatting);
+        Add(IsolateTags, tkIsolate);
+        Add(HeadContentTags, tkHeadContent);
+    }
+
+    /// The kinds of a name as written (lower case), 0 for a name in no table.
+    std::uint8_t Of(fw::UnicodeView name) const
+    {
+        if (name.size() > FLongest)
+            return 0;
+        for (std::size_t i = Hash(name) & Mask;; i = (i + 1) & Mask) {
+            const Slot& slot = FSlots[i];
+            if (slot.Kinds == 0 || slot.Name == name)
+                return slot.Kinds;
+        }
+    }
+
+private:
+    struct Slot {
+        fw::UnicodeView Name;
+        /// 0 for an empty slot: every name in a table has a kind.
+        std::uint8_t Kinds = 0;
+    };
+    static constexpr std::size_t Mask = 255;
+
+    static std::size_t Hash(fw::UnicodeView name)
+    {
+        std::uint32_t h = 2166136261u;
+        for (char16_t c : name)
+            h = (h ^ c) * 16777619u;
+        return h ^ (h >> 16);
+    }
+    template <std::size_t N> void Add(const NameTable<N>& table, TagKind kind)
+    {
+        for (fw::UnicodeView name : table) {
+            std::size_t i = Hash(name) & Mask;
+            while (FSlots[i].Kinds != 0 && FSlots[i].Name != name)
+                i = (i + 1) & Mask;
+            FSlots[i].Name = name;
+            FSlots[i].Kinds |= kind;
+            FLongest = std::max(FLongest, name.size());
+        }
+    }
+
+    std::array<Slot, Mask + 1> FSlots{};
+    std::size_t FLongest = 0;
+};
+
+bool HasKind(fw::UnicodeView name, TagKind kind)
 {
-    return std::binary_search(table.begin(), table.end(), name);
+    static const TagKinds kinds;
+    return (kinds.Of(name) & kind) != 0;
 }
 
 bool IsMarkupDeclaration(fw::UnicodeView name)
@@ -284,37 +345,45 @@ void TQXTagInfoStack::SetHasContent()
 
 bool TQXHTMLReader::IsInlineTag(fw::UnicodeView tagName)
 {
-    return InTable(InlineTags, tagName);
+    return HasKind(tagName, tkInline);
 }
 
 bool TQXHTMLReader::IsBlockTag(fw::UnicodeView tagName)
 {
-    return InTable(BlockTags, tagName);
+    return HasKind(tagName, tkBlock);
 }
 
 bool TQXHTMLReader::IsFormattingTag(fw::UnicodeView tagName)
 {
-    return InTable(FormattingTags, tagName);
+    return HasKind(tagName, tkFormatting);
 }
 
 bool TQXHTMLReader::IsFormattingIsolateTag(fw::UnicodeView tagName)
 {
-    return InTable(IsolateTags, tagName);
+    return HasKind(tagName, tkIsolate);
 }
 
 bool TQXHTMLReader::IsHeadContentTag(fw::UnicodeView tagName)
 {
-    return InTable(HeadContentTags, fw::LowerCase(tagName));
+    // The names are ASCII: a short ASCII name is lowered in place, any other the full way.
+    std::array<char16_t, 16> buffer{};
+    if (tagName.size() <= buffer.size()
+        && std::all_of(tagName.begin(), tagName.end(), [](char16_t c) { return c < 0x80; })) {
+        std::transform(tagName.begin(), tagName.end(), buffer.begin(),
+            [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; });
+        return HasKind(fw::UnicodeView(buffer.data(), tagName.size()), tkHeadContent);
+    }
+    return HasKind(fw::LowerCase(tagName), tkHeadContent);
 }
 
 bool TQXHTMLReader::IsEmptyTag(fw::UnicodeView tagName) const
 {
-    return IsMarkupDeclaration(tagName) || (!FIsXHTML && InTable(VoidTags, tagName));
+    return IsMarkupDeclaration(tagName) || (!FIsXHTML && HasKind(tagName, tkVoid));
 }
 
 bool TQXHTMLReader::IsEmptyTag2(fw::UnicodeView tagName)
 {
-    return IsMarkupDeclaration(tagName) || InTable(VoidTags, tagName);
+    return IsMarkupDeclaration(tagName) || HasKind(tagName, tkVoid);
 }
 
 // Parsers and handlers
@@ -323,13 +392,33 @@ const TQXTagParser& TQXHTMLReader::GetParser(const TQXTagInfo& tagInfo) const
 {
     if (tagInfo.FTagParser)
         return *tagInfo.FTagParser;
-    auto it = std::lower_bound(FTagParsers.begin(), FTagParsers.end(), tagInfo.TagName(),
-        [](const ParserEntry& e, const TQXUnicodeString& name) { return e.Name < name; });
-    if (it != FTagParsers.end() && it->Name == tagInfo.TagName())
-        return *it->Parser;
+    if (const TQXTagParser* registered = RegisteredParser(tagInfo.TagName()))
+        return *registered;
     if (IsBlockTag(tagInfo.TagName()))
         return TQXBlockTagParser::Default();
     return TQXTagParser::Default();
+}
+
+const TQXTagParser* TQXHTMLReader::RegisteredParser(fw::UnicodeView tagName) const
+{
+    // The sorted table is searched by hash: the first entry of a name is the one a binary search finds.
+    // Entries registered after the sort leave the table unsorted; it is then searched as it stands.
+    if (FParserIndexCount != FTagParsers.size()) {
+        FParserIndex.clear();
+        FParserIndexCount = FTagParsers.size();
+        FParserIndexSorted = std::is_sorted(FTagParsers.begin(), FTagParsers.end(),
+            [](const ParserEntry& x, const ParserEntry& y) { return x.Name < y.Name; });
+        if (FParserIndexSorted)
+            for (const ParserEntry& entry : FTagParsers)
+                FParserIndex.try_emplace(entry.Name, entry.Parser);
+    }
+    if (FParserIndexSorted) {
+        const auto found = FParserIndex.find(tagName);
+        return found != FParserIndex.end() ? found->second : nullptr;
+    }
+    auto it = std::lower_bound(FTagParsers.begin(), FTagParsers.end(), tagName,
+        [](const ParserEntry& e, fw::UnicodeView name) { return e.Name < name; });
+    return it != FTagParsers.end() && it->Name == tagName ? it->Parser : nullptr;
 }
 
 const TQXTagParser& TQXHTMLReader::GetParser() const

@@ -458,6 +458,8 @@ private:
     void RecreateTextFormatting(std::vector<fw::Owned<TQXTagInfo>>& copies);
     void ReapplyStylesFrom(int index);
     void CheckStyleContext() const;
+    /// The parser registered for the name, null for none.
+    const TQXTagParser* RegisteredParser(fw::UnicodeView tagName) const;
     void NoteContentDelivered(const TQXTagInfo& tagInfo);
 
     // Styles
@@ -494,6 +496,10 @@ private:
     };
     /// Sorted by name once filled.
     std::vector<ParserEntry> FTagParsers;
+    /// The first parser of each name in `FTagParsers`, made again when parsers were registered since.
+    mutable TQXTagNameMap<const TQXTagParser*> FParserIndex;
+    mutable std::size_t FParserIndexCount = 0;
+    mutable bool FParserIndexSorted = false;
     TQXTagNameMap<TQXTagHandler> FTagHandlers;
 
     std::unique_ptr<TQXStringReader> FReader;
