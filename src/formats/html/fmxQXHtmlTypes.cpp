@@ -2,6 +2,7 @@
 
 #include "formats/html/fmxQXHtmlTypes.Properties.h"
 #include "foundation/fmxQXStrFuncs.h"
+#include "framework/core/fwScopeGuard.h"
 #include "framework/core/fwStrUtils.h"
 #include "framework/streaming/fwFiler.h"
 #include "style/fmxQXDefReadProps.h"
@@ -341,14 +342,27 @@ void TQXHTMLStylesInfo::LoadUnimportantProperties(const TCustomQXTagInfo& tag, c
 {
     // A rule applies once, where its most specific matching selector stands: the last one in cascade
     // order. So the list is searched from its end, and what is found applied from the front.
-    std::vector<int> candidates;
+    // The lists are kept for the next element; nothing that applying a rule runs matches selectors, but a
+    // call that came in while they are in use gets lists of its own.
+    struct Scratch {
+        std::vector<int> Candidates;
+        std::vector<const TQXCSSItem*> Matched;
+        bool InUse = false;
+    };
+    thread_local Scratch kept;
+    Scratch own;
+    Scratch& scratch = kept.InUse ? own : kept;
+    scratch.InUse = true;
+    fw::ScopeGuard release([&] { scratch.InUse = false; });
+    std::vector<int>& candidates = scratch.Candidates;
     selectors.GetCandidates(tag, candidates);
     if (candidates.empty())
         return;
     // Few rules match an element: they are looked through in place until a set pays for itself.
     constexpr std::size_t searchedInPlace = 16;
     std::unordered_set<const TQXCSSItem*> seen;
-    std::vector<const TQXCSSItem*> matched;
+    std::vector<const TQXCSSItem*>& matched = scratch.Matched;
+    matched.clear();
     auto wasMatched = [&](const TQXCSSItem* rule) {
         if (matched.size() <= searchedInPlace)
             return std::find(matched.begin(), matched.end(), rule) != matched.end();
@@ -421,6 +435,9 @@ bool TQXHTMLStylesInfo::GetVariableValue(fw::UnicodeView name, TQXUnicodeString&
 
 bool TQXHTMLStylesInfo::NestsTooDeep(fw::UnicodeView text)
 {
+    // So deep a nesting needs more opening parentheses than nearly any value has characters.
+    if (text.size() <= static_cast<std::size_t>(fw::MaxNestingDepth))
+        return false;
     int level = 0;
     TQXCSSQuotes quotes;
     for (char16_t c : text) {

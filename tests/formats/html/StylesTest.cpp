@@ -284,6 +284,11 @@ TEST(CSSStyle, AnElementsStyleStartsFromItsParentAloneAfterAnEarlierOneEnds)
         EXPECT_EQ(style.VerticalAlign, htmlvaBaseline);
         EXPECT_EQ(style.Float, htmlfNone);
         EXPECT_TRUE(style.BackgroundImageUrl.empty());
+        EXPECT_FALSE(style.TextDecorationLines.Has(htmltdUnderline));
+        EXPECT_EQ(style.Display, htmldOther);
+        EXPECT_EQ(style.BorderLeftStyle, htmlbsNone);
+        EXPECT_EQ(style.BorderLeftWidth().Value(), 2);
+        EXPECT_EQ(style.FontSize.PredefinedSize(), htmlpsMedium);
         EXPECT_EQ(style.Child(), nullptr);
         TQXUnicodeString value;
         EXPECT_FALSE(style.GetVariableValue(u"--gap", value));
@@ -294,6 +299,10 @@ TEST(CSSStyle, AnElementsStyleStartsFromItsParentAloneAfterAnEarlierOneEnds)
         style.CallSetProc(u"float", u"left");
         style.CallSetProc(u"background-image", u"url(a.png)");
         style.CallSetProc(u"--gap", u"3px");
+        style.CallSetProc(u"text-decoration", u"underline");
+        style.CallSetProc(u"display", u"none");
+        style.CallSetProc(u"border-left", u"5px solid red");
+        style.CallSetProc(u"font-size", u"2em");
         style.AddChild(false)->CallSetProc(u"font-weight", u"bold");
         root.FreeChild();
         EXPECT_EQ(root.Child(), nullptr);
