@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace folian {
 
@@ -46,65 +47,29 @@ enum TagKind : std::uint8_t {
 
 /// The name tables merged into one hash table, so that a name is looked up once for all its kinds: the
 /// reader asks for every tag, and again for the open elements it walks.
-class TagKinds {
-public:
-    TagKinds()
-    {
-        Add(InlineTags, tkInline);
-        Add(VoidTags, tkVoid);
-        Add(BlockTags, tkBlock);
-        Add(FormattingTags, tkFormatting);
-        Add(IsolateTags, tkIsolate);
-        Add(HeadContentTags, tkHeadContent);
-    }
-
-    /// The kinds of a name as written (lower case), 0 for a name in no table.
-    std::uint8_t Of(fw::UnicodeView name) const
-    {
-        if (name.size() > FLongest)
-            return 0;
-        for (std::size_t i = Hash(name) & Mask;; i = (i + 1) & Mask) {
-            const Slot& slot = FSlots[i];
-            if (slot.Kinds == 0 || slot.Name == name)
-                return slot.Kinds;
-        }
-    }
-
-private:
-    struct Slot {
-        fw::UnicodeView Name;
-        /// 0 for an empty slot: every name in a table has a kind.
-        std::uint8_t Kinds = 0;
-    };
-    static constexpr std::size_t Mask = 255;
-
-    static std::size_t Hash(fw::UnicodeView name)
-    {
-        std::uint32_t h = 2166136261u;
-        for (char16_t c : name)
-            h = (h ^ c) * 16777619u;
-        return h ^ (h >> 16);
-    }
-    template <std::size_t N> void Add(const NameTable<N>& table, TagKind kind)
-    {
-        for (fw::UnicodeView name : table) {
-            std::size_t i = Hash(name) & Mask;
-            while (FSlots[i].Kinds != 0 && FSlots[i].Name != name)
-                i = (i + 1) & Mask;
-            FSlots[i].Name = name;
-            FSlots[i].Kinds |= kind;
-            FLongest = std::max(FLongest, name.size());
-        }
-    }
-
-    std::array<Slot, Mask + 1> FSlots{};
-    std::size_t FLongest = 0;
-};
+const TQXNameTable<std::uint8_t, 256>& TagKinds()
+{
+    static const auto table = [] {
+        TQXNameTable<std::uint8_t, 256> kinds;
+        auto add = [&kinds](std::span<const fw::UnicodeView> names, TagKind kind) {
+            for (fw::UnicodeView name : names)
+                kinds.Entry(name) |= kind;
+        };
+        add(InlineTags, tkInline);
+        add(VoidTags, tkVoid);
+        add(BlockTags, tkBlock);
+        add(FormattingTags, tkFormatting);
+        add(IsolateTags, tkIsolate);
+        add(HeadContentTags, tkHeadContent);
+        return kinds;
+    }();
+    return table;
+}
 
 bool HasKind(fw::UnicodeView name, TagKind kind)
 {
-    static const TagKinds kinds;
-    return (kinds.Of(name) & kind) != 0;
+    const std::uint8_t* kinds = TagKinds().Find(name);
+    return kinds && (*kinds & kind) != 0;
 }
 
 bool IsMarkupDeclaration(fw::UnicodeView name)
@@ -238,8 +203,72 @@ TQXUnicodeString TQXTagInfoStack::LastTagName() const
     return FList.empty() ? TQXUnicodeString() : FList.back()->TagName();
 }
 
+int TQXTagInfoStack::FrequentIndex(fw::UnicodeView tagName)
+{
+    // The length is known for each case: compared as a few words of memory.
+    auto at = [&]<std::size_t N>(const char16_t(&name)[N], int index) {
+        return std::memcmp(tagName.data(), name, (N - 1) * sizeof(char16_t)) == 0 ? index : -1;
+    };
+    switch (tagName.size()) {
+    case 1:
+        switch (tagName[0]) {
+        case u'a':
+            return 0;
+        case u'b':
+            return 1;
+        case u'i':
+            return 2;
+        case u'p':
+            return 3;
+        case u'u':
+            return 4;
+        default:
+            return -1;
+        }
+    case 2:
+        switch (tagName[0]) {
+        case u'o':
+            return at(u"ol", 5);
+        case u'u':
+            return at(u"ul", 6);
+        case u'l':
+            return at(u"li", 7);
+        case u'e':
+            return at(u"em", 8);
+        case u't':
+            return tagName[1] == u'd' ? 9 : tagName[1] == u'r' ? 10 : -1;
+        default:
+            return -1;
+        }
+    case 3:
+        return at(u"div", 11);
+    case 4:
+        switch (tagName[0]) {
+        case u'b':
+            return at(u"body", 12);
+        case u'h':
+            return tagName[1] == u'e' ? at(u"head", 13) : at(u"html", 14);
+        case u's':
+            return at(u"span", 15);
+        default:
+            return -1;
+        }
+    case 5:
+        return tagName[0] == u's' ? at(u"style", 16) : at(u"title", 17);
+    case 6:
+        return tagName[0] == u's' ? at(u"script", 18) : at(u"strong", 19);
+    default:
+        return -1;
+    }
+}
+
 void TQXTagInfoStack::CountName(fw::UnicodeView tagName, int delta)
 {
+    if (const int frequent = FrequentIndex(tagName); frequent >= 0) {
+        int& count = FFrequentCounts[static_cast<std::size_t>(frequent)];
+        count = std::max(0, count + delta);
+        return;
+    }
     // A name keeps its entry at zero: the same few elements open and close all through a page, and an
     // entry made anew each time would cost a copy of the name. A page of many names drops the closed ones
     // now and then, so that the table holds little more than the open elements.
@@ -287,12 +316,15 @@ void TQXTagInfoStack::DeleteItem(int index)
 void TQXTagInfoStack::Clear()
 {
     FList.clear();
+    FFrequentCounts.fill(0);
     FNameCounts.clear();
     FVoidCount = 0;
 }
 
 bool TQXTagInfoStack::Contains(fw::UnicodeView tagName) const
 {
+    if (const int frequent = FrequentIndex(tagName); frequent >= 0)
+        return FFrequentCounts[static_cast<std::size_t>(frequent)] > 0;
     const auto it = FNameCounts.find(tagName);
     return it != FNameCounts.end() && it->second > 0;
 }
@@ -504,14 +536,15 @@ void TQXHTMLReader::NoteContentDelivered(const TQXTagInfo& tagInfo)
 
 void TQXHTMLReader::Classify(TQXTagInfo& tagInfo) const
 {
-    const fw::UnicodeView name = tagInfo.TagName();
-    tagInfo.FIsInline = IsInlineTag(name);
+    const std::uint8_t* found = TagKinds().Find(tagInfo.TagName());
+    const std::uint8_t kinds = found ? *found : 0;
+    tagInfo.FIsInline = (kinds & tkInline) != 0;
     if (tagInfo.FIsInline)
-        tagInfo.FIsTextFormatting = IsFormattingTag(name);
+        tagInfo.FIsTextFormatting = (kinds & tkFormatting) != 0;
     else {
-        tagInfo.FIsBlock = IsBlockTag(name);
+        tagInfo.FIsBlock = (kinds & tkBlock) != 0;
         if (tagInfo.FIsBlock)
-            tagInfo.FIsTextFormattingIsolate = IsFormattingIsolateTag(name);
+            tagInfo.FIsTextFormattingIsolate = (kinds & tkIsolate) != 0;
     }
 }
 

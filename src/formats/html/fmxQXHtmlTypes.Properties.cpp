@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <unordered_map>
 #include <vector>
 
 namespace folian {
@@ -317,15 +316,14 @@ int TQXHTMLStylesInfo::FindSetProc(fw::UnicodeView name) const
         key = lowered;
     }
     // Every declaration that reaches an element asks: hashed, not halved. The first of equal names wins.
-    static const std::unordered_map<fw::UnicodeView, int> index = [procs] {
-        std::unordered_map<fw::UnicodeView, int> map;
-        map.reserve(procs.size());
-        for (std::size_t i = 0; i < procs.size(); ++i)
-            map.try_emplace(procs[i].Name, static_cast<int>(i));
-        return map;
+    static const auto index = [procs] {
+        TQXNameTable<int, 256> table;
+        for (std::size_t i = procs.size(); i-- > 0;)
+            table.Entry(procs[i].Name) = static_cast<int>(i);
+        return table;
     }();
-    const auto found = index.find(key);
-    return found == index.end() ? -1 : found->second;
+    const int* found = index.Find(key);
+    return found ? *found : -1;
 }
 
 } // namespace folian

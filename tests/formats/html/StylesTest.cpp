@@ -139,6 +139,22 @@ TEST(CSSValues, ValueObjects)
     EXPECT_EQ(TQXHTMLStylesInfo::NextWord(u"  rgb(1, 2, 3) 'a b' x", pos), u"'a b'");
 }
 
+TEST(CSSValues, NameTableFindsWhatWasAddedAndRefusesToFill)
+{
+    TQXNameTable<int, 8> table;
+    table.Entry(u"margin") = 1;
+    table.Entry(u"p") = 2;
+    table.Entry(u"margin") += 10;
+    ASSERT_NE(table.Find(u"margin"), nullptr);
+    EXPECT_EQ(*table.Find(u"margin"), 11);
+    EXPECT_EQ(*table.Find(u"p"), 2);
+    for (fw::UnicodeView absent : {u"", u"q", u"margi", u"margin-left", u"Margin"})
+        EXPECT_EQ(table.Find(absent), nullptr) << Narrow(absent);
+    table.Entry(u"a");
+    table.Entry(u"b");
+    EXPECT_THROW(table.Entry(u"c"), std::length_error);
+}
+
 TEST(CSSStyle, Longhands)
 {
     struct Case {
