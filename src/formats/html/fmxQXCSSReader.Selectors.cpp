@@ -5,7 +5,6 @@
 #include "framework/core/fwStrUtils.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -677,36 +676,6 @@ void TQXCSSComplexSelectorList::BuildIndex() const
     }
 }
 
-namespace {
-
-/// A name in lower case for a look-up; a short ASCII name is lowered into the buffer without the full
-/// case mapping, which gives the same for ASCII.
-class LowerKey {
-public:
-    explicit LowerKey(fw::UnicodeView name)
-    {
-        if (name.size() <= FBuffer.size()
-            && std::all_of(name.begin(), name.end(), [](char16_t c) { return c < 0x80; })) {
-            std::transform(name.begin(), name.end(), FBuffer.begin(),
-                [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; });
-            FView = fw::UnicodeView(FBuffer.data(), name.size());
-        } else {
-            FLowered = QXLowerCaseW(name);
-            FView = FLowered;
-        }
-    }
-    LowerKey(const LowerKey&) = delete;
-    LowerKey& operator=(const LowerKey&) = delete;
-    fw::UnicodeView View() const { return FView; }
-
-private:
-    std::array<char16_t, 32> FBuffer{};
-    TQXUnicodeString FLowered;
-    fw::UnicodeView FView;
-};
-
-} // namespace
-
 void TQXCSSComplexSelectorList::GetCandidates(const TCustomQXTagInfo& tag, std::vector<int>& indexes) const
 {
     indexes.clear();
@@ -726,7 +695,7 @@ void TQXCSSComplexSelectorList::GetCandidates(const TCustomQXTagInfo& tag, std::
     auto addFrom = [&](const Buckets& map, fw::UnicodeView name) {
         if (map.empty())
             return;
-        const LowerKey key(name);
+        const TQXLowerCaseKey key(name);
         if (auto it = map.find(key.View()); it != map.end())
             add(it->second);
     };

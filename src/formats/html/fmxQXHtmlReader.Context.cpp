@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 namespace folian {
 
@@ -205,9 +204,9 @@ TQXUnicodeString TQXTagInfoStack::LastTagName() const
 
 int TQXTagInfoStack::FrequentIndex(fw::UnicodeView tagName)
 {
-    // The length is known for each case: compared as a few words of memory.
+    // The length is known for each case: a comparison of that many units, which the compiler unrolls.
     auto at = [&]<std::size_t N>(const char16_t(&name)[N], int index) {
-        return std::memcmp(tagName.data(), name, (N - 1) * sizeof(char16_t)) == 0 ? index : -1;
+        return std::equal(name, name + (N - 1), tagName.begin()) ? index : -1;
     };
     switch (tagName.size()) {
     case 1:
@@ -397,15 +396,7 @@ bool TQXHTMLReader::IsFormattingIsolateTag(fw::UnicodeView tagName)
 
 bool TQXHTMLReader::IsHeadContentTag(fw::UnicodeView tagName)
 {
-    // The names are ASCII: a short ASCII name is lowered in place, any other the full way.
-    std::array<char16_t, 16> buffer{};
-    if (tagName.size() <= buffer.size()
-        && std::all_of(tagName.begin(), tagName.end(), [](char16_t c) { return c < 0x80; })) {
-        std::transform(tagName.begin(), tagName.end(), buffer.begin(),
-            [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; });
-        return HasKind(fw::UnicodeView(buffer.data(), tagName.size()), tkHeadContent);
-    }
-    return HasKind(fw::LowerCase(tagName), tkHeadContent);
+    return HasKind(TQXLowerCaseKey(tagName).View(), tkHeadContent);
 }
 
 bool TQXHTMLReader::IsEmptyTag(fw::UnicodeView tagName) const

@@ -303,18 +303,8 @@ bool GetPropInfo(fw::UnicodeView name, TQXHTMLStyleProperty& property)
 int TQXHTMLStylesInfo::FindSetProc(fw::UnicodeView name) const
 {
     auto procs = TQXHTMLStyleTables::SetProcs();
-    // The names are ASCII: a short ASCII name is lowered in place, any other the full way.
-    std::array<char16_t, 32> buffer{};
-    TQXUnicodeString lowered;
-    fw::UnicodeView key;
-    if (name.size() <= buffer.size() && std::all_of(name.begin(), name.end(), [](char16_t c) { return c < 0x80; })) {
-        std::transform(name.begin(), name.end(), buffer.begin(),
-            [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; });
-        key = fw::UnicodeView(buffer.data(), name.size());
-    } else {
-        lowered = QXLowerCaseW(name);
-        key = lowered;
-    }
+    const TQXLowerCaseKey lowered(name);
+    const fw::UnicodeView key = lowered.View();
     // Every declaration that reaches an element asks: hashed, not halved. The first of equal names wins.
     static const auto index = [procs] {
         TQXNameTable<int, 256> table;

@@ -265,6 +265,22 @@ private:
     std::size_t FLongest = 0;
 };
 
+/// A name in lower case for a look-up. A short ASCII name, as CSS and HTML names are, is lowered into a
+/// buffer of the key letter by letter, which gives what the full case mapping gives; any other the full way.
+class TQXLowerCaseKey {
+public:
+    explicit TQXLowerCaseKey(fw::UnicodeView name);
+    TQXLowerCaseKey(const TQXLowerCaseKey&) = delete;
+    TQXLowerCaseKey& operator=(const TQXLowerCaseKey&) = delete;
+    /// Valid while the key lives.
+    fw::UnicodeView View() const { return FView; }
+
+private:
+    std::array<char16_t, 32> FBuffer{};
+    TQXUnicodeString FLowered;
+    fw::UnicodeView FView;
+};
+
 /// A CSS number ("." as decimal separator) in single precision; `fallback` for text that is not one.
 float StringToFloat(fw::UnicodeView text, float fallback);
 
