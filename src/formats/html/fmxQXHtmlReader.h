@@ -165,12 +165,17 @@ public:
 
 private:
     void CountName(fw::UnicodeView tagName, int delta);
+    /// The place in `FFrequentCounts` of a name that the reader asks about for every token, or of one of
+    /// the commonest elements; -1 for other names.
+    static int FrequentIndex(fw::UnicodeView tagName);
 
     /// How many names of closed elements the counts keep, beyond one for each open element, before those
     /// of closed elements are dropped.
     static constexpr std::size_t MaxClosedNames = 256;
 
     std::vector<fw::Owned<TQXTagInfo>> FList;
+    /// The counts of the names that `FrequentIndex` places; the other names are counted in `FNameCounts`.
+    std::array<int, 20> FFrequentCounts{};
     TQXTagNameMap<int> FNameCounts;
     int FVoidCount = 0;
 };
@@ -458,6 +463,8 @@ private:
     void RecreateTextFormatting(std::vector<fw::Owned<TQXTagInfo>>& copies);
     void ReapplyStylesFrom(int index);
     void CheckStyleContext() const;
+    /// The parser registered for the name, null for none.
+    const TQXTagParser* RegisteredParser(fw::UnicodeView tagName) const;
     void NoteContentDelivered(const TQXTagInfo& tagInfo);
 
     // Styles
@@ -494,6 +501,10 @@ private:
     };
     /// Sorted by name once filled.
     std::vector<ParserEntry> FTagParsers;
+    /// The first parser of each name in `FTagParsers`, made again when parsers were registered since.
+    mutable TQXTagNameMap<const TQXTagParser*> FParserIndex;
+    mutable std::size_t FParserIndexCount = 0;
+    mutable bool FParserIndexSorted = false;
     TQXTagNameMap<TQXTagHandler> FTagHandlers;
 
     std::unique_ptr<TQXStringReader> FReader;
