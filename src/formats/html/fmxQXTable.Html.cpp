@@ -196,7 +196,7 @@ struct TableHTMLWriter {
     TQXUnicodeString CellPicture(TQXTableCellData& cell, int row, int col)
     {
         return PictureLocation(cell.FBackgroundProperties.get(), cell.GetBackgroundImageGraphicHolder(),
-            table.GetCellColor(row, col, true, true), cell, -1, cell.FBackgroundImageFileName);
+            table.GetCellColor(row, col, true, true), cell, -1, cell.BackgroundImageFileName());
     }
 
     TQXAnsiString TableDeclarations();
