@@ -216,6 +216,9 @@ public:
 
 private:
     void DetectEncoding(std::size_t& skip, std::size_t count);
+    /// Appends the decoded `bytes` of a refill to `FBufStr`.
+    void Decode(fw::ByteView bytes);
+    void SetDecoder(std::unique_ptr<fw::TTextDecoder> decoder);
     /// The unit `offset` places after the reading position, refilling as needed; false beyond the end.
     bool PeekChar(std::size_t offset, char16_t& ch);
 
@@ -232,6 +235,11 @@ private:
     std::int64_t FBufferPositionInStream = 0;
     bool FIsEncodingDefined = false;
     bool FFinished = false;
+    /// UTF-8 is decoded here while it is well-formed; from the first ill-formed byte on, the decoder
+    /// takes over, with no sequence of its own pending, so the text is what the decoder alone would make.
+    bool FDecodesUtf8 = false;
+    /// The start of a sequence cut by the end of the last refill, waiting for the next.
+    std::string FUtf8Pending;
 };
 
 // Tag parsers
