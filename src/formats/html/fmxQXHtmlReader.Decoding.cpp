@@ -306,7 +306,7 @@ bool TQXStringReader::FillBuffer()
     return true;
 }
 
-bool TQXStringReader::ReadChar(char16_t& ch)
+bool TQXStringReader::ReadCharAfterRefill(char16_t& ch)
 {
     while (FBufPos > static_cast<int>(FBufStr.size()))
         if (!FillBuffer())
@@ -442,10 +442,8 @@ bool TQXStringReader::ReadToEndTag(fw::UnicodeView opening, TQXUnicodeString& st
     }
 }
 
-void TQXStringReader::UpdateProgress()
+void TQXStringReader::ReportProgress()
 {
-    if (--FProgressCounter > 0)
-        return;
     FProgressCounter = 500;
     const std::int64_t total = FOwner->FStreamSize - FOwner->FStreamInitialPosition;
     if (total <= 0)

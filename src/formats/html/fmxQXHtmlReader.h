@@ -206,6 +206,7 @@ public:
     bool ReadToEndTag(fw::UnicodeView opening, TQXUnicodeString& str);
     /// Reads the next refill; false at the end of the input.
     bool FillBuffer();
+    /// Counts one step of reading; every 500th reports the part of the input read.
     void UpdateProgress();
 
     TQXHTMLReader* Owner() const { return FOwner; }
@@ -216,6 +217,8 @@ public:
 
 private:
     void DetectEncoding(std::size_t& skip, std::size_t count);
+    bool ReadCharAfterRefill(char16_t& ch);
+    void ReportProgress();
     /// Appends the decoded `bytes` of a refill to `FBufStr`.
     void Decode(fw::ByteView bytes);
     void SetDecoder(std::unique_ptr<fw::TTextDecoder> decoder);
@@ -532,6 +535,25 @@ private:
     /// Text or an element of the body reached the handlers in this pass.
     bool FContentDelivered = false;
 };
+
+// The string reader's steps for each character, defined here so that the tokenizer's loops inline them.
+
+inline bool TQXStringReader::ReadChar(char16_t& ch)
+{
+    if (FBufPos > static_cast<int>(FBufStr.size()))
+        return ReadCharAfterRefill(ch);
+    ch = FBufStr[static_cast<std::size_t>(FBufPos - 1)];
+    ++FBufPos;
+    if (FOwner && FOwner->FCallProgress)
+        UpdateProgress();
+    return true;
+}
+
+inline void TQXStringReader::UpdateProgress()
+{
+    if (--FProgressCounter <= 0)
+        ReportProgress();
+}
 
 // Unit routines (fmxQXHtmlReader.Decoding.cpp)
 
