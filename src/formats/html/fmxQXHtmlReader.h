@@ -211,6 +211,7 @@ public:
     bool ReadToEndTag(fw::UnicodeView opening, TQXUnicodeString& str);
     /// Reads the next refill; false at the end of the input.
     bool FillBuffer();
+    /// Counts one step of reading; every 500th reports the part of the input read.
     void UpdateProgress();
 
     TQXHTMLReader* Owner() const { return FOwner; }
@@ -221,6 +222,11 @@ public:
 
 private:
     void DetectEncoding(std::size_t& skip, std::size_t count);
+    bool ReadCharAfterRefill(char16_t& ch);
+    void ReportProgress();
+    /// Appends the decoded `bytes` of a refill to `FBufStr`.
+    void Decode(fw::ByteView bytes);
+    void SetDecoder(std::unique_ptr<fw::TTextDecoder> decoder);
     /// The unit `offset` places after the reading position, refilling as needed; false beyond the end.
     bool PeekChar(std::size_t offset, char16_t& ch);
 
@@ -237,6 +243,11 @@ private:
     std::int64_t FBufferPositionInStream = 0;
     bool FIsEncodingDefined = false;
     bool FFinished = false;
+    /// UTF-8 is decoded here while it is well-formed; from the first ill-formed byte on, the decoder
+    /// takes over, with no sequence of its own pending, so the text is what the decoder alone would make.
+    bool FDecodesUtf8 = false;
+    /// The start of a sequence cut by the end of the last refill, waiting for the next.
+    std::string FUtf8Pending;
 };
 
 // Tag parsers
@@ -535,6 +546,25 @@ private:
     /// Text or an element of the body reached the handlers in this pass.
     bool FContentDelivered = false;
 };
+
+// The string reader's steps for each character, defined here so that the tokenizer's loops inline them.
+
+inline bool TQXStringReader::ReadChar(char16_t& ch)
+{
+    if (FBufPos > static_cast<int>(FBufStr.size()))
+        return ReadCharAfterRefill(ch);
+    ch = FBufStr[static_cast<std::size_t>(FBufPos - 1)];
+    ++FBufPos;
+    if (FOwner && FOwner->FCallProgress)
+        UpdateProgress();
+    return true;
+}
+
+inline void TQXStringReader::UpdateProgress()
+{
+    if (--FProgressCounter <= 0)
+        ReportProgress();
+}
 
 // Unit routines (fmxQXHtmlReader.Decoding.cpp)
 
