@@ -221,6 +221,63 @@ TEST(ImporterStyleMatching, NewStylesAreFoundAgain)
     }
 }
 
+TEST(ImporterStyleMatching, ARunThatDiffersInOnePropertyTakesAStyleOfItsOwn)
+{
+    // A run with the property, a plain one, and the first again: the third finds the first one's style.
+    const char* properties[] = {
+        "\\b",
+        "\\fs30",
+        "\\cf1",
+        "\\highlight1",
+        "\\chcbpat1",
+        "\\charscalex80",
+        "\\expndtw40",
+        "\\super",
+        "\\up6",
+        "\\caps",
+        "\\uldb",
+        "\\ul\\ulc1",
+        "\\v",
+        "\\protect",
+        "\\f1",
+        "\\f2",
+    };
+    const std::string head = "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}{\\f2\\fcharset204 Arial;}}"
+                             "{\\colortbl;\\red255\\green0\\blue0;}\\f0\\ul ";
+    for (const char* property : properties) {
+        SCOPED_TRACE(property);
+        Importer imp;
+        imp.Props->SetSkipHiddenText(false);
+        const std::string rtf = head + "{\\plain" + property + " x}{\\plain y}{\\plain" + property + " z}}";
+        ASSERT_TRUE(imp.Read(rtf));
+        ASSERT_EQ(imp.Doc->GetItemCount(), 3);
+        EXPECT_NE(imp.Doc->GetItem(0)->StyleNo, imp.Doc->GetItem(1)->StyleNo);
+        EXPECT_EQ(imp.Doc->GetItem(0)->StyleNo, imp.Doc->GetItem(2)->StyleNo);
+    }
+    {
+        // Two entries of the font table that name one font make one style; a symbol font's text is
+        // converted alike in each of its runs.
+        Importer imp;
+        ASSERT_TRUE(imp.Read("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Symbol;}{\\f3 Arial;}}"
+                             "{\\f1 a}{\\f0 y}{\\f1 a}{\\f3 w}}"));
+        ASSERT_EQ(imp.Doc->GetItemCount(), 4);
+        EXPECT_EQ(imp.Doc->GetItemTextW(0), imp.Doc->GetItemTextW(2));
+        EXPECT_NE(imp.Doc->GetItemTextW(0), u"a");
+        EXPECT_EQ(imp.Doc->GetItem(0)->StyleNo, imp.Doc->GetItem(2)->StyleNo);
+        EXPECT_EQ(imp.Doc->GetItem(1)->StyleNo, imp.Doc->GetItem(3)->StyleNo);
+    }
+    {
+        // Linked text and the same text outside the link.
+        Importer imp;
+        ASSERT_TRUE(imp.Read("{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"https://example.com\"}{\\fldrslt x}}"
+                             " y {\\field{\\*\\fldinst HYPERLINK \"https://example.com/b\"}{\\fldrslt z}}}"));
+        ASSERT_GE(imp.Doc->GetItemCount(), 3);
+        const int last = imp.Doc->GetItemCount() - 1;
+        EXPECT_NE(imp.Doc->GetItem(0)->StyleNo, imp.Doc->GetItem(1)->StyleNo);
+        EXPECT_EQ(imp.Doc->GetItem(0)->StyleNo, imp.Doc->GetItem(last)->StyleNo);
+    }
+}
+
 TEST(ImporterStyleMatching, ConvertedStyles)
 {
     {
