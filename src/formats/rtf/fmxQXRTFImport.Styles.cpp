@@ -923,13 +923,33 @@ int TQXRTFReaderProperties::FindBestParaNo()
     return best;
 }
 
+void QXResetParaStyleToNew(TParaInfo& style)
+{
+    style.Reset();
+    style.StyleName = style.GetDefaultStyleName();
+    style.Standard = true;
+    style.StyleTemplateId = -1;
+    style.ModifiedProperties = {};
+}
+
+TParaInfo& TQXRTFReaderProperties::WantedParaStyle()
+{
+    // A class of the host's may hold more than `ResetToNew` restores.
+    const bool plain = DefQXParaInfoClass == fw::ClassOf<TParaInfo>();
+    if (plain && FWantedPara && FWantedPara->ClassType() == TParaInfo::StaticClass())
+        QXResetParaStyleToNew(*FWantedPara);
+    else
+        FWantedPara = DefQXParaInfoClass.Create(static_cast<fw::TCollection*>(nullptr));
+    return *FWantedPara;
+}
+
 int TQXRTFReaderProperties::ReturnParaNo_()
 {
     if (FParaStyleMode == qxrsUseSpecified)
         return FParaNo;
     if (FParaStyleMode == qxrsUseClosest)
         return FindBestParaNo();
-    auto wanted = DefQXParaInfoClass.Create(static_cast<fw::TCollection*>(nullptr));
+    TParaInfo* wanted = &WantedParaStyle();
     MakeParaStyle(*wanted);
     TQXDataRootProperties* root = QXData->GetRootProperties();
     if (root && root->UseStyleTemplates) {
@@ -943,7 +963,7 @@ int TQXRTFReaderProperties::ReturnParaNo_()
     if (result >= 0)
         return result;
     TParaInfo* added = FQXStyle->ParaStyles()->Add();
-    added->Assign(wanted.get());
+    added->Assign(wanted);
     added->Standard = false;
     result = FQXStyle->ParaStyles()->Count() - 1;
     Memo().ParaStyles.emplace(ParaKey(*added), result);

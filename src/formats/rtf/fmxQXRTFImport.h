@@ -356,6 +356,9 @@ private:
     int ReturnStyleNo(bool noteRef, int paraNo, TQXUnicodeString& symbolFontName);
     int ReturnParaNo(TQXRTFPosition position);
     int ReturnParaNo_();
+    /// A paragraph style in its new state, to be made into the current paragraph's: one kept for the read
+    /// while new styles are of the plain class, else a new one.
+    TParaInfo& WantedParaStyle();
     /// The memo keys of a wanted text style, kept for the style that is added when none is equal.
     struct TTextStyleKeys {
         /// Whether the memo by wanted style takes part. Beside the memo by run it is needless: a run that
@@ -513,6 +516,11 @@ private:
     /// Scratch of `RunKey`, kept so that a run's look-up allocates nothing.
     std::string FRunKey;
     TQXUnicodeString FRunFontName;
+    fw::Owned<TParaInfo> FWantedPara;
 };
+
+/// `style` back to the state of a paragraph style just made outside a collection: what `Reset` restores,
+/// and the name, the standard flag, the template and the modified properties that `Reset` keeps.
+void QXResetParaStyleToNew(TParaInfo& style);
 
 } // namespace folian

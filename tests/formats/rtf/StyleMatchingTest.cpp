@@ -4,6 +4,7 @@
 #include "formats/rtf/fmxQXRTFImport.h"
 
 #include "framework/core/fwStream.h"
+#include "framework/streaming/fwFiler.h"
 #include "items/fmxQXItem.h"
 #include "style/fmxQXStyle.h"
 #include "support/DocBuilder.h"
@@ -276,6 +277,59 @@ TEST(ImporterStyleMatching, ARunThatDiffersInOnePropertyTakesAStyleOfItsOwn)
         EXPECT_NE(imp.Doc->GetItem(0)->StyleNo, imp.Doc->GetItem(1)->StyleNo);
         EXPECT_EQ(imp.Doc->GetItem(0)->StyleNo, imp.Doc->GetItem(last)->StyleNo);
     }
+}
+
+TEST(ImporterStyleMatching, AParagraphStyleResetToNewEqualsANewOne)
+{
+    auto made = fw::Make<TParaInfo>(nullptr);
+    auto reset = fw::Make<TParaInfo>(nullptr);
+    TParaInfo& p = *reset;
+    p.FirstIndent = -20;
+    p.LeftIndent = 40;
+    p.RightIndent = 5;
+    p.SetSpaceBefore(6);
+    p.SetSpaceAfter(12);
+    p.Alignment = qxaJustify;
+    p.LastLineAlignment = qxllaCenter;
+    p.LineSpacing = 150;
+    p.LineSpacingType = qxlsLineHeightExact;
+    p.Options = {qxpaoKeepWithNext, qxpaoReadOnly};
+    p.BiDiMode = qxbdRightToLeft;
+    p.OutlineLevel = 2;
+    p.Border()->Style = qxbDouble;
+    p.Border()->Color = 0x80FF0000;
+    p.Border()->Width = 3;
+    p.Border()->InternalWidth = 2;
+    p.Border()->BorderOffsets()->Left = 3;
+    p.Border()->VisibleBorders()->Right = false;
+    p.Background()->Color = 0xFF00FF00;
+    p.Background()->Opacity = 40000;
+    p.Background()->BorderOffsets()->Top = 4;
+    p.Tabs()->Add()->SetPosition(720);
+    p.NextParaNo = 1;
+    p.DefStyleNo = 3;
+    p.BaseStyleNo = 0;
+    p.StyleName = u"Heading";
+    p.Standard = false;
+    p.StyleTemplateId = 77;
+    p.ModifiedProperties = {qxpiAlignment, qxpiBorder_Vis_Right};
+    QXResetParaStyleToNew(p);
+
+    // The stream carries every published property, the modified properties among them.
+    auto bytes = [](TParaInfo& style) {
+        auto sheet = fw::Make<TQXStyle>(nullptr);
+        sheet->ParaStyles()->Add()->Assign(&style);
+        fw::TMemoryStream stream;
+        fw::TWriter(stream).WriteCollection(*sheet->ParaStyles());
+        return std::string(stream.View());
+    };
+    EXPECT_EQ(bytes(p), bytes(*made));
+    EXPECT_TRUE(p.IsSimpleEqual(*made, false, false));
+    EXPECT_EQ(p.StyleName, made->StyleName);
+    EXPECT_EQ(p.Standard, made->Standard);
+    EXPECT_EQ(p.BaseStyleNo, made->BaseStyleNo);
+    EXPECT_EQ(p.StyleTemplateId, made->StyleTemplateId);
+    EXPECT_EQ(p.ModifiedProperties, made->ModifiedProperties);
 }
 
 TEST(ImporterStyleMatching, ConvertedStyles)
