@@ -934,7 +934,7 @@ void QXResetParaStyleToNew(TParaInfo& style)
 
 TParaInfo& TQXRTFReaderProperties::WantedParaStyle()
 {
-    // A class of the host's may hold more than `ResetToNew` restores.
+    // A class of the host's may hold more than `QXResetParaStyleToNew` restores.
     const bool plain = DefQXParaInfoClass == fw::ClassOf<TParaInfo>();
     if (plain && FWantedPara && FWantedPara->ClassType() == TParaInfo::StaticClass())
         QXResetParaStyleToNew(*FWantedPara);
