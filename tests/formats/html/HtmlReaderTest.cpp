@@ -335,6 +335,14 @@ TEST(HtmlReaderEncoding, Utf8ReadsAsOneDecodeWouldAtEveryCut)
         EXPECT_EQ(ReadThroughRefills(bytes, std::make_unique<fw::TTextDecoder>(fw::CP_UTF8)), expected)
             << "declared, round " << round;
     }
+    // A declared encoding reads a signature as the decoder does, and a page may end in a cut sequence.
+    for (const std::string bytes : {"\xEF\xBB\xBF<p>a", "<p>\xC3", "<p>\xF0\x9F\x98"}) {
+        fw::TTextDecoder once(fw::CP_UTF8);
+        std::u16string expected;
+        once.Decode(bytes, expected);
+        once.Finish(expected);
+        EXPECT_EQ(ReadThroughRefills(bytes, std::make_unique<fw::TTextDecoder>(fw::CP_UTF8)), expected);
+    }
 }
 
 TEST(HtmlReaderProgress, OnlyForInputsOverTwentyKilobytes)
