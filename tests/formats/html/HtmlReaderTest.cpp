@@ -345,6 +345,28 @@ TEST(HtmlReaderEncoding, Utf8ReadsAsOneDecodeWouldAtEveryCut)
     }
 }
 
+// The commonest names are counted apart from the others; both answer alike as elements open and close.
+TEST(HtmlReaderContext, OpenElementsAnswerForTheNamesTheyHold)
+{
+    TQXTagInfoStack stack;
+    for (fw::UnicodeView name : {u"html", u"strong", u"p", u"strong", u"dl", u"P"})
+        stack.Push(fw::Make<TQXTagInfo>(name));
+    stack.DeleteItem(1);
+    EXPECT_TRUE(stack.Contains(u"strong"));
+    EXPECT_EQ(stack.Pop(), u"P");
+    EXPECT_FALSE(stack.Contains(u"P"));
+    EXPECT_TRUE(stack.Contains(u"p"));
+    EXPECT_EQ(stack.IndexOfLastTagWithName(u"strong", false), 2);
+    stack.Pop();
+    stack.Pop();
+    EXPECT_FALSE(stack.Contains(u"strong"));
+    EXPECT_FALSE(stack.Contains(u"dl"));
+    EXPECT_TRUE(stack.Contains(u"html"));
+    stack.Clear();
+    EXPECT_FALSE(stack.Contains(u"html"));
+    EXPECT_FALSE(stack.Contains(u"p"));
+}
+
 TEST(HtmlReaderProgress, OnlyForInputsOverTwentyKilobytes)
 {
     for (std::size_t size : {std::size_t(20480), std::size_t(20481)}) {
