@@ -71,6 +71,78 @@ bool HasKind(fw::UnicodeView name, TagKind kind)
     return kinds && (*kinds & kind) != 0;
 }
 
+/// The names that the open elements count in a fixed array, by their place in it: those the reader asks
+/// about for every token and the commonest elements.
+constexpr NameTable<20> FrequentNames{u"a", u"b", u"i", u"p", u"u", u"ol", u"ul", u"li", u"em", u"td", u"tr", u"div",
+    u"body", u"head", u"html", u"span", u"style", u"title", u"script", u"strong"};
+
+/// The place of `tagName` in `FrequentNames`, -1 for another name. Telling the names apart by length and a
+/// letter or two is much quicker than a search; the check below holds it to the table.
+constexpr int FrequentNameIndex(fw::UnicodeView tagName)
+{
+    auto at = [&](int index) { return tagName == FrequentNames[static_cast<std::size_t>(index)] ? index : -1; };
+    switch (tagName.size()) {
+    case 1:
+        switch (tagName[0]) {
+        case u'a':
+            return 0;
+        case u'b':
+            return 1;
+        case u'i':
+            return 2;
+        case u'p':
+            return 3;
+        case u'u':
+            return 4;
+        default:
+            return -1;
+        }
+    case 2:
+        switch (tagName[0]) {
+        case u'o':
+            return at(5);
+        case u'u':
+            return at(6);
+        case u'l':
+            return at(7);
+        case u'e':
+            return at(8);
+        case u't':
+            return tagName[1] == u'd' ? 9 : tagName[1] == u'r' ? 10 : -1;
+        default:
+            return -1;
+        }
+    case 3:
+        return at(11);
+    case 4:
+        switch (tagName[0]) {
+        case u'b':
+            return at(12);
+        case u'h':
+            return at(tagName[1] == u'e' ? 13 : 14);
+        case u's':
+            return at(15);
+        default:
+            return -1;
+        }
+    case 5:
+        return at(tagName[0] == u's' ? 16 : 17);
+    case 6:
+        return at(tagName[1] == u'c' ? 18 : 19);
+    default:
+        return -1;
+    }
+}
+
+constexpr bool FrequentNamesAllFound()
+{
+    for (std::size_t i = 0; i < FrequentNames.size(); ++i)
+        if (FrequentNameIndex(FrequentNames[i]) != static_cast<int>(i))
+            return false;
+    return true;
+}
+static_assert(FrequentNamesAllFound());
+
 bool IsMarkupDeclaration(fw::UnicodeView name)
 {
     return !name.empty() && (name[0] == u'!' || name[0] == u'?');
@@ -202,68 +274,10 @@ TQXUnicodeString TQXTagInfoStack::LastTagName() const
     return FList.empty() ? TQXUnicodeString() : FList.back()->TagName();
 }
 
-int TQXTagInfoStack::FrequentIndex(fw::UnicodeView tagName)
-{
-    // The length is known for each case: a comparison of that many units, which the compiler unrolls.
-    auto at = [&]<std::size_t N>(const char16_t(&name)[N], int index) {
-        return std::equal(name, name + (N - 1), tagName.begin()) ? index : -1;
-    };
-    switch (tagName.size()) {
-    case 1:
-        switch (tagName[0]) {
-        case u'a':
-            return 0;
-        case u'b':
-            return 1;
-        case u'i':
-            return 2;
-        case u'p':
-            return 3;
-        case u'u':
-            return 4;
-        default:
-            return -1;
-        }
-    case 2:
-        switch (tagName[0]) {
-        case u'o':
-            return at(u"ol", 5);
-        case u'u':
-            return at(u"ul", 6);
-        case u'l':
-            return at(u"li", 7);
-        case u'e':
-            return at(u"em", 8);
-        case u't':
-            return tagName[1] == u'd' ? 9 : tagName[1] == u'r' ? 10 : -1;
-        default:
-            return -1;
-        }
-    case 3:
-        return at(u"div", 11);
-    case 4:
-        switch (tagName[0]) {
-        case u'b':
-            return at(u"body", 12);
-        case u'h':
-            return tagName[1] == u'e' ? at(u"head", 13) : at(u"html", 14);
-        case u's':
-            return at(u"span", 15);
-        default:
-            return -1;
-        }
-    case 5:
-        return tagName[0] == u's' ? at(u"style", 16) : at(u"title", 17);
-    case 6:
-        return tagName[0] == u's' ? at(u"script", 18) : at(u"strong", 19);
-    default:
-        return -1;
-    }
-}
-
 void TQXTagInfoStack::CountName(fw::UnicodeView tagName, int delta)
 {
-    if (const int frequent = FrequentIndex(tagName); frequent >= 0) {
+    static_assert(std::tuple_size_v<decltype(FFrequentCounts)> == FrequentNames.size());
+    if (const int frequent = FrequentNameIndex(tagName); frequent >= 0) {
         int& count = FFrequentCounts[static_cast<std::size_t>(frequent)];
         count = std::max(0, count + delta);
         return;
@@ -322,7 +336,7 @@ void TQXTagInfoStack::Clear()
 
 bool TQXTagInfoStack::Contains(fw::UnicodeView tagName) const
 {
-    if (const int frequent = FrequentIndex(tagName); frequent >= 0)
+    if (const int frequent = FrequentNameIndex(tagName); frequent >= 0)
         return FFrequentCounts[static_cast<std::size_t>(frequent)] > 0;
     const auto it = FNameCounts.find(tagName);
     return it != FNameCounts.end() && it->second > 0;

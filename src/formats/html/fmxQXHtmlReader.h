@@ -165,16 +165,13 @@ public:
 
 private:
     void CountName(fw::UnicodeView tagName, int delta);
-    /// The place in `FFrequentCounts` of a name that the reader asks about for every token, or of one of
-    /// the commonest elements; -1 for other names.
-    static int FrequentIndex(fw::UnicodeView tagName);
 
     /// How many names of closed elements the counts keep, beyond one for each open element, before those
     /// of closed elements are dropped.
     static constexpr std::size_t MaxClosedNames = 256;
 
     std::vector<fw::Owned<TQXTagInfo>> FList;
-    /// The counts of the names that `FrequentIndex` places; the other names are counted in `FNameCounts`.
+    /// The counts of the commonest names, by their place in a fixed list; the others are counted in `FNameCounts`.
     std::array<int, 20> FFrequentCounts{};
     TQXTagNameMap<int> FNameCounts;
     int FVoidCount = 0;

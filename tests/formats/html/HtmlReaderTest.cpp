@@ -335,6 +335,36 @@ TEST(HtmlReaderEncoding, Utf8ReadsAsOneDecodeWouldAtEveryCut)
         EXPECT_EQ(ReadThroughRefills(bytes, std::make_unique<fw::TTextDecoder>(fw::CP_UTF8)), expected)
             << "declared, round " << round;
     }
+    // A declared encoding reads a signature as the decoder does, and a page may end in a cut sequence.
+    for (const std::string bytes : {"\xEF\xBB\xBF<p>a", "<p>\xC3", "<p>\xF0\x9F\x98"}) {
+        fw::TTextDecoder once(fw::CP_UTF8);
+        std::u16string expected;
+        once.Decode(bytes, expected);
+        once.Finish(expected);
+        EXPECT_EQ(ReadThroughRefills(bytes, std::make_unique<fw::TTextDecoder>(fw::CP_UTF8)), expected);
+    }
+}
+
+// The commonest names are counted apart from the others; both answer alike as elements open and close.
+TEST(HtmlReaderContext, OpenElementsAnswerForTheNamesTheyHold)
+{
+    TQXTagInfoStack stack;
+    for (fw::UnicodeView name : {u"html", u"strong", u"p", u"strong", u"dl", u"P"})
+        stack.Push(fw::Make<TQXTagInfo>(name));
+    stack.DeleteItem(1);
+    EXPECT_TRUE(stack.Contains(u"strong"));
+    EXPECT_EQ(stack.Pop(), u"P");
+    EXPECT_FALSE(stack.Contains(u"P"));
+    EXPECT_TRUE(stack.Contains(u"p"));
+    EXPECT_EQ(stack.IndexOfLastTagWithName(u"strong", false), 2);
+    stack.Pop();
+    stack.Pop();
+    EXPECT_FALSE(stack.Contains(u"strong"));
+    EXPECT_FALSE(stack.Contains(u"dl"));
+    EXPECT_TRUE(stack.Contains(u"html"));
+    stack.Clear();
+    EXPECT_FALSE(stack.Contains(u"html"));
+    EXPECT_FALSE(stack.Contains(u"p"));
 }
 
 TEST(HtmlReaderProgress, OnlyForInputsOverTwentyKilobytes)
