@@ -82,6 +82,9 @@ void TQXTableCellData::Publish(fw::Properties<TQXTableCellData>& table)
     table.Add("Options", &TQXTableCellData::FOptions).Default(TQXTableCellOptions{});
 }
 
+// The getters' references last until one of the three strings is set: clearing the last of them frees
+// their store, so a caller copies what it keeps across a host's event.
+
 namespace {
 
 const TQXUnicodeString NoString;

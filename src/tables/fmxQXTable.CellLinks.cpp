@@ -80,8 +80,13 @@ void TQXTableCellData::Deselect(TCustomQXItemInfo* newPartiallySelected, bool ma
 TQXUnicodeString TQXTableCellData::GetItemHint(TCustomQXData* qxData, int itemNo, const TQXUnicodeString& /*upperHint*/)
 {
     TQXUnicodeString hint;
-    if (auto* parent = GetAbsoluteParentData())
-        hint = parent->GetItemHint(qxData, itemNo, Hint());
+    if (auto* parent = GetAbsoluteParentData()) {
+        // A copy, since the root raises the host's hint event, which may clear this cell's strings and free
+        // what `Hint` refers to.
+        // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
+        const TQXUnicodeString own = Hint();
+        hint = parent->GetItemHint(qxData, itemNo, own);
+    }
     return hint.empty() ? Hint() : hint;
 }
 

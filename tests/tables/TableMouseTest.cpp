@@ -334,6 +334,18 @@ TEST_F(TableMouseTest, OnlyDocumentsThatThePointerReachedMakeAPointerState)
     EXPECT_EQ(t.GetCells(2, 2)->PointerState().LastDIMovedAbove, -1);
 }
 
+TEST_F(TableMouseTest, AHintHandlerThatClearsTheCellsHintGetsTheHintAsAsked)
+{
+    auto& t = Insert(1, 2);
+    auto* cell = t.GetCells(0, 0);
+    // Longer than a string holds in itself, so that its text lives in a block of its own.
+    const TQXUnicodeString hint = u"the hint of the first cell, as the cell had it";
+    cell->SetHint(hint);
+    Editor->OnItemHint = [&](fw::TObject*, TCustomQXData*, int, TQXUnicodeString&) { cell->SetHint({}); };
+    EXPECT_EQ(cell->GetItemHint(cell, 0, {}), hint);
+    EXPECT_EQ(cell->Hint(), u"");
+}
+
 TEST_F(TableMouseTest, AClickInACellOpensItsEditorWithTheCaretAtTheClick)
 {
     auto& t = Insert(2, 2);
