@@ -323,9 +323,15 @@ const std::vector<int>* Candidates(std::unordered_map<std::string, std::vector<i
 
 // The closest paragraph style: scores in twips against the paragraph properties.
 
+/// Line spacing given as a multiple of single spacing (240) in percent; in 64 bits, as it comes from the file.
+int LineSpacingPercent(int lineSpacing)
+{
+    return int(std::int64_t(lineSpacing) * 100 / 240);
+}
+
 int CompareLS(const TParaInfo& style, const TQXRTFParaProperties& p, TQXStyle& qx)
 {
-    const int lineSpacing = p.LineSpacingMulti ? p.LineSpacing * 100 / 240 : p.LineSpacing;
+    const int lineSpacing = p.LineSpacingMulti ? LineSpacingPercent(p.LineSpacing) : p.LineSpacing;
     switch (style.LineSpacingType) {
     case qxlsPercent:
         return p.LineSpacingMulti ? QX_CompareInts(lineSpacing, style.LineSpacing, 5000) : -20000;
@@ -661,16 +667,20 @@ int TQXRTFReaderProperties::FindBestStyleNo(
     return best;
 }
 
-void TQXRTFReaderProperties::AddTextStyleToMemo(
-    const TFontInfo& added, const TFontInfo& wanted, TTextStyleKeys keys, int styleNo)
+bool TQXRTFReaderProperties::AddedAsWanted(int styleNo, const TFontInfo& wanted) const
+{
+    if (styleNo >= FQXStyle->TextStyles()->Count())
+        return false;
+    const TFontInfo& added = *FQXStyle->TextStyles()->Items(styleNo);
+    return added.FontName == wanted.FontName && added.Jump == wanted.Jump && SameTextStyle(added, wanted);
+}
+
+void TQXRTFReaderProperties::AddTextStyleToMemo(TTextStyleKeys keys, int styleNo)
 {
     TStyleMemo& memo = Memo();
-    // The wanted style's keys serve for the added one when the two agree in every keyed property; a
-    // style class of the host's may start from other values than those the conversion sets.
-    const bool same = added.FontName == wanted.FontName && added.Jump == wanted.Jump && SameTextStyle(added, wanted);
     if (keys.ByText)
-        memo.TextStyles.emplace(same ? std::move(keys.Text) : TextKey(added), styleNo);
-    if (same && memo.TextIndexed == styleNo) {
+        memo.TextStyles.emplace(std::move(keys.Text), styleNo);
+    if (memo.TextIndexed == styleNo) {
         memo.TextCandidates[std::move(keys.Candidate)].push_back(styleNo);
         ++memo.TextIndexed;
     }
@@ -732,9 +742,13 @@ int TQXRTFReaderProperties::ReturnStyleNo(bool noteRef, int paraNo, TQXUnicodeSt
         TFontInfo* added = FQXStyle->TextStyles()->Add();
         MakeTextStyle(*added, hypertext, noteRef, paraNo, symbolFontName);
         result = FQXStyle->TextStyles()->Count() - 1;
-        if (!StyleComparer)
-            AddTextStyleToMemo(*added, *wanted, std::move(keys), result);
         AskHost([&] { CurrentQXData->AfterAddStyle(added); });
+        // The host's style class or its handler may have made the style otherwise than wanted; then the
+        // next such run searches again, and the style is indexed by what it has become.
+        if (!AddedAsWanted(result, *wanted))
+            return result;
+        if (!StyleComparer)
+            AddTextStyleToMemo(std::move(keys), result);
     }
     if (byRun)
         Memo().RunStyles.emplace(FRunKey, TStyleMemo::TRunStyle{result, symbolFontName});
@@ -788,7 +802,7 @@ void TQXRTFReaderProperties::ConvertParaStyleFromRTF(const TQXRTFParaProperties&
     style.BiDiMode = QXData->GetBiDiMode() != qxbdUnspecified ? TQXBiDiMode(p.BiDiMode) : qxbdUnspecified;
     if (p.LineSpacingMulti) {
         style.LineSpacingType = qxlsPercent;
-        style.LineSpacing = p.LineSpacing * 100 / 240;
+        style.LineSpacing = LineSpacingPercent(p.LineSpacing);
     } else if (p.LineSpacing <= 0) {
         const TQXStyleLength value = qx.TwipsToUnits(-p.LineSpacing);
         if (value > qx.StandardPixelsToUnits(3)) {

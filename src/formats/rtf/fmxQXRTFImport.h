@@ -370,8 +370,10 @@ private:
     };
     /// The first equal style to `wanted`, made for the current run; -1 when there is none.
     int FindStyleNo(const TFontInfo& wanted, bool hypertext, TTextStyleKeys& keys);
-    /// Remembers the style just added for `wanted`.
-    void AddTextStyleToMemo(const TFontInfo& added, const TFontInfo& wanted, TTextStyleKeys keys, int styleNo);
+    /// Whether text style `styleNo`, just added for `wanted`, still agrees with it in every keyed property.
+    bool AddedAsWanted(int styleNo, const TFontInfo& wanted) const;
+    /// Remembers the style just added, as wanted, under the keys of its search.
+    void AddTextStyleToMemo(TTextStyleKeys keys, int styleNo);
     /// Puts in `FRunKey` every value that the text style of the current run is made from, when neither a
     /// style comparer nor style templates take part; false when they do.
     bool RunKey(bool hypertext, bool noteRef);

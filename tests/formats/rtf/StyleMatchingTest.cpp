@@ -19,8 +19,13 @@ namespace folian {
 namespace {
 
 struct Importer {
-    fw::Owned<testing::TestDocument> Doc = testing::MakeTestDocument();
-    fw::Owned<TQXRTFReaderProperties> Props = fw::Make<TQXRTFReaderProperties>(Doc.get());
+    explicit Importer(fw::Owned<testing::TestDocument> doc = testing::MakeTestDocument())
+        : Doc(std::move(doc)), Props(fw::Make<TQXRTFReaderProperties>(Doc.get()))
+    {
+    }
+
+    fw::Owned<testing::TestDocument> Doc;
+    fw::Owned<TQXRTFReaderProperties> Props;
 
     bool Read(std::string_view rtf)
     {
@@ -224,32 +229,37 @@ TEST(ImporterStyleMatching, NewStylesAreFoundAgain)
 
 TEST(ImporterStyleMatching, ARunThatDiffersInOnePropertyTakesAStyleOfItsOwn)
 {
-    // A run with the property, a plain one, and the first again: the third finds the first one's style.
-    const char* properties[] = {
-        "\\b",
-        "\\fs30",
-        "\\cf1",
-        "\\highlight1",
-        "\\chcbpat1",
-        "\\charscalex80",
-        "\\expndtw40",
-        "\\super",
-        "\\up6",
-        "\\caps",
-        "\\uldb",
-        "\\ul\\ulc1",
-        "\\v",
-        "\\protect",
-        "\\f1",
-        "\\f2",
+    // A run with the property, one without it, and the first again: the third finds the first one's style.
+    struct Case {
+        const char* base;
+        const char* property;
+    };
+    constexpr Case cases[] = {
+        {"", "\\b"},
+        {"", "\\fs30"},
+        {"", "\\cf1"},
+        {"", "\\highlight1"},
+        {"", "\\chcbpat1"},
+        {"", "\\charscalex80"},
+        {"", "\\expndtw40"},
+        {"", "\\super"},
+        {"", "\\up6"},
+        {"", "\\caps"},
+        {"\\ul", "\\uldb"},
+        {"\\ul", "\\ulc1"},
+        {"", "\\v"},
+        {"", "\\protect"},
+        {"", "\\f1"},
+        {"", "\\f2"},
     };
     const std::string head = "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}{\\f2\\fcharset204 Arial;}}"
                              "{\\colortbl;\\red255\\green0\\blue0;}\\f0\\ul ";
-    for (const char* property : properties) {
-        SCOPED_TRACE(property);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.property);
         Importer imp;
         imp.Props->SetSkipHiddenText(false);
-        const std::string rtf = head + "{\\plain" + property + " x}{\\plain y}{\\plain" + property + " z}}";
+        const std::string with = std::string("{\\plain") + c.base + c.property;
+        const std::string rtf = head + with + " x}{\\plain" + c.base + " y}" + with + " z}}";
         ASSERT_TRUE(imp.Read(rtf));
         ASSERT_EQ(imp.Doc->GetItemCount(), 3);
         EXPECT_NE(imp.Doc->GetItem(0)->StyleNo, imp.Doc->GetItem(1)->StyleNo);
@@ -277,6 +287,31 @@ TEST(ImporterStyleMatching, ARunThatDiffersInOnePropertyTakesAStyleOfItsOwn)
         EXPECT_NE(imp.Doc->GetItem(0)->StyleNo, imp.Doc->GetItem(1)->StyleNo);
         EXPECT_EQ(imp.Doc->GetItem(0)->StyleNo, imp.Doc->GetItem(last)->StyleNo);
     }
+}
+
+/// A host that makes every text style added to it bold.
+class BoldingDocument : public testing::TestDocument {
+    FW_CLASS(BoldingDocument, testing::TestDocument)
+
+public:
+    void AfterAddStyle(TCustomQXInfo* styleInfo) override
+    {
+        if (auto* text = dynamic_cast<TFontInfo*>(styleInfo))
+            text->Style.Include(fw::fsBold);
+    }
+};
+
+TEST(ImporterStyleMatching, AStyleThatTheHostChangesIsFoundByWhatItBecame)
+{
+    Importer imp(fw::Make<BoldingDocument>());
+    const int before = imp.Doc->Style->TextStyles()->Count();
+    // The first run adds a style that the host makes bold; the bold run finds it; the third run, like
+    // the first, finds no plain style and adds one of its own.
+    ASSERT_TRUE(imp.Read("{\\rtf1{\\fs30 a}\\par{\\fs30\\b b}\\par{\\fs30 c}}"));
+    ASSERT_EQ(imp.Doc->GetItemCount(), 3);
+    EXPECT_EQ(imp.Doc->GetItem(1)->StyleNo, imp.Doc->GetItem(0)->StyleNo);
+    EXPECT_NE(imp.Doc->GetItem(2)->StyleNo, imp.Doc->GetItem(0)->StyleNo);
+    EXPECT_EQ(imp.Doc->Style->TextStyles()->Count(), before + 2);
 }
 
 TEST(ImporterStyleMatching, AParagraphStyleResetToNewEqualsANewOne)
@@ -355,6 +390,11 @@ TEST(ImporterStyleMatching, ConvertedStyles)
         const MadeStyles made = MakeStyles("{\\rtf1\\sl-300\\slmult0 x}");
         EXPECT_EQ(made.Para->LineSpacingType, qxlsLineHeightExact);
         EXPECT_EQ(made.Para->LineSpacing, Units(300));
+    }
+    {
+        const MadeStyles made = MakeStyles("{\\rtf1\\sl2000000000\\slmult1 x}");
+        EXPECT_EQ(made.Para->LineSpacingType, qxlsPercent);
+        EXPECT_EQ(made.Para->LineSpacing, 833333333);
     }
 }
 
