@@ -391,8 +391,13 @@ void TQXRTFReaderProperties::RowEnd()
     if (!ti->RowContent.empty() && ti->RowContent.back()) {
         TQXTableItemInfo& finished = *ti->RowContent.back();
         for (int c = 0; c < finished.GetColCount(); ++c)
-            if (const TQXTableCellData* cell = finished.GetCells(0, c); cell && cell->GetItemCount() == 0)
+            if (const TQXTableCellData* cell = finished.GetCells(0, c); cell && cell->GetItemCount() == 0) {
+                // A page break read there stays with no document, as it did while the cell was kept: another
+                // cell made later at the same address must not take it.
+                if (PageBreakQXData == cell)
+                    PageBreakQXData = nullptr;
                 finished.TakeCell(0, c);
+            }
     }
 }
 
