@@ -427,11 +427,13 @@ struct TCustomQXFormattedData::TQXTextWrap {
     /// cannot.
     bool CoverByWhole(int pos, int bound);
     /// What `TextSize` gives for the first `length` units of the layout of `bound` displayed units from `pos`,
-    /// read from `Whole`; nullopt when only that layout can tell.
-    std::optional<float> PieceWidth(int pos, int bound, int length, bool ignoreSpecialChars)
+    /// read from `Whole`; nullopt when only that layout can tell. A width is given only where the units are
+    /// those of `Whole`, printable ASCII, which holds none of the invisible characters whose widths a measure
+    /// takes out: the piece is not searched for them.
+    std::optional<float> PieceWidth(int pos, int bound, int length)
     {
         return Gi.TextPieceWidth(
-            Params.FormatCanvas, Whole, pos - WholePos, bound, Processed.data() + pos, length, ignoreSpecialChars);
+            Params.FormatCanvas, Whole, pos - WholePos, bound, Processed.data() + pos, length, true);
     }
     /// The units of the rest from `pos` that fit into `space`, and their width (-1: not measured).
     int MaxFit(int pos, int rest, float space, float& width);
@@ -460,7 +462,7 @@ float TCustomQXFormattedData::TQXTextWrap::Measure(int from, int length)
     const bool atSpace
         = length > 0 && (IsSpace(Processed[end - 1]) || end >= Processed.size() || IsSpace(Processed[end]));
     if (LayoutIsPiece && from == LayoutPos && length <= LayoutBound && atSpace) {
-        if (const std::optional<float> w = PieceWidth(from, LayoutBound, length, false))
+        if (const std::optional<float> w = PieceWidth(from, LayoutBound, length))
             return QXConvertFromFormatCanvas(*w, Params.UseFormatCanvas);
         LayoutIsPiece = false;
         Layout = Gi.TextInit(Params.FormatCanvas, text, LayoutBound, State.RightToLeft, false, 0, 0);
@@ -544,7 +546,9 @@ int TCustomQXFormattedData::TQXTextWrap::MaxFitByPrefixes(
     request.HyphenWidth = entry.HyphenWidthFC;
     request.SymbolFont = Params.IsSymbolFont;
     // Plain text is measured over little more than the line it fills; other text over twice the room.
-    request.Monotone = !State.RightToLeft && IsPlainText(text.substr(0, std::size_t(wideBound)));
+    // Units that `Whole` covers were found printable ASCII when it was made.
+    const bool coveredByWhole = Whole && pos >= WholePos && pos + wideBound <= WholeEnd;
+    request.Monotone = !State.RightToLeft && (coveredByWhole || IsPlainText(text.substr(0, std::size_t(wideBound))));
     if (request.Monotone && Params.FitUnitWidth > 0)
         request.AverageCharWidth = Params.FitUnitWidth;
     int bound = request.Monotone ? endAfterBlank(QXFitFirstProbe(request)) : wideBound;
@@ -569,7 +573,7 @@ int TCustomQXFormattedData::TQXTextWrap::MaxFitByPrefixes(
         // Plain text holds none of the invisible characters whose widths a measure takes out.
         const bool plain = request.Monotone && k <= wideBound;
         if (piece) {
-            if (const std::optional<float> w = PieceWidth(pos, bound, k, plain))
+            if (const std::optional<float> w = PieceWidth(pos, bound, k))
                 return *w;
             piece = false;
             makeLayout();
