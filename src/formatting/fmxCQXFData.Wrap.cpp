@@ -74,14 +74,30 @@ TQXLineBreakClass ClassAt(fw::UnicodeView s, std::size_t i)
     return QXGetCharLineBreakClass(c);
 }
 
+/// Whether `s` holds a soft or a non-breaking hyphen. A pass asks this of a paragraph's whole text, so units
+/// are tested a block at a time without a branch each, which the compiler does with vector compares.
+bool HasShownHyphen(fw::UnicodeView s)
+{
+    const auto hyphens = [](const char16_t* p, std::size_t n) {
+        unsigned found = 0;
+        for (std::size_t j = 0; j < n; ++j)
+            found |= unsigned(p[j] == SoftHyphen) | unsigned(p[j] == u'\u2011');
+        return found != 0;
+    };
+    constexpr std::size_t Block = 128;
+    std::size_t i = 0;
+    for (; i + Block <= s.size(); i += Block)
+        if (hyphens(s.data() + i, Block))
+            return true;
+    return hyphens(s.data() + i, s.size() - i);
+}
+
 /// The text of a run as `QX_ReturnProcessedString` shows it when no hyphen is added or removed: `text`
 /// itself where that changes nothing, which is nearly always, else the changed copy kept in `storage`.
 fw::UnicodeView ShownText(
     fw::UnicodeView text, const TFontInfo& textStyle, bool showSpecialChars, bool symbolFont, TQXUnicodeString& storage)
 {
-    const bool unchanged = symbolFont
-        || (!textStyle.StyleEx.Has(qxfsAllCaps)
-            && std::none_of(text.begin(), text.end(), [](char16_t c) { return c == SoftHyphen || c == u'\u2011'; }));
+    const bool unchanged = symbolFont || (!textStyle.StyleEx.Has(qxfsAllCaps) && !HasShownHyphen(text));
     if (unchanged)
         return text;
     storage = QX_ReturnProcessedString(text, textStyle, false, showSpecialChars, false, symbolFont);

@@ -178,6 +178,23 @@ TEST_F(FormatPass, ASoftHyphenAtAWrapShowsAndCounts)
     EXPECT_EQ(Lines()[0], "ab");
 }
 
+TEST_F(FormatPass, ANonBreakingHyphenIsMeasuredAsTheHyphenItShowsAnywhereInALongItem)
+{
+    // The font has no glyph of its own for it, so a line that measured the stored character would differ.
+    for (const std::size_t at : {std::size_t(2), std::size_t(127), std::size_t(128), std::size_t(300)}) {
+        SCOPED_TRACE(at);
+        TQXUnicodeString shown(310, u'x');
+        shown[at] = u'-';
+        TQXUnicodeString stored = shown;
+        stored[at] = u'\u2011';
+        Doc->Clear();
+        Text(stored);
+        Format(Measure(shown) + 50);
+        ASSERT_EQ(Doc->DrawItems.Count(), 1);
+        EXPECT_NEAR(Doc->DrawItems[0]->Width, Measure(shown), 0.01);
+    }
+}
+
 TEST_F(FormatPass, NoTextIsLostAtWraps)
 {
     // Words of random length spread over items of random length, wrapped at several widths, with and
