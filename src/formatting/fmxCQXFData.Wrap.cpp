@@ -44,10 +44,28 @@ bool IsPlainChar(char16_t c)
     return c >= 0x20 && c < 0x7F;
 }
 
+/// The number of units of printable ASCII that `s` begins with. Layouts of several lines ask this of a
+/// thousand units and more, so units are tested a block at a time without a branch each.
+std::size_t PlainPrefixLength(fw::UnicodeView s)
+{
+    constexpr std::size_t Block = 64;
+    std::size_t i = 0;
+    for (; i + Block <= s.size(); i += Block) {
+        unsigned other = 0;
+        for (std::size_t j = i; j < i + Block; ++j)
+            other |= unsigned(char16_t(s[j] - u' ') >= char16_t(0x7F - u' '));
+        if (other != 0)
+            break;
+    }
+    while (i < s.size() && IsPlainChar(s[i]))
+        ++i;
+    return i;
+}
+
 /// Printable ASCII only: its prefix widths grow with the prefix, whatever layout measures them.
 bool IsPlainText(fw::UnicodeView s)
 {
-    return std::all_of(s.begin(), s.end(), IsPlainChar);
+    return PlainPrefixLength(s) == s.size();
 }
 
 /// Units of plain text that a layout of several lines holds at least.
@@ -496,11 +514,18 @@ bool TCustomQXFormattedData::TQXTextWrap::CoverByWhole(int pos, int bound)
     // Several lines' worth, so that a long paragraph is not held whole by a key that lays out a line of it.
     const int limit = int(std::min<std::int64_t>(std::int64_t(Processed.size()),
         std::int64_t(pos) + std::max<std::int64_t>(WholeChunk, 8 * std::int64_t(bound))));
-    int end = pos;
-    while (end < limit && IsPlainChar(Processed[std::size_t(end)]))
-        ++end;
+    int end = pos + int(PlainPrefixLength(Processed.substr(std::size_t(pos), std::size_t(limit - pos))));
     if (end - pos < bound)
         return false;
+    // Cut inside a word, the layout would shape and keep the part of it as a word of its own; it ends after
+    // the last blank instead, where one still leaves the bound covered.
+    if (end < int(Processed.size()) && !IsSpace(Processed[std::size_t(end)])) {
+        int blank = end - 1;
+        while (blank >= pos + bound - 1 && !IsSpace(Processed[std::size_t(blank)]))
+            --blank;
+        if (blank >= pos + bound - 1)
+            end = blank + 1;
+    }
     Gi.TextDone(Params.FormatCanvas, Whole);
     Whole = Gi.TextInit(Params.FormatCanvas, Processed.data() + pos, end - pos, State.RightToLeft, false, 0, 0);
     WholePos = pos;

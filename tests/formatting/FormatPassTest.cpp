@@ -195,6 +195,26 @@ TEST_F(FormatPass, ANonBreakingHyphenIsMeasuredAsTheHyphenItShowsAnywhereInALong
     }
 }
 
+TEST_F(FormatPass, EveryLineOfALongItemIsAsWideAsItsTextAlone)
+{
+    // Lines of plain text read their widths from a layout of several lines, made afresh as the wrap moves
+    // past it: a line at the edge of such a layout is as wide as one inside it.
+    std::mt19937 random(11);
+    TQXUnicodeString text;
+    while (text.size() < 5000) {
+        text += TQXUnicodeString(std::size_t(1 + random() % 14), char16_t(u'a' + random() % 26));
+        text += u' ';
+    }
+    Text(text);
+    for (const float width : {180.f, 431.f}) {
+        SCOPED_TRACE(width);
+        Format(width);
+        ASSERT_GT(Doc->DrawItems.Count(), 40);
+        for (int i = 0; i < Doc->DrawItems.Count(); ++i)
+            EXPECT_NEAR(Doc->DrawItems[i]->Width, Measure(Doc->DrawItems.GetString(i, *Doc->Items())), 0.01) << i;
+    }
+}
+
 TEST_F(FormatPass, NoTextIsLostAtWraps)
 {
     // Words of random length spread over items of random length, wrapped at several widths, with and
