@@ -10,6 +10,7 @@
 
 #include "document/fmxCQXData.h"
 #include "items/fmxQXItem.h"
+#include "style/fmxQXStyle.ParaReset.h"
 #include "style/fmxQXStyle.h"
 
 #include <algorithm>
@@ -192,7 +193,7 @@ void TQXHTMLLoader::ResetLastParaInfo()
     FLastParaNo = -1;
 }
 
-fw::Owned<TParaInfo> TQXHTMLLoader::GetCurrentQXParaStyle(TQXTagInfo* tagInfo)
+TParaInfo& TQXHTMLLoader::GetCurrentQXParaStyle(TQXTagInfo* tagInfo)
 {
     ResetLastParaInfo();
     const std::vector<Level> levels = LevelsFrom(*FReader, tagInfo);
@@ -203,7 +204,7 @@ fw::Owned<TParaInfo> TQXHTMLLoader::GetCurrentQXParaStyle(TQXTagInfo* tagInfo)
             break;
         }
     const double blockFontSize = GetFontSizeDouble(*blockStyle, FProperties->FontSizePrecision());
-    auto result = FQXStyle->GetParaStyleClass().Create(static_cast<fw::TCollection*>(nullptr));
+    TParaInfo* result = &QXReuseNewParaStyle(FWantedPara, FQXStyle->GetParaStyleClass());
 
     for (const Level& level : levels) {
         if (IsContainer(level.Tag))
@@ -240,7 +241,7 @@ fw::Owned<TParaInfo> TQXHTMLLoader::GetCurrentQXParaStyle(TQXTagInfo* tagInfo)
         result->Options.Include(qxpaoKeepWithNext);
     if (FCurrentQXData->GetBiDiMode() != qxbdUnspecified)
         result->BiDiMode = CurrentStyle().Direction == htmldRTL ? qxbdRightToLeft : qxbdLeftToRight;
-    return result;
+    return *result;
 }
 
 void TQXHTMLLoader::AssignSpacingIndentsBackgroundBorder(TQXTagInfo* tagInfo, TParaInfo& paraStyle)
@@ -312,11 +313,11 @@ void TQXHTMLLoader::AssignSpacingIndentsBackgroundBorder(TQXTagInfo* tagInfo, TP
 
 int TQXHTMLLoader::GetParaStyle(TQXTagInfo* tagInfo)
 {
-    fw::Owned<TParaInfo> wanted = GetCurrentQXParaStyle(tagInfo);
+    TParaInfo& wanted = GetCurrentQXParaStyle(tagInfo);
     if (FUseStyleTemplates)
-        SetParaStyleTemplate(tagInfo, *wanted);
+        SetParaStyleTemplate(tagInfo, wanted);
     const int before = FQXStyle->ParaStyles()->Count();
-    const int result = FParaStyleLookup->FindOrAdd(*FQXStyle->ParaStyles(), *wanted);
+    const int result = FParaStyleLookup->FindOrAdd(*FQXStyle->ParaStyles(), wanted);
     FLastParaStyleWasNew = result == before;
     if (FLastParaStyleWasNew)
         AskHost([&] { FCurrentQXData->AfterAddStyle(FQXStyle->ParaStyles()->Items(result)); });
@@ -365,7 +366,7 @@ void TQXHTMLLoader::AdjustParaBottom(TQXTagInfo* tagInfo)
     };
     if (!listed(FSpaceBelowTags) && !listed(FBorderBottomTags) && !listed(FBackgroundBottomTags))
         return;
-    auto copy = FQXStyle->GetParaStyleClass().Create(static_cast<fw::TCollection*>(nullptr));
+    TParaInfo* copy = &QXReuseNewParaStyle(FAdjustedPara, FQXStyle->GetParaStyleClass());
     copy->Assign(FQXStyle->ParaStyles()->Items(FLastParaNo));
     if (!DoAdjustParaBottom(tagInfo, *copy))
         return;

@@ -5,6 +5,7 @@
 #include "foundation/fmxQXStrFuncs.h"
 #include "framework/core/fwStrUtils.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 
@@ -22,6 +23,19 @@ bool SetKeyword(fw::UnicodeView text, std::initializer_list<std::pair<fw::Unicod
             return true;
         }
     return false;
+}
+
+/// Whether `text` in lower case starts with `prefix`, which is in lower-case ASCII. A start of ASCII is lowered
+/// here letter by letter; any other goes through the full case mapping.
+bool LowerStartsWith(fw::UnicodeView text, fw::UnicodeView prefix)
+{
+    const fw::UnicodeView start = text.substr(0, prefix.size());
+    if (std::any_of(start.begin(), start.end(), [](char16_t c) { return c >= 0x80; }))
+        return QXLowerCaseW(text).starts_with(prefix);
+    return start.size() == prefix.size()
+        && std::equal(start.begin(), start.end(), prefix.begin(), [](char16_t c, char16_t p) {
+               return (c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c) == p;
+           });
 }
 
 /// Resolves an image URL against the sheet's folder; the mark after it says that the folder was used.
@@ -66,7 +80,7 @@ bool TQXHTMLStylesInfo::SetFontStretchValue(fw::UnicodeView value)
 
 bool TQXHTMLStylesInfo::SetFontStyleValue(fw::UnicodeView value)
 {
-    if (QXLowerCaseW(value).starts_with(u"oblique")) {
+    if (LowerStartsWith(value, u"oblique")) {
         FontStyle = htmlfsOblique;
         return true;
     }
