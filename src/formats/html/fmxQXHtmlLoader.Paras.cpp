@@ -366,23 +366,35 @@ void TQXHTMLLoader::AdjustParaBottom(TQXTagInfo* tagInfo)
     };
     if (!listed(FSpaceBelowTags) && !listed(FBorderBottomTags) && !listed(FBackgroundBottomTags))
         return;
-    TParaInfo* copy = &QXReuseNewParaStyle(FAdjustedPara, FQXStyle->GetParaStyleClass());
-    copy->Assign(FQXStyle->ParaStyles()->Items(FLastParaNo));
-    if (!DoAdjustParaBottom(tagInfo, *copy))
-        return;
+    TParaInfos& styles = *FQXStyle->ParaStyles();
     const int oldNo = FLastParaNo;
-    // A style that only the last paragraph used is replaced rather than left behind unused.
-    if (FLastParaStyleWasNew && oldNo == FQXStyle->ParaStyles()->Count() - 1) {
-        FParaStyleLookup->Forget(*FQXStyle->ParaStyles(), oldNo);
-        FQXStyle->ParaStyles()->Delete(oldNo);
+    int newNo = oldNo;
+    if (FLastParaStyleWasNew && oldNo == styles.Count() - 1) {
+        // A style that only the last paragraph uses is finished in place, and gives way to an equal one
+        // made before it; the host hears of it as of a style added anew.
+        FParaStyleLookup->Forget(styles, oldNo);
+        if (!DoAdjustParaBottom(tagInfo, *styles.Items(oldNo)))
+            return;
+        if (const int equal = FParaStyleLookup->Find(styles, *styles.Items(oldNo), oldNo); equal >= 0) {
+            styles.Delete(oldNo);
+            newNo = equal;
+            FLastParaStyleWasNew = false;
+        } else
+            AskHost([&] { FCurrentQXData->AfterAddStyle(FQXStyle->ParaStyles()->Items(oldNo)); });
+    } else {
+        TParaInfo* copy = &QXReuseNewParaStyle(FAdjustedPara, FQXStyle->GetParaStyleClass());
+        copy->Assign(styles.Items(oldNo));
+        if (!DoAdjustParaBottom(tagInfo, *copy))
+            return;
+        const int before = styles.Count();
+        newNo = FParaStyleLookup->FindOrAdd(styles, *copy);
+        FLastParaStyleWasNew = newNo == before;
+        if (FLastParaStyleWasNew)
+            AskHost([&] { FCurrentQXData->AfterAddStyle(FQXStyle->ParaStyles()->Items(newNo)); });
     }
-    const int before = FQXStyle->ParaStyles()->Count();
-    const int newNo = FParaStyleLookup->FindOrAdd(*FQXStyle->ParaStyles(), *copy);
-    FLastParaStyleWasNew = newNo == before;
-    if (FLastParaStyleWasNew)
-        AskHost([&] { FCurrentQXData->AfterAddStyle(FQXStyle->ParaStyles()->Items(newNo)); });
     const int last = GetLastInsertedItemNo();
-    if (last >= 0 && last < FCurrentQXData->GetItemCount() && FCurrentQXData->GetItem(last)->ParaNo == oldNo)
+    if (newNo != oldNo && last >= 0 && last < FCurrentQXData->GetItemCount()
+        && FCurrentQXData->GetItem(last)->ParaNo == oldNo)
         for (int i = last; i >= 0; --i) {
             TCustomQXItemInfo* item = FCurrentQXData->GetItem(i);
             item->ParaNo = newNo;

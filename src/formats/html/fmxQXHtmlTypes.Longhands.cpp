@@ -13,12 +13,25 @@ namespace folian {
 
 namespace {
 
+/// Whether `text` is `keyword`, which is in lower-case ASCII, without regard to case. Text in ASCII is
+/// compared here letter by letter; any other goes through full case folding, under which a few other
+/// letters match ASCII ones.
+bool SameKeyword(fw::UnicodeView text, fw::UnicodeView keyword)
+{
+    if (std::any_of(text.begin(), text.end(), [](char16_t c) { return c >= 0x80; }))
+        return QXCompareTextsW(text, keyword) == 0;
+    return text.size() == keyword.size()
+        && std::equal(text.begin(), text.end(), keyword.begin(), [](char16_t c, char16_t k) {
+               return (c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c) == k;
+           });
+}
+
 /// Sets `target` to the value paired with the keyword that `text` equals without regard to case.
 template <class E>
 bool SetKeyword(fw::UnicodeView text, std::initializer_list<std::pair<fw::UnicodeView, E>> keywords, E& target)
 {
     for (const auto& [name, value] : keywords)
-        if (QXCompareTextsW(name, text) == 0) {
+        if (SameKeyword(text, name)) {
             target = value;
             return true;
         }
@@ -98,20 +111,20 @@ bool TQXHTMLStylesInfo::SetFontVariantValue(fw::UnicodeView value)
 
 bool TQXHTMLStylesInfo::SetFontWeightValue(fw::UnicodeView value)
 {
-    if (QXCompareTextsW(value, u"bold") == 0) {
+    if (SameKeyword(value, u"bold")) {
         FontWeight = 700;
         return true;
     }
-    if (QXCompareTextsW(value, u"normal") == 0) {
+    if (SameKeyword(value, u"normal")) {
         FontWeight = 400;
         return true;
     }
     int start = FParent != nullptr ? FParent->FontWeight : 400;
-    if (QXCompareTextsW(value, u"bolder") == 0) {
+    if (SameKeyword(value, u"bolder")) {
         FontWeight = start < 400 ? 400 : start < 700 ? 700 : start < 900 ? 900 : 1000;
         return true;
     }
-    if (QXCompareTextsW(value, u"lighter") == 0) {
+    if (SameKeyword(value, u"lighter")) {
         FontWeight = start > 700 ? 700 : start > 400 ? 400 : start > 100 ? 100 : start;
         return true;
     }
@@ -126,7 +139,7 @@ bool TQXHTMLStylesInfo::SetFontWeightValue(fw::UnicodeView value)
 
 bool TQXHTMLStylesInfo::SetTextAlignValue(fw::UnicodeView value)
 {
-    if (QXCompareTextsW(value, u"match-parent") == 0) {
+    if (SameKeyword(value, u"match-parent")) {
         if (FParent == nullptr) {
             TextAlign = htmltaStart;
             return true;
@@ -165,7 +178,7 @@ bool TQXHTMLStylesInfo::SetTextJustifyValue(fw::UnicodeView value)
 
 bool TQXHTMLStylesInfo::SetTextDecorationLine(fw::UnicodeView value)
 {
-    if (QXCompareTextsW(value, u"none") == 0) {
+    if (SameKeyword(value, u"none")) {
         TextDecorationLines = {};
         return true;
     }
@@ -192,7 +205,7 @@ bool TQXHTMLStylesInfo::SetTextDecorationStyleValue(fw::UnicodeView value)
 
 bool TQXHTMLStylesInfo::SetTextDecorationThicknessValue(fw::UnicodeView value)
 {
-    if (QXCompareTextsW(value, u"from-font") == 0) {
+    if (SameKeyword(value, u"from-font")) {
         TextDecorationThickness().SetAuto(true);
         return true;
     }
@@ -219,7 +232,7 @@ bool TQXHTMLStylesInfo::SetTextTransformValue(fw::UnicodeView value)
 
 bool TQXHTMLStylesInfo::SetLineHeightValue(fw::UnicodeView value)
 {
-    if (QXCompareTextsW(value, u"normal") == 0) {
+    if (SameKeyword(value, u"normal")) {
         LineHeight().SetValue(120, htmluPercent);
         return true;
     }
@@ -234,7 +247,7 @@ bool TQXHTMLStylesInfo::SetLineHeightValue(fw::UnicodeView value)
 
 bool TQXHTMLStylesInfo::SetLetterSpacingValue(fw::UnicodeView value)
 {
-    if (QXCompareTextsW(value, u"normal") == 0) {
+    if (SameKeyword(value, u"normal")) {
         LetterSpacing().SetZero();
         return true;
     }
@@ -465,7 +478,7 @@ bool TQXHTMLStylesInfo::SetFloatValue(fw::UnicodeView value)
 
 bool TQXHTMLStylesInfo::SetColorValue(fw::UnicodeView value)
 {
-    if (QXCompareTextsW(value, u"currentcolor") == 0) {
+    if (SameKeyword(value, u"currentcolor")) {
         Color = FParent != nullptr ? FParent->Color : 0xFF000000;
         IsDefaultColor = true;
         return true;
@@ -506,7 +519,7 @@ bool TQXHTMLStylesInfo::SetVisibilityValue(fw::UnicodeView value)
 
 bool TQXHTMLStylesInfo::SetDisplayValue(fw::UnicodeView value)
 {
-    Display = QXCompareTextsW(value, u"none") == 0 ? htmldNone : htmldOther;
+    Display = SameKeyword(value, u"none") ? htmldNone : htmldOther;
     return true;
 }
 
