@@ -24,6 +24,19 @@ fw::UnicodeView TrimBlanks(fw::UnicodeView text)
     return text;
 }
 
+/// `text` in lower case: ASCII letter by letter, any other text through the full case mapping.
+TQXUnicodeString LowerKeyword(fw::UnicodeView text)
+{
+    TQXUnicodeString out(text);
+    for (char16_t& c : out) {
+        if (c >= 0x80)
+            return QXLowerCaseW(text);
+        if (c >= u'A' && c <= u'Z')
+            c = static_cast<char16_t>(c + (u'a' - u'A'));
+    }
+    return out;
+}
+
 /// The default size of imported text, in points.
 double DefaultFontSizePt()
 {
@@ -202,7 +215,7 @@ bool TQXHTMLStylesInfo::CallSetProc(fw::UnicodeView name, fw::UnicodeView value)
     // keywords have five to seven letters.
     const fw::UnicodeView beforeMark = TrimBlanks(text.substr(0, std::min(text.find(QXCSSBasePathMark), text.size())));
     const TQXUnicodeString keyword
-        = beforeMark.size() >= 5 && beforeMark.size() <= 7 ? QXLowerCaseW(beforeMark) : TQXUnicodeString();
+        = beforeMark.size() >= 5 && beforeMark.size() <= 7 ? LowerKeyword(beforeMark) : TQXUnicodeString();
     if (keyword == u"inherit") {
         if (FParent != nullptr)
             SetInheritProperty(name, index);
