@@ -13,17 +13,10 @@ namespace folian {
 
 namespace {
 
-/// Whether `text` is `keyword`, which is in lower-case ASCII, without regard to case. Text in ASCII is
-/// compared here letter by letter; any other goes through full case folding, under which a few other
-/// letters match ASCII ones.
+/// Whether `text` is `keyword` without regard to case.
 bool SameKeyword(fw::UnicodeView text, fw::UnicodeView keyword)
 {
-    if (std::any_of(text.begin(), text.end(), [](char16_t c) { return c >= 0x80; }))
-        return QXCompareTextsW(text, keyword) == 0;
-    return text.size() == keyword.size()
-        && std::equal(text.begin(), text.end(), keyword.begin(), [](char16_t c, char16_t k) {
-               return (c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c) == k;
-           });
+    return StringIndexW({&keyword, 1}, text) == 0;
 }
 
 /// Sets `target` to the value paired with the keyword that `text` equals without regard to case.

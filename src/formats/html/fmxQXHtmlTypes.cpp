@@ -24,19 +24,6 @@ fw::UnicodeView TrimBlanks(fw::UnicodeView text)
     return text;
 }
 
-/// `text` in lower case: ASCII letter by letter, any other text through the full case mapping.
-TQXUnicodeString LowerKeyword(fw::UnicodeView text)
-{
-    TQXUnicodeString out(text);
-    for (char16_t& c : out) {
-        if (c >= 0x80)
-            return QXLowerCaseW(text);
-        if (c >= u'A' && c <= u'Z')
-            c = static_cast<char16_t>(c + (u'a' - u'A'));
-    }
-    return out;
-}
-
 /// The default size of imported text, in points.
 double DefaultFontSizePt()
 {
@@ -214,8 +201,8 @@ bool TQXHTMLStylesInfo::CallSetProc(fw::UnicodeView name, fw::UnicodeView value)
     // The image properties carry the sheet's folder after a mark: the keywords stand before it. The
     // keywords have five to seven letters.
     const fw::UnicodeView beforeMark = TrimBlanks(text.substr(0, std::min(text.find(QXCSSBasePathMark), text.size())));
-    const TQXUnicodeString keyword
-        = beforeMark.size() >= 5 && beforeMark.size() <= 7 ? LowerKeyword(beforeMark) : TQXUnicodeString();
+    const TQXLowerCaseKey lowered(beforeMark.size() >= 5 && beforeMark.size() <= 7 ? beforeMark : fw::UnicodeView());
+    const fw::UnicodeView keyword = lowered.View();
     if (keyword == u"inherit") {
         if (FParent != nullptr)
             SetInheritProperty(name, index);
