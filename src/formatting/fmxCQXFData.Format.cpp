@@ -4,6 +4,7 @@
 
 #include "formatting/fmxCQXFData.h"
 
+#include "formatting/fmxQXItemCast.h"
 #include "foundation/fmxQXCoordFuncs.h"
 #include "foundation/fmxQXFuncs.h"
 #include "framework/core/fwScopeGuard.h"
@@ -558,7 +559,7 @@ void TCustomQXFormattedData::FormatLine(const TQXUnicodeString& origText, int it
     }
 
     if (item.StyleNo < 0) {
-        if (!dynamic_cast<TQXSimpleRectItemInfo*>(&item)) {
+        if (!QXItemCast<TQXSimpleRectItemInfo>(&item)) {
             FormatFullLineItem(state);
             return;
         }
@@ -753,7 +754,7 @@ float TCustomQXFormattedData::NonTextShift(TQXFormatLineState& state, float heig
             params.LastTextStyle = -1;
         return shift;
     }
-    if (auto* rect = dynamic_cast<TQXRectItemInfo*>(&li))
+    if (auto* rect = QXItemCast<TQXRectItemInfo>(&li))
         return rect->VShiftAbs ? GetQXStyle()->GetAsDevicePixelsY(
                    rect->VShift, state.Sad, params.PixelsPerInch, params.MinLineWidth, false)
                                : MulDivCoords(height, rect->VShift, 100);
@@ -764,7 +765,7 @@ void TCustomQXFormattedData::AlignNonTextVertically(TQXFormatLineState& state, T
 {
     TQXFormatParams& params = *state.Params;
     box.Above = box.Height - box.Desc;
-    if (auto* rect = dynamic_cast<TQXRectItemInfo*>(state.Item)) {
+    if (auto* rect = QXItemCast<TQXRectItemInfo>(state.Item)) {
         switch (rect->VAlign) {
         case qxvaMiddle:
             box.Above = box.Height / 2;
