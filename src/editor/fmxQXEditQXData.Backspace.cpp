@@ -254,9 +254,11 @@ bool TQXEditQXData::OnBackSpacePress_(bool ctrl, bool wholeCharacter, bool fromN
                 Editor().RemoveCurrentPageBreak();
             return true;
         }
-        // Tables and breaks are never joined: the caret only steps over to their side.
+        // Tables and breaks are never joined: the caret only steps over to their side. An empty item after
+        // them goes; one that its style makes wide stands as text does, and the caret steps over.
         if (IsFullWidth(*this, itemNo)
-            || (IsFullWidth(*this, GetPrevNonHiddenItemNo(itemNo)) && !IsEmptyText(*this, itemNo))) {
+            || (IsFullWidth(*this, GetPrevNonHiddenItemNo(itemNo))
+                && (!IsEmptyText(*this, itemNo) || IsWideEmptyTextItem(itemNo)))) {
             OnLeftPress(false, false);
             return true;
         }

@@ -245,6 +245,7 @@ TEST_F(BackspaceTest, NextToATableOrABreakTheCaretOnlyMoves)
     caretMovesOnly(u"ab\n=|\ncd", false, u"ab\n=\n|cd");
     caretMovesOnly(u"ab\n=\n|cd", true, u"ab\n=|\ncd");
     caretMovesOnly(u"ab\n|=\ncd", true, u"ab|\n=\ncd");
+    caretMovesOnly(u"=\n<4>|", true, u"=|\n<4>"); // an empty item that its style makes wide stands as text
     // On the break's own line the keys take it.
     ExpectBackspace({u"ab\n=|\ncd", u"ab\n|\ncd"});
     ExpectDelete({u"ab\n|=\ncd", u"ab\n|\ncd"});

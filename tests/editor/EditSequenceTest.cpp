@@ -547,14 +547,15 @@ TEST_F(EditSequenceTest, EveryEditFormatsLikeAFullFormatAndUndoesAway)
 // pasted list paragraph, whose next line then begins a paragraph with the indent of its style; Delete and a
 // group of steps that joined a list paragraph to the one before; Enter beside a table whose cells stood
 // selected under a selection drawn over the table; Delete on an empty list item whose paragraph went on over
-// later lines.
+// later lines; Backspace before an empty item of a wide style after a table, which then stood on the table's
+// line until its cell editor closed.
 TEST_F(EditSequenceTest, SequencesThatOnceFailed)
 {
     struct Case {
         int Seed, Edits;
     };
     for (const Case c : {Case{1176, 23}, Case{1200, 1030}, Case{1390, 591}, Case{1652, 27}, Case{1222, 319},
-             Case{5409, 1372}, Case{5537, 1310}}) {
+             Case{5409, 1372}, Case{5537, 1310}, Case{5005, 2479}}) {
         SCOPED_TRACE(c.Seed);
         Run(c.Seed, 1, c.Edits, false);
     }
