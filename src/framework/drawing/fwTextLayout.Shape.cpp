@@ -10,14 +10,19 @@
 
 #include "framework/drawing/fwTextEngine.h"
 
+#include "framework/core/fwThread.h"
+
 #include <hb-glib.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <climits>
 #include <cstdint>
+#include <mutex>
 #include <optional>
+#include <span>
 
 namespace fw::drawing {
 
@@ -97,23 +102,28 @@ TCharClass Classify(char32_t c)
     }
 }
 
+// Filled on whichever thread cuts text first; a block is read only once its flag says it is filled.
 std::uint8_t GClasses[0x10000];
-bool GClassBlockFilled[0x100];
+std::atomic<bool> GClassBlockFilled[0x100];
+std::mutex GClassFill;
 
 [[gnu::noinline]] void FillClassBlock(unsigned block)
 {
+    const std::lock_guard lock(GClassFill);
+    if (GClassBlockFilled[block].load(std::memory_order_relaxed))
+        return;
     for (unsigned i = 0; i < 256; ++i) {
         const char32_t u = (block << 8) | i;
         GClasses[u] = (u >= 0xD800 && u <= 0xDFFF) ? ccSlow : Classify(u);
     }
-    GClassBlockFilled[block] = true;
+    GClassBlockFilled[block].store(true, std::memory_order_release);
 }
 
 /// The class of a UTF-16 unit, from a table filled a block of 256 at a time.
 inline TCharClass ClassOf(char16_t c)
 {
     const unsigned block = unsigned(c) >> 8;
-    if (!GClassBlockFilled[block]) [[unlikely]]
+    if (!GClassBlockFilled[block].load(std::memory_order_acquire)) [[unlikely]]
         FillClassBlock(block);
     return TCharClass(GClasses[c]);
 }
@@ -202,23 +212,43 @@ const TFontFace::THarfBuzz& HarfBuzzOf(TFontFace& face, const PangoAnalysis& ana
     return hb;
 }
 
-/// Shapes the text as a paragraph of its own in the analysis (one of the face's, left to right). The
-/// result stays valid until the next call. Empty when the face has no HarfBuzz font.
-TShapedText ShapeText(std::string_view utf8, TFontFace& face, const PangoAnalysis& analysis)
+/// What shaping a unit in an analysis of a face takes: nothing of Pango's, so that a worker may shape with
+/// it once the font is immutable.
+struct TShaping {
+    hb_font_t* Font = nullptr;
+    hb_script_t Script = HB_SCRIPT_COMMON;
+    hb_language_t Language = nullptr;
+    std::span<const hb_feature_t> Features;
+    const PangoGlyphInfo* Blank = nullptr; ///< The blank shaped alone; null when that is not one glyph.
+};
+
+TShaping ShapingOf(TFontFace& face, const PangoAnalysis& analysis, const PangoGlyphInfo* blank)
+{
+    const TFontFace::THarfBuzz& hb = HarfBuzzOf(face, analysis);
+    return {hb.Font, hb_glib_script_to_script(GUnicodeScript(analysis.script)), hb.Language, hb.Features, blank};
+}
+
+/// The buffer that the main thread shapes in.
+hb_buffer_t* MainBuffer()
 {
     static THbBuffer buffer;
-    const TFontFace::THarfBuzz& hb = HarfBuzzOf(face, analysis);
-    if (!hb.Font)
+    return buffer.get();
+}
+
+/// Shapes the text as a paragraph of its own, left to right, in the buffer; the result stays valid until
+/// the buffer is used again. Empty when the face has no HarfBuzz font.
+TShapedText ShapeText(std::string_view utf8, const TShaping& shaping, hb_buffer_t* b)
+{
+    if (!shaping.Font)
         return {};
-    hb_buffer_t* b = buffer.get();
     hb_buffer_clear_contents(b);
     hb_buffer_set_direction(b, HB_DIRECTION_LTR);
-    hb_buffer_set_script(b, hb_glib_script_to_script(GUnicodeScript(analysis.script)));
-    hb_buffer_set_language(b, hb.Language);
+    hb_buffer_set_script(b, shaping.Script);
+    hb_buffer_set_language(b, shaping.Language);
     hb_buffer_set_flags(b, hb_buffer_flags_t(HB_BUFFER_FLAG_BOT | HB_BUFFER_FLAG_EOT));
     hb_buffer_set_invisible_glyph(b, PANGO_GLYPH_EMPTY);
     hb_buffer_add_utf8(b, utf8.data(), int(utf8.size()), 0, int(utf8.size()));
-    hb_shape(hb.Font, b, hb.Features.data(), unsigned(hb.Features.size()));
+    hb_shape(shaping.Font, b, shaping.Features.data(), unsigned(shaping.Features.size()));
     unsigned count = 0;
     const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(b, &count);
     const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(b, &count);
@@ -238,10 +268,13 @@ bool PlainGlyphs(const TShapedText& shaped, int from, int to)
 }
 
 /// A unit made of the glyphs [from, to) of the shaped text, whose clusters count from `base`, the byte
-/// where the unit starts in the text shaped; `unit` is its text and `key` what the cache finds it by.
+/// where the unit starts in the text shaped; `unit` is its text and `key` what the cache finds it by. The
+/// carets inside a cluster of several units (a ligature, a base with marks) are Pango's to place: such a
+/// unit comes with `caretsLeft` set and is finished by `PlaceCarets`, on the main thread.
 TWordShapeRef MakeUnit(const TShapedText& shaped, int from, int to, int base, std::string_view key, int unitBytes,
-    UnicodeView unit, const PangoAnalysis& analysis)
+    UnicodeView unit, bool& caretsLeft)
 {
+    caretsLeft = false;
     const int n = int(unit.size());
     const int count = to - from;
     const hb_glyph_info_t* info = shaped.Info + from;
@@ -278,8 +311,6 @@ TWordShapeRef MakeUnit(const TShapedText& shaped, int from, int to, int base, st
         int* clusters = shape->ClusterTable();
         for (int g = 0; g < count; ++g)
             clusters[g] = int(info[g].cluster) - base;
-        PangoGlyphString* clusterGlyphs = nullptr; // made only for clusters of several characters
-        std::vector<PangoLogAttr> attrs;
         x = 0;
         int k = 0;
         int byte = 0; // where unit k starts
@@ -292,38 +323,16 @@ TWordShapeRef MakeUnit(const TShapedText& shaped, int from, int to, int base, st
                 width += advances[end++];
             const int nextByte = end < count ? clusters[end] : unitBytes;
             const int first = k;
-            const int firstByte = byte;
             while (k < n && byte < nextByte)
                 byte += Utf8Length(unit[std::size_t(k++)]);
             oneUnitClusters = oneUnitClusters && k - first == 1;
-            if (k - first <= 1) {
+            if (k - first <= 1)
                 edges[first] = Saturate(x);
-            } else {
-                // A ligature or a base with marks: Pango places the carets inside the cluster.
-                if (!clusterGlyphs) {
-                    clusterGlyphs = pango_glyph_string_new();
-                    pango_glyph_string_set_size(clusterGlyphs, count);
-                    for (int h = 0; h < count; ++h) {
-                        clusterGlyphs->glyphs[h] = shape->Glyph(h);
-                        clusterGlyphs->log_clusters[h] = clusters[h];
-                    }
-                    attrs.assign(std::size_t(n) + 1, PangoLogAttr{});
-                    for (int c = 0; c < n; ++c)
-                        attrs[std::size_t(c)].is_cursor_position = ClassOf(unit[std::size_t(c)]) != ccMark;
-                    attrs[std::size_t(n)].is_cursor_position = 1;
-                }
-                for (int c = first, b = firstByte; c < k; b += Utf8Length(unit[std::size_t(c++)])) {
-                    int at = 0;
-                    pango_glyph_string_index_to_x_full(clusterGlyphs, const_cast<char*>(key.data()), unitBytes,
-                        const_cast<PangoAnalysis*>(&analysis), attrs.data(), b, FALSE, &at);
-                    edges[c] = at;
-                }
-            }
+            else
+                caretsLeft = true;
             x += width;
             g = end;
         }
-        if (clusterGlyphs)
-            pango_glyph_string_free(clusterGlyphs);
         shape->OneUnitClusters = oneUnitClusters && x < INT_MAX / 2;
     } else {
         shape->OneUnitClusters = x < INT_MAX / 2;
@@ -333,30 +342,126 @@ TWordShapeRef MakeUnit(const TShapedText& shaped, int from, int to, int base, st
     return shape;
 }
 
-/// Shapes one unit alone; `key` is its UTF-8 with the following blank, when there is one, as context.
-/// Null when the unit's glyphs cannot be cut from the context's: a cluster spans the edge, or the unit
-/// moves the blank (a kerning pair that adjusts its second glyph), which the next unit would not know.
-/// `blank` is the blank shaped alone.
-TWordShapeRef ShapeUnit(std::string_view key, int unitBytes, UnicodeView unit, TFontFace& face,
-    const PangoAnalysis& analysis, const PangoGlyphInfo* blank)
+/// Places the carets inside the clusters of several units of a unit that `MakeUnit` left them to, where
+/// Pango places them in the analysis; `unit` is its text.
+void PlaceCarets(TWordShape& shape, UnicodeView unit, const PangoAnalysis& analysis)
 {
-    const TShapedText shaped = ShapeText(key, face, analysis);
+    const int n = shape.Length;
+    const int count = shape.GlyphCount;
+    const int* clusters = shape.ClusterTable();
+    PangoGlyphString* clusterGlyphs = pango_glyph_string_new();
+    pango_glyph_string_set_size(clusterGlyphs, count);
+    for (int h = 0; h < count; ++h) {
+        clusterGlyphs->glyphs[h] = shape.Glyph(h);
+        clusterGlyphs->log_clusters[h] = clusters[h];
+    }
+    std::vector<PangoLogAttr> attrs(std::size_t(n) + 1, PangoLogAttr{});
+    for (int c = 0; c < n; ++c)
+        attrs[std::size_t(c)].is_cursor_position = ClassOf(unit[std::size_t(c)]) != ccMark;
+    attrs[std::size_t(n)].is_cursor_position = 1;
+    const std::string_view key = shape.Key();
+    int k = 0;
+    int byte = 0; // where unit k starts
+    for (int g = 0; g < count;) {
+        int end = g;
+        while (end < count && clusters[end] == clusters[g])
+            ++end;
+        const int nextByte = end < count ? clusters[end] : shape.Bytes;
+        const int first = k;
+        const int firstByte = byte;
+        while (k < n && byte < nextByte)
+            byte += Utf8Length(unit[std::size_t(k++)]);
+        // A ligature or a base with marks: Pango places the carets inside the cluster.
+        if (k - first > 1) {
+            for (int c = first, b = firstByte; c < k; b += Utf8Length(unit[std::size_t(c++)])) {
+                int at = 0;
+                pango_glyph_string_index_to_x_full(clusterGlyphs, const_cast<char*>(key.data()), shape.Bytes,
+                    const_cast<PangoAnalysis*>(&analysis), attrs.data(), b, FALSE, &at);
+                shape.Edges()[c] = at;
+            }
+        }
+        g = end;
+    }
+    pango_glyph_string_free(clusterGlyphs);
+}
+
+/// Shapes one unit alone in the buffer; `key` is its UTF-8 with the following blank, when there is one, as
+/// context. Null when the unit's glyphs cannot be cut from the context's: a cluster spans the edge, or the
+/// unit moves the blank (a kerning pair that adjusts its second glyph), which the next unit would not know.
+TWordShapeRef ShapeUnit(std::string_view key, int unitBytes, UnicodeView unit, const TShaping& shaping,
+    hb_buffer_t* buffer, bool& caretsLeft)
+{
+    const TShapedText shaped = ShapeText(key, shaping, buffer);
     if (shaped.Count == 0 || !PlainGlyphs(shaped, 0, shaped.Count))
         return {};
     int count = 0;
     while (count < shaped.Count && shaped.Cluster(count) < unitBytes)
         ++count;
     if (int(key.size()) > unitBytes) {
-        if (!blank || count + 1 != shaped.Count || shaped.Cluster(count) != unitBytes
-            || !SameGlyph(shaped.Glyph(count), *blank))
+        if (!shaping.Blank || count + 1 != shaped.Count || shaped.Cluster(count) != unitBytes
+            || !SameGlyph(shaped.Glyph(count), *shaping.Blank))
             return {};
     } else if (count != shaped.Count) {
         return {};
     }
-    TWordShapeRef shape = MakeUnit(shaped, 0, count, 0, key, unitBytes, unit, analysis);
+    TWordShapeRef shape = MakeUnit(shaped, 0, count, 0, key, unitBytes, unit, caretsLeft);
     shape->LeadCut = unit[0] == u' ' && shaped.CutsAfterBlank(0, count, 0);
     shape->TailCut = int(key.size()) > unitBytes && !shaped.UnsafeToBreak(count);
     return shape;
+}
+
+/// Shapes the keys one after another in one call and cuts them apart where the shaping carries nothing from
+/// one key to the next, which gives each the glyphs of its key shaped alone; `made(i, shape, caretsLeft)`
+/// takes the unit of key i. A key at an edge that does not allow the cut is left out.
+template <class Made>
+void CutKeys(
+    std::span<const TBatchKey> keys, const TShaping& shaping, hb_buffer_t* buffer, TCutScratch& scratch, Made&& made)
+{
+    std::string& text = scratch.Text;
+    text.clear();
+    for (const TBatchKey& key : keys)
+        text.append(key.Key);
+    const TShapedText shaped = ShapeText(text, shaping, buffer);
+    if (shaped.Count == 0 || !PlainGlyphs(shaped, 0, shaped.Count))
+        return;
+    // The glyph where each key's glyphs start, and whether the text may be cut there.
+    std::vector<int>& starts = scratch.Starts;
+    std::vector<bool>& cuts = scratch.Cuts;
+    starts.assign(keys.size() + 1, shaped.Count);
+    cuts.assign(keys.size() + 1, true);
+    int g = 0;
+    int byte = 0;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        while (g < shaped.Count && shaped.Cluster(g) < byte)
+            ++g;
+        starts[i] = g;
+        cuts[i] = i == 0 || (g < shaped.Count && shaped.Cluster(g) == byte && !shaped.UnsafeToBreak(g));
+        byte += int(keys[i].Key.size());
+    }
+    byte = 0;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const TBatchKey& key = keys[i];
+        const int from = starts[i];
+        const int to = starts[i + 1];
+        if (cuts[i] && cuts[i + 1]) {
+            int end = from; // where the unit's glyphs end and its context blank's begin
+            while (end < to && shaped.Cluster(end) < byte + key.Bytes)
+                ++end;
+            const bool context = key.Key.size() > std::size_t(key.Bytes);
+            // The blank after the unit must come out as the blank alone, as for a unit shaped alone.
+            const bool separable = context ? shaping.Blank && end + 1 == to && shaped.Cluster(end) == byte + key.Bytes
+                    && SameGlyph(shaped.Glyph(end), *shaping.Blank)
+                                           : end == to;
+            if (separable) {
+                bool caretsLeft = false;
+                TWordShapeRef unit = MakeUnit(shaped, from, end, byte, key.Key, key.Bytes, key.Text, caretsLeft);
+                unit->LeadCut = key.Text[0] == u' ' && shaped.CutsAfterBlank(from, end, byte);
+                unit->TailCut = context && !shaped.UnsafeToBreak(end);
+                made(i, std::move(unit), caretsLeft);
+            }
+        }
+        byte += int(key.Key.size());
+    }
 }
 
 /// The unit of `key` made from a kept one that holds it with a blank more before it (`lead`) or after it
@@ -413,11 +518,13 @@ const std::array<std::uint8_t, 128>& AsciiClassesOf(TFontFace& face)
     return face.AsciiClasses;
 }
 
-/// Checks that the line may be assembled and cuts it into units with their keys, into the face's buffer
-/// for that, in one pass; nullopt when it may not be assembled.
-std::optional<TLineScan> CutLine(UnicodeView text, TFontFace& face)
+/// Checks that the line may be assembled and cuts it into units with their keys, into `keys`, in one pass;
+/// nullopt when it may not be assembled. `ascii` holds the classes of ASCII in the face, and `covers(c)`
+/// says whether the face's primary font shows the character.
+template <class Covers>
+std::optional<TLineScan> CutUnits(
+    UnicodeView text, const std::array<std::uint8_t, 128>& ascii, Covers&& covers, TUnitKeys& keys)
 {
-    TUnitKeys& keys = face.UnitKeys;
     keys.Units.clear();
     const int n = int(text.size());
     // Written through a pointer into room for the worst case: three bytes a unit, and a context blank
@@ -428,7 +535,6 @@ std::optional<TLineScan> CutLine(UnicodeView text, TFontFace& face)
         keys.Keys.resize(room);
     char* const keyBuffer = keys.Keys.data();
     char* out = keyBuffer;
-    const std::array<std::uint8_t, 128>& ascii = AsciiClassesOf(face);
     TLineScan scan;
     bool shown = false; // a character that picks the font, not only blanks
     // Whether a character beyond ASCII may be assembled, taking its script into the line's.
@@ -456,7 +562,7 @@ std::optional<TLineScan> CutLine(UnicodeView text, TFontFace& face)
             break;
         }
         if (cls != ccIgnorable) {
-            if (!face.Covers(c))
+            if (!covers(c))
                 return false;
             shown = true;
         }
@@ -521,9 +627,16 @@ std::optional<TLineScan> CutLine(UnicodeView text, TFontFace& face)
     for (TUnitKey& unit : keys.Units)
         unit.Hash = TWordCache::Hash(keys.Key(unit));
     // Pango gives a line of blanks (or none) the font that has a blank, which need not be the primary face.
-    if (!shown && !face.Covers(U' '))
+    if (!shown && !covers(U' '))
         return std::nullopt;
     return scan;
+}
+
+/// `CutUnits` into the face's buffer.
+std::optional<TLineScan> CutLine(UnicodeView text, TFontFace& face)
+{
+    return CutUnits(
+        text, AsciiClassesOf(face), [&face](char32_t c) { return face.Covers(c); }, face.UnitKeys);
 }
 
 /// What assembling a line shares between its steps.
@@ -541,9 +654,13 @@ struct TAssembly {
     bool ShapeAlone(std::size_t u)
     {
         const TUnitKey& unit = Keys.Units[u];
-        TWordShapeRef made = ShapeUnit(Keys.Key(unit), unit.Bytes, UnitText(unit), Face, Analysis, Blank);
+        bool caretsLeft = false;
+        TWordShapeRef made = ShapeUnit(
+            Keys.Key(unit), unit.Bytes, UnitText(unit), ShapingOf(Face, Analysis, Blank), MainBuffer(), caretsLeft);
         if (!made)
             return false;
+        if (caretsLeft)
+            PlaceCarets(*made, UnitText(unit), Analysis);
         Keep(unit, made);
         Units[u].Shape = std::move(made);
         return true;
@@ -594,52 +711,20 @@ struct TAssembly {
     void CutBatch()
     {
         const std::vector<std::size_t>& batch = Face.Batch;
-        std::string& text = Face.RunText;
-        text.clear();
-        for (std::size_t u : batch)
-            text.append(Keys.Key(Keys.Units[u]));
-        const TShapedText shaped = ShapeText(text, Face, Analysis);
-        if (shaped.Count == 0 || !PlainGlyphs(shaped, 0, shaped.Count))
-            return;
-        // The glyph where each key's glyphs start, and whether the text may be cut there.
-        std::vector<int>& starts = Face.RunStarts;
-        std::vector<bool>& cuts = Face.RunCuts;
-        starts.assign(batch.size() + 1, shaped.Count);
-        cuts.assign(batch.size() + 1, true);
-        int g = 0;
-        int byte = 0;
-        for (std::size_t i = 0; i < batch.size(); ++i) {
-            while (g < shaped.Count && shaped.Cluster(g) < byte)
-                ++g;
-            starts[i] = g;
-            cuts[i] = i == 0 || (g < shaped.Count && shaped.Cluster(g) == byte && !shaped.UnsafeToBreak(g));
-            byte += int(Keys.Units[batch[i]].KeyLength);
+        std::vector<TBatchKey>& keys = Face.BatchKeys;
+        keys.clear();
+        for (std::size_t u : batch) {
+            const TUnitKey& unit = Keys.Units[u];
+            keys.push_back({Keys.Key(unit), unit.Bytes, UnitText(unit)});
         }
-        byte = 0;
-        for (std::size_t i = 0; i < batch.size(); ++i) {
-            const TUnitKey& unit = Keys.Units[batch[i]];
-            const int from = starts[i];
-            const int to = starts[i + 1];
-            if (cuts[i] && cuts[i + 1]) {
-                int end = from; // where the unit's glyphs end and its context blank's begin
-                while (end < to && shaped.Cluster(end) < byte + unit.Bytes)
-                    ++end;
-                const bool context = unit.KeyLength > std::size_t(unit.Bytes);
-                // The blank after the unit must come out as the blank alone, as for a unit shaped alone.
-                const bool separable = context ? Blank && end + 1 == to && shaped.Cluster(end) == byte + unit.Bytes
-                        && SameGlyph(shaped.Glyph(end), *Blank)
-                                               : end == to;
-                if (separable) {
-                    TWordShapeRef made
-                        = MakeUnit(shaped, from, end, byte, Keys.Key(unit), unit.Bytes, UnitText(unit), Analysis);
-                    made->LeadCut = UnitText(unit)[0] == u' ' && shaped.CutsAfterBlank(from, end, byte);
-                    made->TailCut = context && !shaped.UnsafeToBreak(end);
-                    Keep(unit, made);
-                    Units[batch[i]].Shape = std::move(made);
-                }
-            }
-            byte += int(unit.KeyLength);
-        }
+        CutKeys(keys, ShapingOf(Face, Analysis, Blank), MainBuffer(), Face.BatchScratch,
+            [&](std::size_t i, TWordShapeRef made, bool caretsLeft) {
+                const TUnitKey& unit = Keys.Units[batch[i]];
+                if (caretsLeft)
+                    PlaceCarets(*made, UnitText(unit), Analysis);
+                Keep(unit, made);
+                Units[batch[i]].Shape = std::move(made);
+            });
     }
 
 private:
@@ -924,3 +1009,312 @@ std::unique_ptr<TShapedLine> ShapeLine(UnicodeView text, const TFont& font, bool
 }
 
 } // namespace fw::drawing
+
+// Shaping ahead -------------------------------------------------------------------------------------
+//
+// The main thread copies the text and what its faces know (the classes of ASCII, the coverage asked about,
+// the HarfBuzz font, script, language and features of each analysis) and hands pieces of the text to the
+// workers. A worker cuts a piece into units with the very cutting that assembling uses, passes over the
+// units that earlier batches shaped, and shapes the rest as a line's missing units are shaped; the main
+// thread places the carets inside ligatures, which is Pango's to do, and keeps the units that the cache
+// does not hold yet.
+
+namespace fw {
+
+namespace {
+
+bool GShapeAhead = true;
+
+/// Units of text cut at a time: about the least that formatting lays out at once, so that the script found
+/// for a piece is the one its layouts find.
+constexpr std::size_t PieceLength = 1024;
+/// Fewer characters than this are not worth handing over: the layouts shape their words.
+constexpr std::size_t MinChars = 2048;
+/// At most this many new units kept from one batch, so that the cache, whose generations turn after
+/// `GenerationSize` new entries, still holds them when the layouts ask, with the copies that finding them
+/// in the old generation makes.
+constexpr std::size_t MaxUnits = drawing::TWordCache::GenerationSize / 4;
+/// Characters that a worker takes at a time.
+constexpr std::size_t TaskChars = 8192;
+
+/// A unit's hash mixed with its face's, never 0.
+std::uint64_t Mixed(std::uint64_t hash, std::uint64_t faceId)
+{
+    const std::uint64_t h = hash ^ (faceId * 0x9E3779B97F4A7C15ull);
+    return h != 0 ? h : 1;
+}
+
+/// Hashes in an open-addressed table at most half full.
+struct THashSet {
+    std::vector<std::uint64_t> Slots;
+    std::size_t Count = 0;
+
+    bool Contains(std::uint64_t h) const
+    {
+        if (Slots.empty())
+            return false;
+        const std::size_t mask = Slots.size() - 1;
+        for (std::size_t i = h & mask; Slots[i] != 0; i = (i + 1) & mask)
+            if (Slots[i] == h)
+                return true;
+        return false;
+    }
+    /// False when it was there.
+    bool Insert(std::uint64_t h)
+    {
+        if ((Count + 1) * 2 > Slots.size()) {
+            std::vector<std::uint64_t> old
+                = std::exchange(Slots, std::vector<std::uint64_t>(std::max<std::size_t>(1024, Slots.size() * 2)));
+            Count = 0;
+            for (std::uint64_t o : old)
+                if (o != 0)
+                    Insert(o);
+        }
+        const std::size_t mask = Slots.size() - 1;
+        std::size_t i = h & mask;
+        for (; Slots[i] != 0; i = (i + 1) & mask)
+            if (Slots[i] == h)
+                return false;
+        Slots[i] = h;
+        ++Count;
+        return true;
+    }
+    void Clear()
+    {
+        std::fill(Slots.begin(), Slots.end(), 0);
+        Count = 0;
+    }
+};
+
+} // namespace
+
+/// What the workers know of a face: copies, made and refreshed on the main thread while no worker runs.
+struct TShapeAhead::TFaceCopy {
+    TFont Font; ///< Holds the face.
+    drawing::TFontFace* Face = nullptr;
+    std::array<std::uint8_t, 128> Ascii{};
+    std::vector<std::uint8_t> Coverage;
+    std::array<const PangoAnalysis*, drawing::fscCount> Analyses{};
+    std::array<std::optional<PangoGlyphInfo>, drawing::fscCount> Blanks;
+    std::array<std::vector<hb_feature_t>, drawing::fscCount> Features;
+    /// No font for a script that the face is not assembled in.
+    std::array<drawing::TShaping, drawing::fscCount> Shapings;
+};
+
+/// Pieces of the text handed over and what a worker made of them.
+struct TShapeAhead::TTask {
+    struct TPiece {
+        const TFaceCopy* Face = nullptr;
+        std::size_t Start = 0;
+        std::size_t Length = 0;
+        bool DropLast = false; ///< Its last unit is a lone blank that starts the next piece.
+    };
+    struct TMade {
+        const TFaceCopy* Face = nullptr;
+        drawing::TFastScript Script = drawing::fscCommon;
+        std::uint64_t Hash = 0;
+        drawing::TWordShapeRef Shape;
+        UnicodeString CaretText; ///< The unit's text when its carets are left to place.
+    };
+    const UnicodeString* Text = nullptr;
+    const THashSet* Seen = nullptr;
+    std::vector<TPiece> Pieces;
+    std::vector<TMade> Made;
+
+    void Run();
+};
+
+void TShapeAhead::TTask::Run()
+{
+    thread_local drawing::THbBuffer buffer;
+    thread_local drawing::TCutScratch scratch;
+    thread_local drawing::TUnitKeys keys;
+    thread_local std::vector<drawing::TBatchKey> batch;
+    thread_local std::vector<std::uint64_t> hashes;
+    thread_local std::vector<bool> made;
+    THashSet met;
+    for (const TPiece& piece : Pieces) {
+        const TFaceCopy& face = *piece.Face;
+        const UnicodeView text = UnicodeView(*Text).substr(piece.Start, piece.Length);
+        // A character whose coverage the face has not been asked about yet is left to the layouts.
+        const auto covers = [&face](char32_t c) { return c < face.Coverage.size() && face.Coverage[c] == 1; };
+        const std::optional<drawing::TLineScan> scan = drawing::CutUnits(text, face.Ascii, covers, keys);
+        if (!scan || !face.Shapings[scan->Script].Font)
+            continue;
+        const drawing::TShaping& shaping = face.Shapings[scan->Script];
+        std::size_t units = keys.Units.size();
+        if (piece.DropLast && units > 0)
+            --units;
+        batch.clear();
+        hashes.clear();
+        for (std::size_t u = 0; u < units; ++u) {
+            const drawing::TUnitKey& unit = keys.Units[u];
+            const std::uint64_t mixed = Mixed(unit.Hash, face.Face->Id);
+            if (unit.End - unit.Start > drawing::MaxCachedUnit || Seen->Contains(mixed) || !met.Insert(mixed))
+                continue;
+            batch.push_back(
+                {keys.Key(unit), unit.Bytes, text.substr(std::size_t(unit.Start), std::size_t(unit.End - unit.Start))});
+            hashes.push_back(unit.Hash);
+        }
+        const auto keep = [&](std::size_t i, drawing::TWordShapeRef shape, bool caretsLeft) {
+            Made.push_back({&face, scan->Script, hashes[i], std::move(shape),
+                caretsLeft ? UnicodeString(batch[i].Text) : UnicodeString()});
+        };
+        made.assign(batch.size(), false);
+        if (batch.size() > 1)
+            drawing::CutKeys(batch, shaping, buffer.get(), scratch,
+                [&](std::size_t i, drawing::TWordShapeRef shape, bool caretsLeft) {
+                    made[i] = true;
+                    keep(i, std::move(shape), caretsLeft);
+                });
+        // A key at an edge that the shaping does not allow to cut is shaped alone, as a line does.
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            if (made[i])
+                continue;
+            bool caretsLeft = false;
+            if (drawing::TWordShapeRef shape
+                = drawing::ShapeUnit(batch[i].Key, batch[i].Bytes, batch[i].Text, shaping, buffer.get(), caretsLeft))
+                keep(i, std::move(shape), caretsLeft);
+        }
+    }
+}
+
+/// What is queued and what is handed over.
+struct TShapeAhead::TState {
+    std::vector<std::unique_ptr<TFaceCopy>> Faces;
+    UnicodeString Text; ///< Queued.
+    std::vector<std::vector<TTask::TPiece>> Pieces; ///< Queued, a task's worth each.
+    UnicodeString ShapingText; ///< Handed over, read by the tasks.
+    std::vector<std::unique_ptr<TTask>> Tasks;
+    std::unique_ptr<TTaskGroup> Work;
+    /// The units of the batches kept, by their hashes mixed with their faces'; read by the tasks.
+    THashSet Seen;
+};
+
+TShapeAhead::TShapeAhead() : F(std::make_unique<TState>()) { }
+
+TShapeAhead::~TShapeAhead()
+{
+    if (F->Work)
+        F->Work->Wait();
+}
+
+bool TShapeAhead::Enabled()
+{
+    return GShapeAhead;
+}
+
+void TShapeAhead::SetEnabled(bool value)
+{
+    GShapeAhead = value;
+}
+
+TShapeAhead::TFaceCopy& TShapeAhead::CopyOf(const TFont& font)
+{
+    drawing::TFontFace& face = font.Face();
+    for (const auto& copy : F->Faces)
+        if (copy->Face == &face)
+            return *copy;
+    auto copy = std::make_unique<TFaceCopy>();
+    copy->Font = font;
+    copy->Face = &face;
+    copy->Ascii = drawing::AsciiClassesOf(face);
+    for (int s = 0; s < drawing::fscCount; ++s) {
+        const auto script = drawing::TFastScript(s);
+        const PangoAnalysis* analysis = face.Analysis(script);
+        copy->Analyses[s] = analysis;
+        if (!analysis)
+            continue;
+        if (const PangoGlyphInfo* blank = face.Blank(script))
+            copy->Blanks[s] = *blank;
+        drawing::TShaping shaping = drawing::ShapingOf(face, *analysis, nullptr);
+        copy->Features[s].assign(shaping.Features.begin(), shaping.Features.end());
+        shaping.Features = copy->Features[s];
+        shaping.Blank = copy->Blanks[s] ? &*copy->Blanks[s] : nullptr;
+        // Once immutable, HarfBuzz's font may be shaped with on several threads.
+        if (shaping.Font)
+            hb_font_make_immutable(shaping.Font);
+        copy->Shapings[s] = shaping;
+    }
+    F->Faces.push_back(std::move(copy));
+    return *F->Faces.back();
+}
+
+void TShapeAhead::Add(const TFont& font, UnicodeView text)
+{
+    if (!GShapeAhead || text.empty())
+        return;
+    const TFaceCopy& face = CopyOf(font);
+    const std::size_t at = F->Text.size();
+    F->Text.append(text);
+    for (std::size_t start = 0; start < text.size();) {
+        // A piece ends after a blank, and the unit of that lone blank is not the text's: the next piece
+        // starts with it.
+        std::size_t end = std::min(text.size(), start + PieceLength);
+        while (end < text.size() && text[end - 1] != u' ')
+            ++end;
+        const bool cutAtBlank = end < text.size();
+        if (F->Pieces.empty() || F->Pieces.back().size() >= TaskChars / PieceLength)
+            F->Pieces.emplace_back();
+        F->Pieces.back().push_back({&face, at + start, end - start, cutAtBlank});
+        start = end - (cutAtBlank ? 1 : 0);
+    }
+}
+
+std::size_t TShapeAhead::Queued() const
+{
+    return F->Text.size();
+}
+
+void TShapeAhead::Start()
+{
+    Finish();
+    TWorkerPool& pool = TWorkerPool::Shared();
+    if (F->Text.size() < MinChars || pool.ThreadCount() == 0) {
+        F->Text.clear();
+        F->Pieces.clear();
+        return;
+    }
+    for (const auto& face : F->Faces)
+        face->Coverage = face->Face->KnownCoverage();
+    F->ShapingText = std::move(F->Text);
+    F->Text.clear();
+    for (auto& pieces : F->Pieces) {
+        auto task = std::make_unique<TTask>();
+        task->Text = &F->ShapingText;
+        task->Seen = &F->Seen;
+        task->Pieces = std::move(pieces);
+        F->Tasks.push_back(std::move(task));
+    }
+    F->Pieces.clear();
+    F->Work = std::make_unique<TTaskGroup>(pool);
+    for (const auto& task : F->Tasks)
+        F->Work->Run([task = task.get()] { task->Run(); });
+}
+
+void TShapeAhead::Finish()
+{
+    if (!F->Work)
+        return;
+    F->Work->Wait();
+    F->Work.reset();
+    std::size_t kept = 0;
+    for (const auto& task : F->Tasks) {
+        for (TTask::TMade& made : task->Made) {
+            drawing::TFontFace& face = *made.Face->Face;
+            if (!F->Seen.Insert(Mixed(made.Hash, face.Id)) || kept >= MaxUnits)
+                continue;
+            if (!made.CaretText.empty())
+                drawing::PlaceCarets(*made.Shape, made.CaretText, *made.Face->Analyses[made.Script]);
+            // A key that two workers both met, or that a layout shaped meanwhile, is kept once.
+            if (!face.Words.Find(made.Shape->Key(), made.Hash)) {
+                face.Words.Insert(made.Hash, std::move(made.Shape));
+                ++kept;
+            }
+        }
+    }
+    F->Tasks.clear();
+    F->ShapingText.clear();
+}
+
+} // namespace fw

@@ -1,0 +1,50 @@
+#pragma once
+
+// Shaping the words of a formatting pass's text items ahead of the pass (see `fw::TShapeAhead`).
+
+#include "formatting/fmxCQXFData.h"
+#include "framework/drawing/fwFont.h"
+#include "framework/drawing/fwTextLayout.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+
+namespace folian {
+
+/// Shapes the words of a pass's text items on worker threads a batch of items ahead of the pass: while one
+/// batch is laid out, the next is shaped. A pass over little text shapes nothing ahead.
+struct TCustomQXFormattedData::TQXShapeAhead {
+    /// Characters of text that a pass must lay out for its words to be shaped ahead.
+    static constexpr std::size_t MinText = 8192;
+    /// Characters of the first batch, which the pass waits for; each later batch takes twice the one before,
+    /// up to `MaxBatch`.
+    static constexpr std::size_t FirstBatch = 4096;
+    static constexpr std::size_t MaxBatch = 65536;
+
+    TQXShapeAhead(TCustomQXFormattedData& data, TQXFormatParams& params, int firstItemNo);
+    /// Called before item `itemNo` is laid out, the items in order: its words are kept by then.
+    void Reach(int itemNo);
+
+private:
+    /// Queues the next batch of items and hands it over.
+    void HandOver();
+    /// Queues the words of the item as its lines will show them; the characters queued.
+    std::size_t Queue(int itemNo);
+    /// The font that the style's text is laid out in; none for text shown right to left or in a symbol font.
+    const std::optional<fw::TFont>& FontOf(int styleNo, TQXBiDiMode paraBiDi);
+
+    TCustomQXFormattedData& Data;
+    TQXFormatParams& Params;
+    const bool ShowHidden;
+    bool Active = false;
+    fw::TShapeAhead Words;
+    int Ready = 0; ///< The items before it have their words kept.
+    int Handed = 0; ///< The items before it have been handed over.
+    std::size_t Batch = FirstBatch;
+    /// By style and paragraph direction.
+    std::unordered_map<std::int64_t, std::optional<fw::TFont>> Fonts;
+};
+
+} // namespace folian

@@ -1,0 +1,64 @@
+#include "framework/core/fwException.h"
+#include "framework/core/fwThread.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+using namespace fw;
+
+TEST(WorkerPool, TasksRunOnThePoolAndTheirResultsAreTheWaitersAfterWait)
+{
+    for (unsigned threads : {0u, 1u, 3u}) {
+        SCOPED_TRACE(threads);
+        TWorkerPool pool(threads);
+        EXPECT_EQ(pool.ThreadCount(), threads);
+        // Each task writes memory of its own; the waiter reads it all once Wait has returned.
+        std::vector<long> sums(64, 0);
+        std::vector<std::thread::id> ran(sums.size());
+        TTaskGroup group(pool);
+        for (std::size_t t = 0; t < sums.size(); ++t)
+            group.Run([&, t] {
+                for (long k = 0; k < 1000; ++k)
+                    sums[t] += k * long(t);
+                ran[t] = std::this_thread::get_id();
+            });
+        group.Wait();
+        for (std::size_t t = 0; t < sums.size(); ++t) {
+            EXPECT_EQ(sums[t], 499500L * long(t));
+            EXPECT_EQ(ran[t] == std::this_thread::get_id(), threads == 0) << "task " << t;
+        }
+        // A group may be used again, and waiting with nothing to wait for returns at once.
+        group.Wait();
+        int again = 0;
+        group.Run([&] { again = 1; });
+        group.Wait();
+        EXPECT_EQ(again, 1);
+    }
+}
+
+TEST(WorkerPool, AnExceptionOfATaskIsRaisedByWaitOnceAndTheOtherTasksStillRun)
+{
+    TWorkerPool pool(2);
+    TTaskGroup group(pool);
+    std::vector<int> done(8, 0);
+    for (std::size_t t = 0; t < done.size(); ++t)
+        group.Run([&, t] {
+            done[t] = 1;
+            if (t == 3)
+                throw Exception("task failed");
+        });
+    EXPECT_THROW(group.Wait(), Exception);
+    EXPECT_EQ(std::accumulate(done.begin(), done.end(), 0), 8);
+    EXPECT_NO_THROW(group.Wait());
+}
+
+TEST(WorkerPool, TheSharedPoolLeavesAProcessorToTheMainThread)
+{
+    const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
+    EXPECT_EQ(TWorkerPool::Shared().ThreadCount(), std::min(processors - 1, TWorkerPool::MaxSharedThreads));
+    EXPECT_EQ(&TWorkerPool::Shared(), &TWorkerPool::Shared());
+}
