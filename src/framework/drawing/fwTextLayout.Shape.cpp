@@ -1035,7 +1035,7 @@ constexpr std::size_t MinChars = 2048;
 /// in the old generation makes.
 constexpr std::size_t MaxUnits = drawing::TWordCache::GenerationSize / 4;
 /// Characters that a worker takes at a time.
-constexpr std::size_t TaskChars = 8192;
+constexpr std::size_t TaskChars = 32768;
 
 /// A unit's hash mixed with its face's, never 0.
 std::uint64_t Mixed(std::uint64_t hash, std::uint64_t faceId)
