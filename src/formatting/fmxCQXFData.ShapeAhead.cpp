@@ -31,7 +31,12 @@ void TCustomQXFormattedData::TQXShapeAhead::Reach(int itemNo)
         return;
     Words.Finish();
     if (Ready == Handed) {
-        // Nothing was handed over yet: the first batch is waited for.
+        // Nothing was handed over yet: the first batch is waited for. A first item longer than a batch would
+        // be waited for whole, and its words are shaped no sooner on the workers than by the pass itself.
+        if (Data.GetItem(itemNo)->ItemText.size() > MaxBatch) {
+            Active = false;
+            return;
+        }
         HandOver();
         Words.Finish();
     }
