@@ -3,10 +3,12 @@
 // What loads is also printed: paginated on the virtual printer at two page sizes, every page drawn onto a PDF
 // canvas that discards its bytes, and the first page saved in the native format. A page that cannot be laid
 // out answers 0 pages; nothing may crash, hang or grow without bound. PrintAndSave is the whole way out
-// that every target which loads a document takes.
+// that every target which loads a document takes; InsertAndSave the way of one that inserts it into an editor.
 
+#include "FuzzEntry.h"
 #include "FuzzViewer.h"
 
+#include "editor/fmxFolianEdit.h"
 #include "printing/fmxQXPP.h"
 
 #include "framework/core/fwStream.h"
@@ -74,6 +76,52 @@ inline fw::RawByteString PrintAndSave(TCustomFolian& viewer)
     SavedQXF(viewer, true);
     SaveAndReadPages(viewer);
     return SavedRTF(viewer);
+}
+
+/// An editor of the viewer's width on the headless host, holding a line of text with the caret inside.
+struct EditorWindow {
+    fw::THeadlessHost Host;
+    fw::Owned<TQXStyle> Style = fw::Make<TQXStyle>(nullptr);
+    fw::Owned<fw::TForm> Form = fw::Make<fw::TForm>();
+    TFolianEdit* Editor = nullptr;
+
+    EditorWindow()
+    {
+        Form->SetBounds(0, 0, Window::Width, 300);
+        Editor = Form->AddChild(fw::Make<TFolianEdit>());
+        Editor->SetAlign(fw::alClient);
+        Editor->SetStyle(Style.get());
+        Form->Show();
+        Editor->AddNLATag("before after", 0, 0, {});
+        Editor->Format();
+        Editor->EditData()->SetSelectionBounds(0, 7, 0, 7);
+    }
+
+    void FormatAndPaint()
+    {
+        Editor->Format();
+        fw::TBitmap picture = Host.Render(*Form);
+        (void)picture;
+    }
+};
+
+/// Runs `insert` on the editor of a fresh window (which puts a document at its caret as one step), shows the
+/// result, undoes and redoes the step, shows it again, and answers the RTF of what is there after printing
+/// and saving it every way. A damaged document may insert part or nothing.
+template <class Inserting> fw::RawByteString InsertAndSave(Inserting insert)
+{
+    EditorWindow window;
+    TFolianEdit& editor = *window.Editor;
+    fw::RawByteString rtf;
+    Tolerate([&] {
+        insert(editor);
+        window.FormatAndPaint();
+        editor.Undo();
+        editor.Redo();
+        window.FormatAndPaint();
+        rtf = PrintAndSave(editor);
+    });
+    return rtf;
 }
 
 /// RTF whose pages cut a table: a heading row, a cell of sixty lines merged down over five rows beside short

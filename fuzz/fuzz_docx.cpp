@@ -2,7 +2,8 @@
 // "@@name", which is zipped before reading, so that mutations reach the XML of the parts rather than the
 // archive. The package is read into a viewer, formatted, painted, printed, saved as DOCX, RTF and in the
 // native format, and written as pages; the DOCX, the RTF and the pages must read again. The bare reader,
-// without handlers, reads it too. Damaged or hostile packages may load part or nothing, but must neither
+// without handlers, reads it too, and a package of an odd number of bytes is also inserted at the caret of an
+// editor, undone and redone. Damaged or hostile packages may load part or nothing, but must neither
 // crash, leak, hang nor grow without bound.
 
 #include "FuzzEntry.h"
@@ -73,6 +74,14 @@ void Run(fw::ByteView data)
         auto bare = fw::Make<TQXDocXReader>(nullptr);
         fw::TByteViewStream stream(package);
         fuzz::Tolerate([&] { bare->ReadFromStream(stream); });
+    }
+    if (package.size() % 2 == 1) {
+        const fw::RawByteString inserted = fuzz::InsertAndSave([&](TFolianEdit& editor) {
+            fw::TByteViewStream stream(package);
+            editor.InsertDocXFromStreamEd(stream);
+        });
+        if (!inserted.empty())
+            fuzz::ReadRTFBack(inserted);
     }
     if (rtf.empty())
         return;

@@ -10,7 +10,6 @@
 #include "FuzzPrinting.h"
 #include "FuzzViewer.h"
 
-#include "editor/fmxFolianEdit.h"
 #include "formats/html/fmxQXHtmlReadProps.h"
 
 #include "framework/core/fwStream.h"
@@ -52,53 +51,17 @@ void ChangeReading(TCustomFolian& viewer)
     viewer.SetUseStyleTemplates(true);
 }
 
-/// An editor of the viewer's width on the headless host, holding a line of text with the caret inside.
-struct EditorWindow {
-    fw::THeadlessHost Host;
-    fw::Owned<TQXStyle> Style = fw::Make<TQXStyle>(nullptr);
-    fw::Owned<fw::TForm> Form = fw::Make<fw::TForm>();
-    TFolianEdit* Editor = nullptr;
-
-    EditorWindow()
-    {
-        Form->SetBounds(0, 0, Window::Width, 300);
-        Editor = Form->AddChild(fw::Make<TFolianEdit>());
-        Editor->SetAlign(fw::alClient);
-        Editor->SetStyle(Style.get());
-        Form->Show();
-        Editor->AddNLATag("before after", 0, 0, {});
-        Editor->Format();
-        Editor->EditData()->SetSelectionBounds(0, 7, 0, 7);
-    }
-
-    void FormatAndPaint()
-    {
-        Editor->Format();
-        fw::TBitmap picture = Host.Render(*Form);
-        (void)picture;
-    }
-};
-
-/// Inserts the page at the caret, undoes and redoes the step, and answers the RTF of what is there.
+/// Inserts the page at the caret of an editor, undoes and redoes the step, and answers the RTF of what is there.
 fw::RawByteString Insert(Reading how, fw::ByteView page)
 {
-    EditorWindow window;
-    TFolianEdit& editor = *window.Editor;
-    fw::RawByteString rtf;
-    fuzz::Tolerate([&] {
+    return fuzz::InsertAndSave([&](TFolianEdit& editor) {
         if (how == AsClipboard) {
             editor.InsertHTMLFromClipboardStringEd(page);
         } else {
             fw::TByteViewStream stream(page);
             editor.InsertHTMLFromStreamEd(stream, {}, 0);
         }
-        window.FormatAndPaint();
-        editor.Undo();
-        editor.Redo();
-        window.FormatAndPaint();
-        rtf = fuzz::PrintAndSave(editor);
     });
-    return rtf;
 }
 
 fw::RawByteString Load(Reading how, fw::ByteView page)

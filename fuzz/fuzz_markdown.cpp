@@ -13,7 +13,6 @@
 #include "formats/markdown/fmxQXMarkdown.h"
 #include "framework/core/fwStrUtils.h"
 #include "framework/core/fwStream.h"
-#include "framework/drawing/fwBitmap.h"
 #include "viewer/fmxFolianQXData.h"
 
 #include <cstdlib>
@@ -41,33 +40,6 @@ void Configure(TQXMarkdownProperties& props, std::uint8_t selector)
         options.Include(qxmdloEnforceListLevels);
     props.SetLoadOptions(options);
 }
-
-/// An editor on the headless host holding a line of text with the caret inside.
-struct EditorWindow {
-    fw::THeadlessHost Host;
-    fw::Owned<TQXStyle> Style = fw::Make<TQXStyle>(nullptr);
-    fw::Owned<fw::TForm> Form = fw::Make<fw::TForm>();
-    TFolianEdit* Editor = nullptr;
-
-    EditorWindow()
-    {
-        Form->SetBounds(0, 0, fuzz::Window::Width, 300);
-        Editor = Form->AddChild(fw::Make<TFolianEdit>());
-        Editor->SetAlign(fw::alClient);
-        Editor->SetStyle(Style.get());
-        Form->Show();
-        Editor->AddNLATag("before after", 0, 0, {});
-        Editor->Format();
-        Editor->EditData()->SetSelectionBounds(0, 7, 0, 7);
-    }
-
-    void FormatAndPaint()
-    {
-        Editor->Format();
-        fw::TBitmap picture = Host.Render(*Form);
-        (void)picture;
-    }
-};
 
 namespace fs = std::filesystem;
 
@@ -119,7 +91,7 @@ void Run(fw::ByteView data)
     const auto selector = static_cast<std::uint8_t>(data[0]);
     fw::TByteViewStream stream(data.substr(1));
     if (selector & 64) {
-        EditorWindow window;
+        fuzz::EditorWindow window;
         TFolianEdit& editor = *window.Editor;
         Configure(*editor.QXData()->GetRootProperties()->GetMarkdownProperties(), selector);
         if (!editor.InsertMarkdownFromStreamEd(stream, u"", fw::CP_UTF8))

@@ -1,7 +1,8 @@
 // RTF read by the reader alone: every event is bound, the handlers look at what the reader offers (the
 // text in its code page, the properties in force, row cells, pictures and objects), keep some pictures and
 // insert some fields and objects, so that both answers of each event are taken. Then the bytes are loaded
-// into a viewer, formatted, painted, printed and saved, and the saved RTF must load again. Damaged RTF may
+// into a viewer, formatted, painted, printed and saved, and the saved RTF must load again; an input of odd
+// length is also inserted at the caret of an editor, undone and redone. Damaged RTF may
 // fail to read, but must neither crash, leak nor hang.
 
 #include "FuzzEntry.h"
@@ -120,6 +121,14 @@ void Run(fw::ByteView data)
     }
     if (!rtf.empty())
         fuzz::ReadRTFBack(rtf);
+    if (data.size() % 2 == 1) {
+        const fw::RawByteString inserted = fuzz::InsertAndSave([&](TFolianEdit& editor) {
+            fw::TByteViewStream document(data);
+            editor.InsertRTFFromStreamEd(document);
+        });
+        if (!inserted.empty())
+            fuzz::ReadRTFBack(inserted);
+    }
 }
 
 std::vector<fw::RawByteString> Seeds()

@@ -203,7 +203,9 @@ int Convert(const std::string& in, const std::string& out)
     if (SameFile(in, out))
         return Usage(out + " is the input file itself; name another file for the output");
 
-    fw::THeadlessHost host;
+    // A picture or a print lays out text; other conversions mostly do not, and read the font configuration only
+    // if something is measured.
+    fw::THeadlessHost host(to == DocumentKind::PNG || to == DocumentKind::PDF ? fw::hflAtStart : fw::hflWhenMeasured);
     fw::Owned<fw::TForm> form = fw::Make<fw::TForm>();
     form->SetBounds(0, 0, PictureWidth, 100);
     fw::Owned<TQXStyle> style = fw::Make<TQXStyle>(nullptr);

@@ -425,7 +425,7 @@ void TQXEditQXData::UpdateStateAtCaret(bool dontChangeStyle)
     TCustomQXItemInfo* styleItem = GetItem(styleItemNo);
     TCustomQXItemInfo* active = styleItem->GetBoolValueEx(qxbpDisplayActiveState, GetQXStyle()) ? styleItem : nullptr;
     if (ActiveItem() != active) {
-        FActiveItem = active;
+        Pointer().ActiveItem = active;
         Invalidate();
     }
 
@@ -466,8 +466,8 @@ void TQXEditQXData::MakeHot(int drawItemNo)
 {
     if (Editor().EditorOptions().Has(qxoNoCaretHighlightJumps))
         return;
-    LastJumpDIMovedAboveFirst = drawItemNo;
-    LastJumpDIMovedAboveLast = drawItemNo;
+    Pointer().LastJumpDIMovedAboveFirst = drawItemNo;
+    Pointer().LastJumpDIMovedAboveLast = drawItemNo;
     ExpandLastJumpDIMovedAbove();
     State.Include(qxstDrawHover);
     Invalidate();
@@ -475,10 +475,12 @@ void TQXEditQXData::MakeHot(int drawItemNo)
 
 void TQXEditQXData::MakeCold()
 {
-    if (!State.Has(qxstDrawHover) && LastJumpDIMovedAboveFirst < 0)
+    if (!State.Has(qxstDrawHover) && PointerState().LastJumpDIMovedAboveFirst < 0)
         return;
-    LastJumpDIMovedAboveFirst = -1;
-    LastJumpDIMovedAboveLast = -1;
+    if (FPointer) {
+        FPointer->LastJumpDIMovedAboveFirst = -1;
+        FPointer->LastJumpDIMovedAboveLast = -1;
+    }
     State.Exclude(qxstDrawHover);
     Invalidate();
 }

@@ -401,12 +401,13 @@ void TQXEditQXData::ResetUpDownMovingX()
 
 void TQXEditQXData::AdjustMouseUpSelection()
 {
-    if (SelectionExists(false, false) || FClickedDrawItemNo < 0 || FClickedDrawItemNo != LastDIMovedAbove
-        || FClickedDrawItemNo >= DrawItems.Count())
+    const TQXPointerState& pointer = PointerState();
+    if (SelectionExists(false, false) || pointer.ClickedDrawItemNo < 0
+        || pointer.ClickedDrawItemNo != pointer.LastDIMovedAbove || pointer.ClickedDrawItemNo >= DrawItems.Count())
         return;
-    if (!IsItemSelectedOnSingleClick(DrawItems[FClickedDrawItemNo]->ItemNo))
+    if (!IsItemSelectedOnSingleClick(DrawItems[pointer.ClickedDrawItemNo]->ItemNo))
         return;
-    FSelStartNo = FSelEndNo = FClickedDrawItemNo;
+    FSelStartNo = FSelEndNo = pointer.ClickedDrawItemNo;
     FSelStartOffs = 0;
     FSelEndOffs = 1;
 }

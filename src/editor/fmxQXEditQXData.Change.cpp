@@ -24,8 +24,8 @@ void TQXEditQXData::ChangeEx(bool clearRedo)
     editor.SetModified(true);
     if (!State.Has(qxstDoNotClearCurTag))
         ClearCurTag();
-    if (!CaptureMouseItem())
-        LastDIMovedAbove = -1;
+    if (FPointer && !CaptureMouseItem())
+        FPointer->LastDIMovedAbove = -1;
     editor.DoChange(clearRedo);
 }
 

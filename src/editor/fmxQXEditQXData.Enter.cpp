@@ -427,6 +427,10 @@ bool TQXEditQXData::OnEnterPress_(bool shift, bool recursive)
         Beep();
         return false;
     }
+    // Enter replaces no selection: its caller deleted it, or left it standing beside a partially selected
+    // item, which Enter goes past. Left standing, it would name the records that the new line moves.
+    if (SelectionExists(false, false))
+        Deselect(PartialSelectedItem(), false);
     const bool readOnly = IsParaProtected(paraNo, qxpaoReadOnly);
     bool result = false;
     // The host hears of the caret and the styles at it, and may close the editor meanwhile.

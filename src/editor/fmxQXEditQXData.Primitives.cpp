@@ -311,8 +311,8 @@ void TQXEditQXData::Do_ModifyItem(int itemNo, const TQXUnicodeString& s, fw::Own
     item->JumpID = old->JumpID;
     item->DrawItemNo = old->DrawItemNo;
     item->TransferProperties(old, this);
-    if (FActiveItem.Get() == old)
-        FActiveItem = item.get();
+    if (FPointer && FPointer->ActiveItem.Get() == old)
+        FPointer->ActiveItem = item.get();
     if (FPartialSelectedItem.Get() == old)
         FPartialSelectedItem = item.get();
     LeaveDocumentLists(old);
@@ -346,10 +346,12 @@ void TQXEditQXData::Do_ReplaceItem(int itemNo, fw::Owned<TCustomQXItemInfo> item
         cp->ItemInfo = item.get();
         item->Checkpoint = cp;
     }
-    if (FCaptureMouseItem.Get() == old)
-        FCaptureMouseItem = nullptr;
-    if (FActiveItem.Get() == old)
-        FActiveItem = item.get();
+    if (FPointer) {
+        if (FPointer->CaptureMouseItem.Get() == old)
+            FPointer->CaptureMouseItem = nullptr;
+        if (FPointer->ActiveItem.Get() == old)
+            FPointer->ActiveItem = item.get();
+    }
     if (ui)
         old->MovingToUndoList(itemNo, this, ui);
     itemNo = GetItemNo(old);

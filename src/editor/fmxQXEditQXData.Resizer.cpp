@@ -167,7 +167,7 @@ void TQXEditQXData::XorDrawing(TQXFMXCanvas* qxCanvas)
         PrepareTransform(*qxCanvas, transform, 0, 0, qxtrbAbsRoot, -1);
         RestoreTransform(*qxCanvas, transform);
     }
-    XorImageDrawn = !XorImageDrawn;
+    Pointer().XorImageDrawn = !Pointer().XorImageDrawn;
 }
 
 // ---- Painting the handles ----

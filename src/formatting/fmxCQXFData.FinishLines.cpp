@@ -4,6 +4,7 @@
 
 #include "formatting/fmxCQXFData.h"
 
+#include "formatting/fmxQXItemCast.h"
 #include "foundation/fmxQXCoordFuncs.h"
 #include "foundation/fmxQXUni.h"
 #include "graphics/fmxQXGrIn.h"
@@ -68,7 +69,7 @@ bool IsJustifyRecord(const TQXDrawLineInfo& dli)
 /// A rectangle item aligned to the line box rather than to the baseline.
 bool IsBoxAligned(TCustomQXItemInfo& item)
 {
-    auto* rect = dynamic_cast<TQXRectItemInfo*>(&item);
+    auto* rect = QXItemCast<TQXRectItemInfo>(&item);
     return rect && (rect->VAlign == qxvaAbsTop || rect->VAlign == qxvaAbsBottom || rect->VAlign == qxvaAbsMiddle);
 }
 
@@ -223,7 +224,7 @@ float TCustomQXFormattedData::ProcessVAlign(TQXFinishLineState& state, int lastD
     for (int i = first; i <= lastDrawItem; ++i) {
         TQXDrawLineInfo& dli = *DrawItems[i];
         TCustomQXItemInfo& item = *GetItem(dli.ItemNo);
-        if (auto* rect = dynamic_cast<TQXRectItemInfo*>(&item)) {
+        if (auto* rect = QXItemCast<TQXRectItemInfo>(&item)) {
             if (rect->VAlign == qxvaAbsTop)
                 dli.Top = boxTop;
             else if (rect->VAlign == qxvaAbsBottom)

@@ -18,14 +18,31 @@ bool TCustomQXFormattedData::ShowsHiddenText()
     return FShowHiddenTextInPass >= 0 ? FShowHiddenTextInPass == 1 : GetOptions().Has(qxoShowHiddenText);
 }
 
+namespace {
+
+/// Where the answers to each question stand in a byte of `FHiddenInPass`.
+constexpr unsigned HiddenShift = 0;
+constexpr unsigned FromNewLineShift = 2;
+constexpr unsigned ParaStartShift = 4;
+
+/// The answer kept at `shift` in `known`, asked of `ask` the first time.
+template <class Ask> bool KnownInPass(std::uint8_t& known, unsigned shift, Ask ask)
+{
+    unsigned answer = (known >> shift) & 3u;
+    if (answer == 0) {
+        answer = ask() ? 2u : 1u;
+        known = std::uint8_t(known | (answer << shift));
+    }
+    return answer == 2;
+}
+
+} // namespace
+
 bool TCustomQXFormattedData::IsHiddenItemInPass(int itemNo)
 {
     if (itemNo < 0 || std::size_t(itemNo) >= FHiddenInPass.size())
         return IsHiddenItem(itemNo);
-    std::uint8_t& known = FHiddenInPass[std::size_t(itemNo)];
-    if (known == 0)
-        known = IsHiddenItem(itemNo) ? 2 : 1;
-    return known == 2;
+    return KnownInPass(FHiddenInPass[std::size_t(itemNo)], HiddenShift, [&] { return IsHiddenItem(itemNo); });
 }
 
 bool TCustomQXFormattedData::IsHidden(int itemNo)
@@ -91,12 +108,18 @@ bool StartsOnceHiddenLeftOut(TCustomQXFormattedData& data, int itemNo, StartsIts
 
 bool TCustomQXFormattedData::IsFromNewLineEx(int itemNo)
 {
-    return StartsOnceHiddenLeftOut(*this, itemNo, [this](int i) { return IsFromNewLine(i); });
+    auto ask = [&] { return StartsOnceHiddenLeftOut(*this, itemNo, [this](int i) { return IsFromNewLine(i); }); };
+    if (itemNo < 0 || std::size_t(itemNo) >= FHiddenInPass.size())
+        return ask();
+    return KnownInPass(FHiddenInPass[std::size_t(itemNo)], FromNewLineShift, ask);
 }
 
 bool TCustomQXFormattedData::IsParaStartEx(int itemNo)
 {
-    return StartsOnceHiddenLeftOut(*this, itemNo, [this](int i) { return IsParaStart(i); });
+    auto ask = [&] { return StartsOnceHiddenLeftOut(*this, itemNo, [this](int i) { return IsParaStart(i); }); };
+    if (itemNo < 0 || std::size_t(itemNo) >= FHiddenInPass.size())
+        return ask();
+    return KnownInPass(FHiddenInPass[std::size_t(itemNo)], ParaStartShift, ask);
 }
 
 bool TCustomQXFormattedData::CanShowSpecialCharacters()

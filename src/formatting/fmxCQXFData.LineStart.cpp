@@ -5,6 +5,7 @@
 #include "formatting/fmxCQXFData.h"
 
 #include "document/fmxQXDataRootPropsEx.h"
+#include "formatting/fmxQXItemCast.h"
 #include "foundation/fmxQXCoordFuncs.h"
 #include "foundation/fmxQXStrFuncs.h"
 #include "foundation/fmxQXUni.h"
@@ -63,7 +64,7 @@ TQXMarkerItemInfo* ParagraphMarker(TCustomQXFormattedData& data, int firstParaIt
 {
     if (firstParaItemNo < 0 || firstParaItemNo >= data.GetItemCount())
         return nullptr;
-    return dynamic_cast<TQXMarkerItemInfo*>(data.GetItem(firstParaItemNo));
+    return QXItemCast<TQXMarkerItemInfo>(data.GetItem(firstParaItemNo));
 }
 
 } // namespace

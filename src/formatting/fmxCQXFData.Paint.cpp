@@ -149,7 +149,7 @@ void TCustomQXFormattedData::PaintTo(TQXFMXCanvas& qxCanvas, fw::TRectF clipRect
     if (!alive)
         return;
     // A rubber-band image that is shown stays over the repainted document.
-    if (XorImageDrawn && FXORDrawing && !printMode)
+    if (PointerState().XorImageDrawn && PointerState().XORDrawing && !printMode)
         DrawXorOverlay(qxCanvas, true);
 }
 
@@ -322,11 +322,12 @@ void TCustomQXFormattedData::DrawCheckpointAtTheEnd(TQXPaintPassState& pass, flo
 
 const TCustomQXFormattedData::TQXParaExtent& TCustomQXFormattedData::GetParaExtent(int paraStart)
 {
-    if (FParaExtents.Generation != DrawItems.Generation()) {
-        FParaExtents.ByFirstDrawItemNo.clear();
-        FParaExtents.Generation = DrawItems.Generation();
+    TQXParaExtentCache& extents = OnDemand().ParaExtents;
+    if (extents.Generation != DrawItems.Generation()) {
+        extents.ByFirstDrawItemNo.clear();
+        extents.Generation = DrawItems.Generation();
     }
-    auto [it, added] = FParaExtents.ByFirstDrawItemNo.try_emplace(paraStart);
+    auto [it, added] = extents.ByFirstDrawItemNo.try_emplace(paraStart);
     TQXParaExtent& e = it->second;
     if (!added)
         return e;
@@ -546,8 +547,8 @@ void TCustomQXFormattedData::DrawTextBacks(TQXPaintPassState& pass)
         }
         const int styleNo = GetActualStyle(item);
         TQXTextDrawStates drawState;
-        if (State.Has(qxstDrawHover) && LastJumpDIMovedAboveFirst >= 0 && i >= LastJumpDIMovedAboveFirst
-            && i <= LastJumpDIMovedAboveLast)
+        if (State.Has(qxstDrawHover) && PointerState().LastJumpDIMovedAboveFirst >= 0
+            && i >= PointerState().LastJumpDIMovedAboveFirst && i <= PointerState().LastJumpDIMovedAboveLast)
             drawState.Include(qxtsHover);
         fw::TRectF r(dli->Left - pass.XShift, GetDItemTop(pass, i) - pass.yshift, dli->Left - pass.XShift + dli->Width,
             GetDItemTop(pass, i) - pass.yshift + dli->Height);
@@ -635,8 +636,9 @@ void TCustomQXFormattedData::DrawNonText(TQXPaintPassState& pass, bool allowDraw
             drawState.Include(qxidsSelected);
     } else
         drawState += {qxidsPrint, qxidsPrintSimulation};
-    if (State.Has(qxstDrawHover) && LastJumpDIMovedAboveFirst >= 0 && i >= LastJumpDIMovedAboveFirst
-        && i <= LastJumpDIMovedAboveLast && item->GetBoolValueEx(qxbpJump, &style))
+    const TQXPointerState& pointer = PointerState();
+    if (State.Has(qxstDrawHover) && pointer.LastJumpDIMovedAboveFirst >= 0 && i >= pointer.LastJumpDIMovedAboveFirst
+        && i <= pointer.LastJumpDIMovedAboveLast && item->GetBoolValueEx(qxbpJump, &style))
         drawState.Include(qxidsHover);
     if (paraNo < 0)
         paraNo = GetItemParaEx(dli->ItemNo);

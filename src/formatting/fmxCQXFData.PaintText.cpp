@@ -32,8 +32,9 @@ constexpr fw::UnicodeView SignFontFamily = u"DejaVu Sans";
 
 bool InHighlightedJump(const TCustomQXFormattedData& data, int i)
 {
-    return data.State.Has(qxstDrawHover) && data.LastJumpDIMovedAboveFirst >= 0 && i >= data.LastJumpDIMovedAboveFirst
-        && i <= data.LastJumpDIMovedAboveLast;
+    const TCustomQXFormattedData::TQXPointerState& pointer = data.PointerState();
+    return data.State.Has(qxstDrawHover) && pointer.LastJumpDIMovedAboveFirst >= 0
+        && i >= pointer.LastJumpDIMovedAboveFirst && i <= pointer.LastJumpDIMovedAboveLast;
 }
 
 } // namespace

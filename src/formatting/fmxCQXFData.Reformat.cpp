@@ -87,8 +87,8 @@ void TCustomQXFormattedData::FormatParas(int startDrawItemNo, int endDrawItemNo,
 
 void TCustomQXFormattedData::FormatParasAfterEdit(int startDrawItemNo, int endDrawItemNo, const TQXTextEdit& edit)
 {
-    FTextEdit = edit;
-    fw::ScopeGuard done([&] { FTextEdit.reset(); });
+    OnDemand().TextEdit = edit;
+    fw::ScopeGuard done([&] { FOnDemand->TextEdit.reset(); });
     FormatParas(startDrawItemNo, endDrawItemNo, 0, false);
 }
 
@@ -702,7 +702,8 @@ TCustomQXFormattedData::TQXPartialPassResult TCustomQXFormattedData::RunPartialP
 {
     PartialPass pass{*this, canvas, *GetQXStyle(), std::clamp(startDrawItemNo, 0, DrawItems.Count() - 1),
         std::clamp(endDrawItemNo, -1, DrawItems.Count() - 1), itemsInserted, noCaching, thisLevelOnly};
-    pass.Edit = std::exchange(FTextEdit, std::nullopt);
+    if (FOnDemand)
+        pass.Edit = std::exchange(FOnDemand->TextEdit, std::nullopt);
     TCustomQXData* root = GetAbsoluteRootData();
     root->State.Include(qxstFormattingPart);
     fw::ScopeGuard done([&] {

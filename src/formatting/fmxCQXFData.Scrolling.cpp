@@ -74,9 +74,9 @@ void TCustomQXFormattedData::AfterVScroll()
     const float ymin = GetVOffs();
     const float ymax = ymin + GetHeight();
     auto raise = [this](TQXCPInfo* cp) {
-        if (LastRaisedCP.Get() == cp)
+        if (Pointer().LastRaisedCP.Get() == cp)
             return;
-        LastRaisedCP = cp;
+        Pointer().LastRaisedCP = cp;
         DoCheckpointVisible(cp);
     };
     RaisingCheckpoints checkpoints(*this);
@@ -212,10 +212,11 @@ int TQXSoftPageBreakList::Add(const TQXSoftPageBreakInfo& info)
 
 void TCustomQXFormattedData::XorDrawing(TQXFMXCanvas* qxCanvas)
 {
-    if (!FXORDrawing || !qxCanvas)
+    if (!PointerState().XORDrawing || !qxCanvas)
         return;
-    XorImageDrawn = !XorImageDrawn;
-    if (!XorImageDrawn) {
+    TQXPointerState& pointer = Pointer();
+    pointer.XorImageDrawn = !pointer.XorImageDrawn;
+    if (!pointer.XorImageDrawn) {
         Invalidate();
         return;
     }
@@ -227,7 +228,8 @@ void TCustomQXFormattedData::DrawXorOverlay(TQXFMXCanvas& qxCanvas, bool postPai
     TQXStoreDocTransform transform;
     PrepareTransform(qxCanvas, transform, 0, 0, qxtrbAbsRoot, -1);
     fw::ScopeGuard restore([&] { RestoreTransform(qxCanvas, transform); });
-    FXORDrawing(this, {}, MouseX, MouseY, qxCanvas, postPaint);
+    TQXPointerState& pointer = Pointer();
+    pointer.XORDrawing(this, {}, pointer.MouseX, pointer.MouseY, qxCanvas, postPaint);
 }
 
 void TCustomQXFormattedData::DoXorDrawing(TQXFMXCanvas* qxCanvas)
@@ -246,37 +248,39 @@ void TCustomQXFormattedData::DoXorDrawing(TQXFMXCanvas* qxCanvas)
 
 void TCustomQXFormattedData::XorDrawingEx(float x, float y, TQXFMXCanvas* qxCanvas)
 {
-    MouseX = x;
-    MouseY = y;
-    RotateCoordsFromScreenToDoc(MouseX, MouseY, false, false);
+    TQXPointerState& pointer = Pointer();
+    pointer.MouseX = x;
+    pointer.MouseY = y;
+    RotateCoordsFromScreenToDoc(pointer.MouseX, pointer.MouseY, false, false);
     DoXorDrawing(qxCanvas);
 }
 
 void TCustomQXFormattedData::AssignXorDrawing(const TQXXorDrawingEvent& handler, TQXFMXCanvas* qxCanvas)
 {
-    if (XorImageDrawn)
+    if (PointerState().XorImageDrawn)
         DoXorDrawing(qxCanvas);
-    FXORDrawing = handler;
+    Pointer().XORDrawing = handler;
 }
 
 void TCustomQXFormattedData::UnAssignXorDrawing(const TQXXorDrawingEvent& handler, TQXFMXCanvas* qxCanvas)
 {
-    if (!(FXORDrawing == handler))
+    if (!(PointerState().XORDrawing == handler))
         return;
     auto* control = GetParentControl();
-    if (XorImageDrawn && !(control && control->ComponentState().Has(fw::csDestroying)))
+    if (PointerState().XorImageDrawn && !(control && control->ComponentState().Has(fw::csDestroying)))
         DoXorDrawing(qxCanvas);
-    FXORDrawing = nullptr;
+    Pointer().XORDrawing = nullptr;
 }
 
 bool TCustomQXFormattedData::UsingThisXorDrawing(const TQXXorDrawingEvent& handler) const
 {
-    return FXORDrawing && FXORDrawing == handler;
+    const TQXPointerState& pointer = PointerState();
+    return pointer.XORDrawing && pointer.XORDrawing == handler;
 }
 
 bool TCustomQXFormattedData::ClearXorDrawing(TQXFMXCanvas* qxCanvas)
 {
-    const bool drawn = XorImageDrawn;
+    const bool drawn = PointerState().XorImageDrawn;
     if (drawn)
         DoXorDrawing(qxCanvas);
     return drawn;
@@ -284,10 +288,10 @@ bool TCustomQXFormattedData::ClearXorDrawing(TQXFMXCanvas* qxCanvas)
 
 bool TCustomQXFormattedData::CancelResize()
 {
-    if (!FCaptureMouseItem || !FXORDrawing)
+    if (!PointerState().CaptureMouseItem || !PointerState().XORDrawing)
         return false;
-    UnAssignXorDrawing(FXORDrawing, nullptr);
-    FCaptureMouseItem = nullptr;
+    UnAssignXorDrawing(Pointer().XORDrawing, nullptr);
+    Pointer().CaptureMouseItem = nullptr;
     SetCursor(GetNormalCursor());
     return true;
 }

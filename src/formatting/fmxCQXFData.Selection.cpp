@@ -183,7 +183,7 @@ const TQXFMXCoordList* TCustomQXFormattedData::GetTransformedYCoords()
         return nullptr;
     const TQXDocRotation rotation = GetRotation();
     const TQXVerticalAlign verticalAlign = GetVerticalAlign();
-    auto& cache = FYCoords;
+    auto& cache = OnDemand().YCoords;
     if (!cache.Tops || cache.Generation != DrawItems.Generation() || cache.DocumentHeight != DocumentHeight
         || cache.Rotation != rotation || cache.VerticalAlign != verticalAlign) {
         cache.Tops = BuildTransformedYCoords();

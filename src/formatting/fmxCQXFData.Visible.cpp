@@ -143,9 +143,10 @@ void TCustomQXFormattedData::InvalidateDrawItem(int drawItemNo, int spacing, boo
 
 void TCustomQXFormattedData::InvalidateHighlightedJump()
 {
-    if (LastJumpDIMovedAboveFirst < 0)
+    const TQXPointerState& pointer = PointerState();
+    if (pointer.LastJumpDIMovedAboveFirst < 0)
         return;
-    for (int i = LastJumpDIMovedAboveFirst; i <= LastJumpDIMovedAboveLast && i < DrawItems.Count(); ++i)
+    for (int i = pointer.LastJumpDIMovedAboveFirst; i <= pointer.LastJumpDIMovedAboveLast && i < DrawItems.Count(); ++i)
         InvalidateDrawItem(i, 5, false);
 }
 
@@ -187,15 +188,17 @@ void TCustomQXFormattedData::FreeBackgroundThumbnail()
 
 void TCustomQXFormattedData::ClearLastJump(bool callEvent)
 {
-    if (LastJumpDIMovedAboveFirst >= 0) {
+    if (!FPointer)
+        return;
+    if (FPointer->LastJumpDIMovedAboveFirst >= 0) {
         State.Exclude(qxstDrawHover);
         if (callEvent)
             if (auto* root = dynamic_cast<TCustomQXFormattedData*>(GetAbsoluteRootData()))
                 root->DoQXMouseMove(-1);
     }
-    LastJumpDIMovedAboveFirst = -1;
-    LastJumpDIMovedAboveLast = -1;
-    LastJumpDIDowned = -1;
+    FPointer->LastJumpDIMovedAboveFirst = -1;
+    FPointer->LastJumpDIMovedAboveLast = -1;
+    FPointer->LastJumpDIDowned = -1;
 }
 
 void TCustomQXFormattedData::MouseLeave()
@@ -203,13 +206,16 @@ void TCustomQXFormattedData::MouseLeave()
     auto* root = GetAbsoluteRootData();
     if (!root || !root->GetFlags().Has(qxflUseJumps))
         return;
-    if (LastDIMovedAbove >= 0 && !CaptureMouseItem()) {
-        if (LastDIMovedAbove < DrawItems.Count())
-            GetItem(DrawItems[LastDIMovedAbove]->ItemNo)->MouseLeave();
-        LastDIMovedAbove = -1;
+    // Without a pointer state nothing is hovered and nothing is to be told.
+    if (!FPointer)
+        return;
+    if (FPointer->LastDIMovedAbove >= 0 && !CaptureMouseItem()) {
+        if (FPointer->LastDIMovedAbove < DrawItems.Count())
+            GetItem(DrawItems[FPointer->LastDIMovedAbove]->ItemNo)->MouseLeave();
+        FPointer->LastDIMovedAbove = -1;
     }
-    const int first = LastJumpDIMovedAboveFirst;
-    const int last = LastJumpDIMovedAboveLast;
+    const int first = FPointer->LastJumpDIMovedAboveFirst;
+    const int last = FPointer->LastJumpDIMovedAboveLast;
     ClearLastJump(true);
     if (first >= 0)
         for (int i = first; i <= last && i < DrawItems.Count(); ++i)

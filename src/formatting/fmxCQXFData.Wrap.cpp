@@ -293,11 +293,11 @@ bool TCustomQXFormattedData::AllowSplitBefore(TQXFormatLineState& state)
     return (wrapItem == prev && wrapOffs == GetOffsAfterItem(prev)) || (wrapItem == itemNo && wrapOffs <= 1);
 }
 
-void TCustomQXFormattedData::AddTextDrawItem(TQXFormatLineState& state, int offs, int length, float width, bool newLine)
+void TCustomQXFormattedData::AddTextDrawItem(
+    TQXFormatLineState& state, const TQXFontInfoCacheItem& entry, int offs, int length, float width, bool newLine)
 {
     TQXFormatParams& params = *state.Params;
     TCustomQXItemInfo& item = *state.Item;
-    const TQXFontInfoCacheItem& entry = *params.FontInfoCache->Items(state.TextStyleNo);
     const bool exact = state.Para->LineSpacingType == qxlsLineHeightExact;
     const bool atLeast = state.Para->LineSpacingType == qxlsLineHeightAtLeast;
     const float ascent = params.TextMetric.tmAscent + params.VerticalOffs;
@@ -400,6 +400,16 @@ struct TCustomQXFormattedData::TQXTextWrap {
     bool AtStart = true; ///< Nothing of the item is placed yet.
     bool FirstAttempt = true; ///< Not a retry that takes the trailing spaces off.
     std::int8_t LastInSection = -1; ///< Asked once, when first needed.
+    /// The font cache's entry of `StyleNo`, looked up at first use. The item's style is on the canvas
+    /// whenever the wrap measures, so later look-ups would find the same entry and apply nothing.
+    const TQXFontInfoCacheItem* FontEntry = nullptr;
+
+    const TQXFontInfoCacheItem& Entry()
+    {
+        if (!FontEntry)
+            FontEntry = Params.FontInfoCache->Items(StyleNo);
+        return *FontEntry;
+    }
 
     bool IsLastInSection()
     {
@@ -486,7 +496,7 @@ int TCustomQXFormattedData::TQXTextWrap::MaxFit(int pos, int rest, float space, 
     if (MayWrap && Params.MaxLength > 0 && Params.MaxLength - Params.TextLength < length)
         length = std::max(0, Params.MaxLength - Params.TextLength);
     const fw::UnicodeView text = Processed.substr(std::size_t(pos), std::size_t(length));
-    const TQXFontInfoCacheItem& entry = *Params.FontInfoCache->Items(StyleNo);
+    const TQXFontInfoCacheItem& entry = Entry();
     const float spaceFC = QXConvertToFormatCanvas(space, Params.UseFormatCanvas);
     const float average = std::max(1.f, entry.AverageCharWidth);
     bool engine = FolianStringFormatMethod == qxsfmEngine;
@@ -514,7 +524,7 @@ int TCustomQXFormattedData::TQXTextWrap::MaxFit(int pos, int rest, float space, 
 int TCustomQXFormattedData::TQXTextWrap::MaxFitByPrefixes(
     int pos, fw::UnicodeView text, int length, float spaceFC, float& width)
 {
-    const TQXFontInfoCacheItem& entry = *Params.FontInfoCache->Items(StyleNo);
+    const TQXFontInfoCacheItem& entry = Entry();
     const float average = std::max(1.f, entry.AverageCharWidth);
     // One layout over a bounded prefix, grown only when a longer prefix is asked for. The prefix ends
     // after a blank where one comes soon: a word cut in two would be shaped, and kept by the text
@@ -729,7 +739,7 @@ void TCustomQXFormattedData::FormatTextItem(TQXFormatLineState& state, const TQX
         }
         if (width < 0 || noWrapPara || !params.AllowWordWrap)
             width = wrap.Measure(offs - 1, lmax);
-        AddTextDrawItem(state, offs, lmax, width, wrap.NewLine);
+        AddTextDrawItem(state, wrap.Entry(), offs, lmax, width, wrap.NewLine);
         params.SpaceEaten = eaten;
         wrap.NewLine = true;
         params.IsParaSectionStart = false;

@@ -51,6 +51,26 @@ void TCustomQXFormattedData::Dispose()
     TCustomQXData::Dispose();
 }
 
+TCustomQXFormattedData::TQXPointerState& TCustomQXFormattedData::Pointer()
+{
+    if (!FPointer)
+        FPointer = std::make_unique<TQXPointerState>();
+    return *FPointer;
+}
+
+const TCustomQXFormattedData::TQXPointerState& TCustomQXFormattedData::PointerState() const
+{
+    static const TQXPointerState none;
+    return FPointer ? *FPointer : none;
+}
+
+TCustomQXFormattedData::TQXOnDemandState& TCustomQXFormattedData::OnDemand()
+{
+    if (!FOnDemand)
+        FOnDemand = std::make_unique<TQXOnDemandState>();
+    return *FOnDemand;
+}
+
 void TCustomQXFormattedData::ClearTemporal()
 {
     DrawItems.Clear();
@@ -378,12 +398,14 @@ void TCustomQXFormattedData::DeleteItems(int firstItemNo, int count)
 void TCustomQXFormattedData::InternalFreeItem(fw::Owned<TCustomQXItemInfo> item, bool clearing)
 {
     if (item) {
-        if (FCaptureMouseItem.Get() == item.get())
-            FCaptureMouseItem = nullptr;
-        if (FActiveItem.Get() == item.get())
-            FActiveItem = nullptr;
-        if (LastRaisedCP && item->Checkpoint == LastRaisedCP.Get())
-            LastRaisedCP = nullptr;
+        if (FPointer) {
+            if (FPointer->CaptureMouseItem.Get() == item.get())
+                FPointer->CaptureMouseItem = nullptr;
+            if (FPointer->ActiveItem.Get() == item.get())
+                FPointer->ActiveItem = nullptr;
+            if (FPointer->LastRaisedCP && item->Checkpoint == FPointer->LastRaisedCP.Get())
+                FPointer->LastRaisedCP = nullptr;
+        }
     }
     TCustomQXData::InternalFreeItem(std::move(item), clearing);
 }

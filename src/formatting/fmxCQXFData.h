@@ -91,6 +91,7 @@ class TQXCPInfo;
 class TQXDragDropCaretInfo;
 class TQXFMXSelectionHandles;
 class TQXFontInfoCache;
+struct TQXFontInfoCacheItem;
 class TQXGraphicInterface;
 class TQXListLevel;
 class TQXPaintItemPart;
@@ -106,12 +107,7 @@ public:
 
     // ---- Layout and hooks (fmxCQXFData.cpp) ----
 
-    fw::Weak<TQXCPInfo> LastRaisedCP; ///< Last checkpoint the checkpoint-visible event was raised for.
-    bool XorImageDrawn = false; ///< The rubber-band drawing is on screen.
-    float MouseX = 0; ///< Last mouse position given to the rubber-band drawing, document coordinates.
-    float MouseY = 0;
     std::int32_t nJmps = 0; ///< Hyperlink identifiers handed out by the last formatting.
-    std::int32_t LastJumpDIDowned = -1; ///< Record of the hyperlink pressed last.
     /// Set while the document area size is set after a pass; a formatting request meanwhile only clears it.
     bool AlreadyFormatted = false;
     float DocumentWidth = -1; ///< Without the left and right margins.
@@ -120,9 +116,29 @@ public:
     std::int32_t LastItemFormatted = -1;
     std::int32_t FocusedItemNo = -1;
     TQXDrawLines DrawItems;
-    std::int32_t LastJumpDIMovedAboveFirst = -1; ///< Records of the hyperlink under the mouse.
-    std::int32_t LastJumpDIMovedAboveLast = -1;
-    std::int32_t LastDIMovedAbove = -1; ///< Record under the mouse.
+
+    /// What the mouse, the rubber-band drawing and the checkpoint events leave in a document. A document that
+    /// none of them reached (most cells of a long table) has none of it and reads the defaults.
+    struct TQXPointerState {
+        fw::Weak<TQXCPInfo> LastRaisedCP; ///< Last checkpoint the checkpoint-visible event was raised for.
+        fw::Weak<TCustomQXItemInfo> CaptureMouseItem; ///< Item that captured the mouse.
+        fw::Weak<TCustomQXItemInfo> ActiveItem; ///< Item under the mouse.
+        TQXXorDrawingEvent XORDrawing; ///< The registered rubber-band drawing.
+        /// While a selection by words or paragraphs is being made.
+        std::unique_ptr<TQXSelectingInfo> SelectingInfo;
+        float MouseX = 0; ///< Last mouse position given to the rubber-band drawing, document coordinates.
+        float MouseY = 0;
+        std::int32_t LastJumpDIDowned = -1; ///< Record of the hyperlink pressed last.
+        std::int32_t LastJumpDIMovedAboveFirst = -1; ///< Records of the hyperlink under the mouse.
+        std::int32_t LastJumpDIMovedAboveLast = -1;
+        std::int32_t LastDIMovedAbove = -1; ///< Record under the mouse.
+        std::int32_t ClickedDrawItemNo = -1; ///< Record of the last click.
+        bool XorImageDrawn = false; ///< The rubber-band drawing is on screen.
+    };
+    /// The pointer state, made on first use: for changes.
+    TQXPointerState& Pointer();
+    /// The pointer state as it stands, the defaults while none was made: for reading.
+    const TQXPointerState& PointerState() const;
 
     /// Before a full pass: a root document tells its page-layout host, if it has one, that formatting begins.
     virtual void BeginFormatting();
@@ -842,21 +858,17 @@ protected:
     void Init() override;
     void Dispose() override;
 
-    TCustomQXItemInfo* CaptureMouseItem() const { return FCaptureMouseItem.Get(); }
-    TCustomQXItemInfo* ActiveItem() const { return FActiveItem.Get(); }
+    TCustomQXItemInfo* CaptureMouseItem() const { return PointerState().CaptureMouseItem.Get(); }
+    TCustomQXItemInfo* ActiveItem() const { return PointerState().ActiveItem.Get(); }
 
-    fw::Weak<TCustomQXItemInfo> FCaptureMouseItem; ///< Item that captured the mouse.
-    TQXXorDrawingEvent FXORDrawing; ///< The registered rubber-band drawing.
+    /// Null until `Pointer` is first called.
+    std::unique_ptr<TQXPointerState> FPointer;
     fw::Weak<TCustomQXItemInfo> FPartialSelectedItem; ///< Item with a partial selection of its own (a table).
     fw::Owned<TQXSoftPageBreakList> FSoftPageBreaks; ///< Shown on screen.
-    fw::Weak<TCustomQXItemInfo> FActiveItem; ///< Item under the mouse.
     std::int32_t FSelStartNo = -1;
     std::int32_t FSelEndNo = -1;
     std::int32_t FSelStartOffs = 0;
     std::int32_t FSelEndOffs = 0;
-    std::int32_t FClickedDrawItemNo = -1; ///< Record of the last click.
-    /// While a selection by words or paragraphs is being made.
-    std::unique_ptr<TQXSelectingInfo> FSelectingInfo;
     /// At a press that starts a selection: whole lines from the line-select margin, or the selecting state of
     /// the style sheet's selection mode; `px`, `py` is the document point of the press.
     void StartSelectingByMode(fw::TShiftState shift, float px, float py);
@@ -887,12 +899,12 @@ protected:
     /// While a formatting pass runs, whether hidden text is shown (0 or 1), so that hidden-item tests do
     /// not ask up to the root each time; -1 outside a pass.
     std::int8_t FShowHiddenTextInPass = -1;
-    /// While a pass measures and lays out the items (which meanwhile do not change), whether each item is
-    /// hidden: 0 not asked yet, 1 shown, 2 hidden. The pass asks again and again of an item and its
-    /// neighbours. Empty outside such a pass.
+    /// While a pass measures and lays out the items (which meanwhile do not change), what is known of each
+    /// item, two bits to a question: 0 not asked yet, 1 no, 2 yes. The lowest pair says whether it is hidden,
+    /// the next whether it starts a line and the next whether it starts a paragraph once hidden items are left
+    /// out (`IsFromNewLineEx`, `IsParaStartEx`). The pass asks again and again of an item and its neighbours.
+    /// Empty outside such a pass.
     std::vector<std::uint8_t> FHiddenInPass;
-    /// The edit that the next partial pass follows, set by `FormatParasAfterEdit` for its pass alone.
-    std::optional<TQXTextEdit> FTextEdit;
 
     /// What a partial pass laid out, and where the control is to be painted again (client coordinates).
     struct TQXPartialPassResult {
@@ -992,8 +1004,10 @@ protected:
     void FormatTextItem(TQXFormatLineState& state, const TQXUnicodeString& origText);
     /// The state of breaking one text item into lines, and its steps.
     struct TQXTextWrap;
-    /// Adds the record of `length` characters of the current text item from offset `offs`, `width` wide.
-    void AddTextDrawItem(TQXFormatLineState& state, int offs, int length, float width, bool newLine);
+    /// Adds the record of `length` characters of the current text item from offset `offs`, `width` wide;
+    /// `entry` is the font cache's entry of the item's text style.
+    void AddTextDrawItem(
+        TQXFormatLineState& state, const TQXFontInfoCacheItem& entry, int offs, int length, float width, bool newLine);
     /// Whether the line may break before item `itemNo` (it does not continue the word of the text before).
     bool AllowSplitBefore(TQXFormatLineState& state);
     bool NextItemsCanBePlacedOnThisLine(TQXFormatLineState& state, float curDrawItemWidth);
@@ -1030,7 +1044,6 @@ protected:
         std::uint64_t Generation = ~std::uint64_t(0);
         std::unordered_map<int, TQXParaExtent> ByFirstDrawItemNo;
     };
-    TQXParaExtentCache FParaExtents;
     /// The tops of `GetTransformedYCoords` and what they were built from.
     struct TQXYCoordsCache {
         std::uint64_t Generation = ~std::uint64_t(0);
@@ -1039,7 +1052,18 @@ protected:
         TQXVerticalAlign VerticalAlign = qxveraTop;
         fw::Owned<TQXFMXCoordList> Tops;
     };
-    TQXYCoordsCache FYCoords;
+    /// What a document needs only once it is painted by paragraphs, laid out in reversed line order or
+    /// reformatted after an edit. A document that never is (most cells of a long table) does without it.
+    struct TQXOnDemandState {
+        TQXParaExtentCache ParaExtents;
+        TQXYCoordsCache YCoords;
+        /// The edit that the next partial pass follows, set by `FormatParasAfterEdit` for its pass alone.
+        std::optional<TQXTextEdit> TextEdit;
+    };
+    /// Null until `OnDemand` is first called.
+    std::unique_ptr<TQXOnDemandState> FOnDemand;
+    /// The on-demand state, made on first use.
+    TQXOnDemandState& OnDemand();
     /// The extent of the paragraph whose records start at `paraStart` (a paragraph start).
     const TQXParaExtent& GetParaExtent(int paraStart);
 

@@ -224,7 +224,9 @@ TQXUnicodeString NumberedDisplayString(const TQXMarkerItemInfo& marker, const TQ
     return result;
 }
 
-/// The display string of `marker` by the type of its level.
+/// The display string of `marker` by the type of its level, in a buffer of its own length: formatting
+/// leaves room for longer text, and a long list keeps one string for each marker ("12." then fits in the
+/// string itself).
 template <class NextAncestor>
 TQXUnicodeString DisplayStringOf(
     const TQXMarkerItemInfo& marker, const TQXStyle* style, TLevelTexts& texts, NextAncestor nextAncestor)
@@ -232,11 +234,13 @@ TQXUnicodeString DisplayStringOf(
     const TQXListLevel* level = marker.GetLevelInfo(style);
     if (!level)
         return {};
+    TQXUnicodeString text;
     if (level->ListType == qxlstBullet)
-        return QXBulletText(level->FormatString);
-    if (!IsNumbered(level->ListType))
-        return {};
-    return NumberedDisplayString(marker, *level, style, texts, nextAncestor);
+        text = QXBulletText(level->FormatString);
+    else if (IsNumbered(level->ListType))
+        text = NumberedDisplayString(marker, *level, style, texts, nextAncestor);
+    text.shrink_to_fit();
+    return text;
 }
 
 void PutInt32(unsigned char*& p, std::int32_t value)

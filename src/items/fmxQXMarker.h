@@ -57,13 +57,15 @@ public:
     explicit TQXMarkerItemInfo(TCustomQXData* qxData);
     TQXMarkerItemInfo(TCustomQXData* qxData, int listNo, int level, int startFrom, bool reset);
 
+    // The two flags come first: they fill the bytes that the non-text item leaves free at its end, and a
+    // document of long lists holds one marker for each paragraph.
+    bool Reset = false; ///< Numbering restarts here at `StartFrom`.
+    bool NoHTMLImageSize = false; ///< Picture markers go to HTML without width and height.
     int ListNo = 0; ///< The list style's index in the sheet; negative for no list.
     int Level = 0; ///< 0 for the outermost.
     int Counter = 1; ///< Computed by the marker list.
-    bool Reset = false; ///< Numbering restarts here at `StartFrom`.
     int StartFrom = 0;
     TQXUnicodeString DisplayString; ///< Computed by the marker list.
-    bool NoHTMLImageSize = false; ///< Picture markers go to HTML without width and height.
 
     // --- Levels (fmxQXMarker.cpp)
     /// The level record, or null: no list, a negative level, unchecked style references, no levels. A level

@@ -73,12 +73,64 @@ void TQXTableCellData::Publish(fw::Properties<TQXTableCellData>& table)
     table.Add("VAlign", &TQXTableCellData::FVAlign).Default(qxcVDefault);
     table.Add("BackgroundStyle", &TQXTableCellData::GetBackgroundStyle, &TQXTableCellData::SetBackgroundStyle)
         .Stored(false);
-    table.Add("BackgroundImageFileName", &TQXTableCellData::FBackgroundImageFileName);
+    table.Add("BackgroundImageFileName", &TQXTableCellData::BackgroundImageFileName,
+        &TQXTableCellData::SetBackgroundImageFileName);
     table.Add("IgnoreContentHeight", &TQXTableCellData::FIgnoreContentHeight).Default(false);
-    table.Add("Hint", &TQXTableCellData::FHint);
+    table.Add("Hint", &TQXTableCellData::Hint, &TQXTableCellData::SetHint);
     table.Add("Rotation", &TQXTableCellData::FRotation).Default(qxrotNone);
-    table.Add("Tag", &TQXTableCellData::FTag);
+    table.Add("Tag", &TQXTableCellData::Tag, &TQXTableCellData::SetTag);
     table.Add("Options", &TQXTableCellData::FOptions).Default(TQXTableCellOptions{});
+}
+
+// The getters' references last until one of the three strings is set: clearing the last of them frees
+// their store, so a caller copies what it keeps across a host's event.
+
+namespace {
+
+const TQXUnicodeString NoString;
+
+} // namespace
+
+const TQXUnicodeString& TQXTableCellData::BackgroundImageFileName() const
+{
+    return FStrings ? FStrings->BackgroundImageFileName : NoString;
+}
+
+void TQXTableCellData::SetBackgroundImageFileName(const TQXUnicodeString& value)
+{
+    SetString(&TQXCellStrings::BackgroundImageFileName, value);
+}
+
+const TQXUnicodeString& TQXTableCellData::Hint() const
+{
+    return FStrings ? FStrings->Hint : NoString;
+}
+
+void TQXTableCellData::SetHint(const TQXUnicodeString& value)
+{
+    SetString(&TQXCellStrings::Hint, value);
+}
+
+const TQXTag& TQXTableCellData::Tag() const
+{
+    return FStrings ? FStrings->Tag : NoString;
+}
+
+void TQXTableCellData::SetTag(const TQXTag& value)
+{
+    SetString(&TQXCellStrings::Tag, value);
+}
+
+void TQXTableCellData::SetString(TQXUnicodeString TQXCellStrings::*field, const TQXUnicodeString& value)
+{
+    if (!FStrings) {
+        if (value.empty())
+            return;
+        FStrings = std::make_unique<TQXCellStrings>();
+    }
+    (*FStrings).*field = value;
+    if (FStrings->BackgroundImageFileName.empty() && FStrings->Hint.empty() && FStrings->Tag.empty())
+        FStrings.reset();
 }
 
 void TQXTableCellData::ResetProperties()
@@ -94,10 +146,8 @@ void TQXTableCellData::ResetProperties()
     FBestHeight = 0;
     FBackgroundProperties.reset();
     SetBackgroundImage(nullptr);
-    FBackgroundImageFileName.clear();
-    FHint.clear();
+    FStrings.reset();
     FRotation = qxrotNone;
-    FTag.clear();
     FOptions = {};
 }
 
@@ -117,11 +167,9 @@ void TQXTableCellData::AssignAttributesFrom(
         BackgroundPropertiesFinalize();
     } else
         FBackgroundProperties.reset();
-    FBackgroundImageFileName = cell.FBackgroundImageFileName;
     FRotation = cell.FRotation;
     FOptions = cell.FOptions;
-    FHint = cell.FHint;
-    FTag = cell.FTag;
+    FStrings = cell.FStrings ? std::make_unique<TQXCellStrings>(*cell.FStrings) : nullptr;
     FIgnoreContentHeight = cell.FIgnoreContentHeight;
     if (includeSize) {
         // C++ division truncates toward zero, as the stored sizes expect.

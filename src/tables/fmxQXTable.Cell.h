@@ -23,6 +23,7 @@
 #include "style/fmxQXStyle.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace fw {
 class TReader;
@@ -68,9 +69,6 @@ public:
     fw::TAlphaColor FBorderColor = 0; ///< 0: the table's.
     fw::TAlphaColor FBorderLightColor = 0;
     fw::Owned<TQXBackgroundProperties> FBackgroundProperties;
-    TQXUnicodeString FBackgroundImageFileName;
-    TQXUnicodeString FHint;
-    TQXTag FTag;
     TQXOpacity FOpacity = 100000;
     /// `FWidth` when the layout last formatted the cell's text horizontally; -1 before, for turned text and
     /// after a change of the cell's own properties.
@@ -79,9 +77,6 @@ public:
     /// A hint for the table's `GetCellPosition`.
     mutable int FCachedRow = -1;
     mutable int FCachedCol = -1;
-    /// The empty paragraph that a cell editor gave the cell's hidden text to type in, unrecorded. A cell editor
-    /// takes it away again when it gives the items back, while it is still as it was given.
-    fw::Weak<TCustomQXItemInfo> FLineToTypeIn;
     /// The style sheet's `TQXCellMeasureRound::StyleStamp` then, taken while the table had a cell editor; 0 if not.
     std::uint64_t FFormattedStyleStamp = 0;
     /// The content's minimum width on screen as the layout last measured it, for the two kinds of
@@ -105,6 +100,20 @@ public:
         for (auto& kept : FKeptMinWidths)
             kept.Valid = false;
     }
+
+    /// The file that the background picture came from, the hint and the tag: published strings that few
+    /// cells set, empty while unset.
+    const TQXUnicodeString& BackgroundImageFileName() const;
+    void SetBackgroundImageFileName(const TQXUnicodeString& value);
+    const TQXUnicodeString& Hint() const;
+    void SetHint(const TQXUnicodeString& value);
+    const TQXTag& Tag() const;
+    void SetTag(const TQXTag& value);
+
+    /// The empty paragraph that a cell editor gave the cell's hidden text to type in, unrecorded; null when
+    /// none. A cell editor takes it away again when it gives the items back, while it is still as it was given.
+    TCustomQXItemInfo* LineToTypeIn() const { return FChoice ? FChoice->LineToTypeIn.Get() : nullptr; }
+    void SetLineToTypeIn(TCustomQXItemInfo* line) { Choice().LineToTypeIn = line; }
 
     // --- Hooks for subclasses (fmxQXTable.Cell.cpp)
     /// Copies the attributes of `cell`; with `includeSize` its preferred sizes divided by the spans.
@@ -224,8 +233,8 @@ public:
     // --- The chosen document and the selection (fmxQXTable.CellLinks.cpp)
     void AssignChosenQXData(TCustomQXFormattedData* qxData, TCustomQXItemInfo* item) override;
     void UnassignChosenQXData(TCustomQXFormattedData* qxData) override;
-    TCustomQXData* GetChosenQXData() override { return FChosenQXData.Get(); }
-    TCustomQXItemInfo* GetChosenItem() override { return FChosenItem.Get(); }
+    TCustomQXData* GetChosenQXData() override { return FChoice ? FChoice->ChosenQXData.Get() : nullptr; }
+    TCustomQXItemInfo* GetChosenItem() override { return FChoice ? FChoice->ChosenItem.Get() : nullptr; }
     void Deselect(TCustomQXItemInfo* newPartiallySelected, bool makeEvent) override;
     /// Cells raise no selection event of their own.
     void DoSelect() override { }
@@ -273,9 +282,28 @@ private:
     /// Tells the live-spelling walk of the root viewer that the cell goes (spelling/fmxQXTable.LiveSpelling.cpp).
     void RemoveFromLiveSpelling();
 
-    fw::Weak<TCustomQXFormattedData> FChosenQXData;
+    /// The strings of `Hint`, `Tag` and `BackgroundImageFileName`; made when one of them is set, freed when
+    /// all are empty again.
+    struct TQXCellStrings {
+        TQXUnicodeString BackgroundImageFileName;
+        TQXUnicodeString Hint;
+        TQXTag Tag;
+    };
+    /// Sets one of the strings through `field`, making or freeing the strings as needed.
+    void SetString(TQXUnicodeString TQXCellStrings::*field, const TQXUnicodeString& value);
+
+    /// What choosing the cell's content and editing it leave: none in a cell never chosen or edited.
+    struct TQXCellChoice {
+        fw::Weak<TCustomQXFormattedData> ChosenQXData;
+        fw::Weak<TCustomQXItemInfo> ChosenItem;
+        fw::Weak<TCustomQXItemInfo> LineToTypeIn; ///< See `LineToTypeIn`.
+    };
+    /// Made on first use.
+    TQXCellChoice& Choice();
+
+    std::unique_ptr<TQXCellStrings> FStrings;
+    std::unique_ptr<TQXCellChoice> FChoice;
     bool FFreeingItems = false;
-    fw::Weak<TCustomQXItemInfo> FChosenItem;
 };
 
 using TQXTableCellDataClass = fw::ClassRef<TQXTableCellData>;

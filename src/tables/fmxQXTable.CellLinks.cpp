@@ -18,10 +18,17 @@ void TQXTableCellData::AssignChosenQXData(TCustomQXFormattedData* qxData, TCusto
             table->ChooseSubQXData_(row, col);
     }
     TQXItemFormattedData::AssignChosenQXData(qxData, item);
-    if (FChosenQXData.Get() && FChosenQXData.Get() != qxData)
-        UnassignChosenQXData(FChosenQXData.Get());
-    FChosenQXData = qxData;
-    FChosenItem = item;
+    if (auto* chosen = FChoice ? FChoice->ChosenQXData.Get() : nullptr; chosen && chosen != qxData)
+        UnassignChosenQXData(chosen);
+    Choice().ChosenQXData = qxData;
+    Choice().ChosenItem = item;
+}
+
+TQXTableCellData::TQXCellChoice& TQXTableCellData::Choice()
+{
+    if (!FChoice)
+        FChoice = std::make_unique<TQXCellChoice>();
+    return *FChoice;
 }
 
 void TQXTableCellData::UnassignChosenQXData(TCustomQXFormattedData* qxData)
@@ -38,15 +45,15 @@ void TQXTableCellData::UnassignChosenQXData(TCustomQXFormattedData* qxData)
         if (live && live != this)
             live->State.Exclude(qxstUnAssigningChosen);
     });
-    auto* chosen = FChosenQXData.Get();
+    auto* chosen = FChoice ? FChoice->ChosenQXData.Get() : nullptr;
     if (!chosen || (qxData != chosen && qxData != chosen->GetQXData()))
         return;
     if (auto* chosenLive = dynamic_cast<TCustomQXFormattedData*>(chosen->GetQXData()))
         chosenLive->Deselect(nullptr, false);
-    FChosenQXData = nullptr;
-    if (auto* item = FChosenItem.Get())
+    FChoice->ChosenQXData = nullptr;
+    if (auto* item = FChoice->ChosenItem.Get())
         item->CleanUpChosen();
-    FChosenItem = nullptr;
+    FChoice->ChosenItem = nullptr;
 }
 
 void TQXTableCellData::Deselect(TCustomQXItemInfo* newPartiallySelected, bool makeEvent)
@@ -73,9 +80,14 @@ void TQXTableCellData::Deselect(TCustomQXItemInfo* newPartiallySelected, bool ma
 TQXUnicodeString TQXTableCellData::GetItemHint(TCustomQXData* qxData, int itemNo, const TQXUnicodeString& /*upperHint*/)
 {
     TQXUnicodeString hint;
-    if (auto* parent = GetAbsoluteParentData())
-        hint = parent->GetItemHint(qxData, itemNo, FHint);
-    return hint.empty() ? FHint : hint;
+    if (auto* parent = GetAbsoluteParentData()) {
+        // A copy, since the root raises the host's hint event, which may clear this cell's strings and free
+        // what `Hint` refers to.
+        // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
+        const TQXUnicodeString own = Hint();
+        hint = parent->GetItemHint(qxData, itemNo, own);
+    }
+    return hint.empty() ? Hint() : hint;
 }
 
 void TQXTableCellData::AdjustFocus(int newFocusedItemNo, TCustomQXFormattedData* topLevelQXData, int topLevelItemNo)

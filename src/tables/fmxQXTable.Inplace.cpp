@@ -607,7 +607,7 @@ void TQXTableItemInfo::InplaceDeleted(bool clearing)
     const bool changeUnreported = editor->FChangeUnreported;
     fw::Weak<TQXTableItemInfo> self(this);
     if (cell) {
-        lineTaken = editor->EditData()->TakeBackLineToTypeIn(cell->FLineToTypeIn.Get());
+        lineTaken = editor->EditData()->TakeBackLineToTypeIn(cell->LineToTypeIn());
         TKeptFlag cellClearing(*cell, qxstClearing, clearNow);
         // Emptying the editor's document raises its selection event, whose handler may free the document
         // and this table with it.

@@ -745,7 +745,7 @@ void TQXTableItemInfo::InternalOnDocWidthChange(float docWidth, TQXTableItemForm
     }
     const bool noCaching = state.Has(qxdwcsNoCaching);
     const bool reformatting = state.Has(qxdwcsReformatting);
-    const std::uint64_t revision = FLayoutMemo.Revision;
+    const std::uint64_t revision = LayoutMemo().Revision;
     std::optional<PassInputs> inputs;
     std::vector<float> passWidths;
     float passWidth = 0;
@@ -768,7 +768,7 @@ void TQXTableItemInfo::InternalOnDocWidthChange(float docWidth, TQXTableItemForm
                 info.ColWidths.Add(static_cast<float>(s.ColWidths[c]));
         }
     } else {
-        inputs.emplace(*this, FLayoutMemo, cursad, &canvas, mnz);
+        inputs.emplace(*this, *FLayoutMemo, cursad, &canvas, mnz);
         float target = 0;
         if (FBestWidth > 0)
             target = cv.X(static_cast<TQXStyleLength>(FBestWidth));
@@ -780,7 +780,7 @@ void TQXTableItemInfo::InternalOnDocWidthChange(float docWidth, TQXTableItemForm
             return;
         ColumnPass pass(*this, l, cv, *inputs, target);
         pass.Run();
-        const TQXTableLayoutMemo& memo = FLayoutMemo;
+        const TQXTableLayoutMemo& memo = *FLayoutMemo;
         if (screen && !noCaching && EditorDriven(*this, inputs->Edited()) && memo.Laid && memo.Widths == pass.Widths()
             && memo.Width == pass.TableWidth()
             && RelayoutEditedRow(info, inputs->Facts(), inputs->StyleStamp(), l, docWidth, mnz, canvas, reformatting)) {
@@ -817,8 +817,8 @@ void TQXTableItemInfo::InternalOnDocWidthChange(float docWidth, TQXTableItemForm
     UpdateCellYCoords(info, mnz, canvas);
     if (hasVerticalCells)
         FormatVerticalCells(info, noCaching, reformatting);
-    if (screen && inputs && FLayoutMemo.Revision == revision) {
-        TQXTableLayoutMemo& memo = FLayoutMemo;
+    if (screen && inputs && FLayoutMemo->Revision == revision) {
+        TQXTableLayoutMemo& memo = *FLayoutMemo;
         memo.Laid = true;
         memo.DocWidth = docWidth;
         memo.Scale = CanvasScale(*this, &canvas);
@@ -837,7 +837,7 @@ bool TQXTableItemInfo::RelayoutEditedRow(TQXTableItemFormattingInfo& info, const
     std::uint64_t styleStamp, const TQXTableLengths& l, float docWidth, float minLineWidth, TQXFMXCanvas& canvas,
     bool reformatting)
 {
-    TQXTableLayoutMemo& memo = FLayoutMemo;
+    TQXTableLayoutMemo& memo = LayoutMemo();
     const EditedCell edited = EditedOf(*this);
     const int m = GetRowCount();
     const int n = GetColCount();
@@ -962,11 +962,21 @@ void TQXTableItemInfo::AlignFmtToPixelsVertically(TQXTableItemFormattingInfo& in
     AlignToPixels(info.RowStarts, info.RowHeights, info.FHeight, l.vp, l.cby, l.vs, k);
 }
 
+TQXTableLayoutMemo& TQXTableItemInfo::LayoutMemo()
+{
+    if (!FLayoutMemo)
+        FLayoutMemo = std::make_unique<TQXTableLayoutMemo>();
+    return *FLayoutMemo;
+}
+
 void TQXTableItemInfo::ForgetLayout()
 {
-    FLayoutMemo.Valid = false;
-    FLayoutMemo.Laid = false;
-    ++FLayoutMemo.Revision;
+    // A memo not made yet holds nothing to forget, and no pass that began before it was made is running.
+    if (FLayoutMemo) {
+        FLayoutMemo->Valid = false;
+        FLayoutMemo->Laid = false;
+        ++FLayoutMemo->Revision;
+    }
     FRowsToAdjust = {};
 }
 
@@ -992,7 +1002,7 @@ void TQXTableItemInfo::StampCellsForEditing()
                 if (kept.Valid && kept.StyleStamp == 0 && kept.Style == style)
                     kept.StyleStamp = stamp;
         }
-    TQXTableLayoutMemo& memo = FLayoutMemo;
+    TQXTableLayoutMemo& memo = LayoutMemo();
     if (memo.Laid && (memo.LaidStamp == 0 || memo.LaidStamp == stamp)) {
         memo.LaidStamp = stamp;
         memo.OthersKept = OthersFormattedUnder(*this, edited.Cell, stamp);

@@ -513,7 +513,7 @@ float TQXTableItemInfo::DoGetMinWidth(const TQXScreenAndDevice* sad, TQXFMXCanva
     const auto l = GetLengths(*this, cv);
     if (GetColCount() == 0 || GetRowCount() == 0)
         return 2 * (l.bwx + l.bhs);
-    const PassInputs in(*this, FLayoutMemo, sad, canvas, mnz);
+    const PassInputs in(*this, LayoutMemo(), sad, canvas, mnz);
     return MinWidthOf(*this, in, l, cv, includeBestWidths);
 }
 

@@ -522,9 +522,9 @@ void TQXTableItemInfo::DoAssignCellAttributes(
     auto& sides = *sourceCell.FVisibleBorders;
     SetCellVisibleBorders_(sides.Left, sides.Top, sides.Right, sides.Bottom, row, col, itemNo);
     SetCellBackgroundImage(sourceCell.GetBackgroundImage(), row, col);
-    SetCellBackgroundImageFileName_(sourceCell.FBackgroundImageFileName, row, col, itemNo);
-    SetCellHint_(sourceCell.FHint, row, col, itemNo);
-    SetCellTag_(sourceCell.FTag, row, col, itemNo);
+    SetCellBackgroundImageFileName_(sourceCell.BackgroundImageFileName(), row, col, itemNo);
+    SetCellHint_(sourceCell.Hint(), row, col, itemNo);
+    SetCellTag_(sourceCell.Tag(), row, col, itemNo);
     auto divided = [](std::int64_t value, int divisor) { return divisor != 0 ? value / divisor : value; };
     TQXIntPropertyValues values = {{u"Color_", static_cast<int>(sourceCell.FColor)},
         {u"BorderColor_", static_cast<int>(sourceCell.FBorderColor)},

@@ -52,6 +52,7 @@
 #include "style/fmxQXStyle.h"
 
 #include <array>
+#include <memory>
 #include <optional>
 
 namespace fw {
@@ -1068,7 +1069,10 @@ private:
     std::unique_ptr<TQXTableStoredColWidths> FStoredColWidths; ///< Null until read.
     /// The screen formatting record, of the class `GetFormattingInfoClass` answers.
     fw::Owned<TQXTableItemFormattingInfo> Fmt;
-    TQXTableLayoutMemo FLayoutMemo;
+    /// Made by the first layout pass or minimum-width call: a table that is never laid out (a row that a
+    /// reader holds until it builds the table) does without it.
+    std::unique_ptr<TQXTableLayoutMemo> FLayoutMemo;
+    TQXTableLayoutMemo& LayoutMemo();
     TQXLayoutChange FLayoutChange;
     /// The rows whose cells moved since the last `AdjustInserted`, which moves only theirs when the table
     /// stays where it was.

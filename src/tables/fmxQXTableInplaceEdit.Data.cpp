@@ -41,7 +41,7 @@ TQXTableCellData* TQXTableInplaceQXData::Cell() const
 void TQXTableInplaceQXData::LineToTypeInGiven(TCustomQXItemInfo& line)
 {
     if (TQXTableCellData* cell = Cell())
-        cell->FLineToTypeIn = &line;
+        cell->SetLineToTypeIn(&line);
 }
 
 // ---- Place in the document tree ----

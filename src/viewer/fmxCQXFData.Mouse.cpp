@@ -44,38 +44,39 @@ bool TCustomQXFormattedData::IsJumpItem(TCustomQXItemInfo& item)
 
 void TCustomQXFormattedData::SearchHotItem(float x, float y, float hOffs, float vOffs)
 {
-    if (FCaptureMouseItem)
+    if (Pointer().CaptureMouseItem)
         return;
     float px = x + hOffs, py = y + vOffs;
     RotateCoordsFromScreenToDoc(px, py, false, false);
-    if (LastDIMovedAbove >= 0 && LastDIMovedAbove < DrawItems.Count()) {
-        const TQXDrawLineInfo& dli = *DrawItems[LastDIMovedAbove];
-        const float top = GetTransformedDItemTop(LastDIMovedAbove) - dli.GetExtraSpaceAbove();
+    if (Pointer().LastDIMovedAbove >= 0 && Pointer().LastDIMovedAbove < DrawItems.Count()) {
+        const TQXDrawLineInfo& dli = *DrawItems[Pointer().LastDIMovedAbove];
+        const float top = GetTransformedDItemTop(Pointer().LastDIMovedAbove) - dli.GetExtraSpaceAbove();
         if (px >= dli.Left && px < dli.Left + dli.Width && py >= top && py < top + dli.Height)
             return;
     }
-    LastDIMovedAbove = FindDrawItemAtPos(px, py);
+    Pointer().LastDIMovedAbove = FindDrawItemAtPos(px, py);
 }
 
 void TCustomQXFormattedData::ExpandLastJumpDIMovedAbove()
 {
-    LastJumpDIMovedAboveLast = LastJumpDIMovedAboveFirst;
-    if (LastJumpDIMovedAboveFirst < 0)
+    Pointer().LastJumpDIMovedAboveLast = Pointer().LastJumpDIMovedAboveFirst;
+    if (Pointer().LastJumpDIMovedAboveFirst < 0)
         return;
-    const TQXTag tag = GetItem(DrawItems[LastJumpDIMovedAboveFirst]->ItemNo)->Tag;
+    const TQXTag tag = GetItem(DrawItems[Pointer().LastJumpDIMovedAboveFirst]->ItemNo)->Tag;
     if (tag.empty())
         return;
     const auto sameTag = [&](int d) { return GetItem(DrawItems[d]->ItemNo)->Tag == tag; };
-    while (LastJumpDIMovedAboveFirst > 0 && sameTag(LastJumpDIMovedAboveFirst - 1))
-        --LastJumpDIMovedAboveFirst;
-    while (LastJumpDIMovedAboveLast + 1 < DrawItems.Count() && sameTag(LastJumpDIMovedAboveLast + 1))
-        ++LastJumpDIMovedAboveLast;
+    while (Pointer().LastJumpDIMovedAboveFirst > 0 && sameTag(Pointer().LastJumpDIMovedAboveFirst - 1))
+        --Pointer().LastJumpDIMovedAboveFirst;
+    while (
+        Pointer().LastJumpDIMovedAboveLast + 1 < DrawItems.Count() && sameTag(Pointer().LastJumpDIMovedAboveLast + 1))
+        ++Pointer().LastJumpDIMovedAboveLast;
 }
 
 /// The hover over hyperlinks for the hot record; true when it set the cursor.
 static bool HoverJump(TCustomQXFormattedData& data, const TAliveLink& alive, int prev, int hot)
 {
-    int& first = data.LastJumpDIMovedAboveFirst;
+    int& first = data.Pointer().LastJumpDIMovedAboveFirst;
     TCustomQXData* root = data.GetAbsoluteRootData();
     if (!root->GetFlags().Has(qxflUseJumps)) {
         if (root->State.Has(qxstJumpsJustBuilt))
@@ -113,7 +114,7 @@ static bool HoverJump(TCustomQXFormattedData& data, const TAliveLink& alive, int
         data.State.Include(qxstDrawHover);
         data.InvalidateHighlightedJump();
     } else {
-        first = data.LastJumpDIMovedAboveLast = -1;
+        first = data.Pointer().LastJumpDIMovedAboveLast = -1;
         data.State.Exclude(qxstDrawHover);
     }
     return jump;
@@ -130,7 +131,7 @@ static void HoverHighlightable(TCustomQXFormattedData& data, int prev, int hot)
     if (hot == prev && !data.GetAbsoluteRootData()->State.Has(qxstJumpsJustBuilt))
         return;
     data.InvalidateHighlightedJump();
-    data.LastJumpDIMovedAboveFirst = data.LastJumpDIMovedAboveLast = hot;
+    data.Pointer().LastJumpDIMovedAboveFirst = data.Pointer().LastJumpDIMovedAboveLast = hot;
     if (hot >= 0)
         data.State.Include(qxstDrawHover);
     else
@@ -194,19 +195,19 @@ void TCustomQXFormattedData::OnTimerScroll()
 
 void TCustomQXFormattedData::MouseDown(fw::TMouseButton button, fw::TShiftState shift, float x, float y)
 {
-    if (shift.Has(fw::ssTouch) && (FCaptureMouseItem || GetInplaceEditor()))
+    if (shift.Has(fw::ssTouch) && (Pointer().CaptureMouseItem || GetInplaceEditor()))
         return;
     const TAliveLink alive(this);
     LiveSpellingCheckCurrentItem();
     SearchHotItem(x, y, GetHOffs(), GetVOffs());
-    FClickedDrawItemNo = LastDIMovedAbove;
+    Pointer().ClickedDrawItemNo = Pointer().LastDIMovedAbove;
     int clickedItemNo = -1;
-    if (FClickedDrawItemNo < 0) {
+    if (Pointer().ClickedDrawItemNo < 0) {
         DestroyInplaceEditor();
         if (!alive)
             return;
     } else {
-        const TQXDrawLineInfo& dli = *DrawItems[FClickedDrawItemNo];
+        const TQXDrawLineInfo& dli = *DrawItems[Pointer().ClickedDrawItemNo];
         clickedItemNo = dli.ItemNo;
         TCustomQXItemInfo* item = GetItem(clickedItemNo);
         LockSelectionEvents();
@@ -217,8 +218,8 @@ void TCustomQXFormattedData::MouseDown(fw::TMouseButton button, fw::TShiftState 
                 DestroyInplaceEditor();
             float px = x + GetHOffs(), py = y + GetVOffs();
             RotateCoordsFromScreenToDoc(px, py, false, false);
-            item->MouseDown(
-                button, shift, px - dli.Left, py - GetTransformedDItemTop(FClickedDrawItemNo), clickedItemNo, this);
+            item->MouseDown(button, shift, px - dli.Left, py - GetTransformedDItemTop(Pointer().ClickedDrawItemNo),
+                clickedItemNo, this);
         } catch (...) {
             if (alive)
                 UnlockSelectionEvents();
@@ -234,14 +235,14 @@ void TCustomQXFormattedData::MouseDown(fw::TMouseButton button, fw::TShiftState 
         return;
 
     TCustomQXData* root = GetAbsoluteRootData();
-    LastJumpDIDowned = -1;
-    if (LastDIMovedAbove >= 0 && root->GetFlags().Has(qxflUseJumps)
-        && IsJumpItem(*GetItem(DrawItems[LastDIMovedAbove]->ItemNo)))
-        LastJumpDIDowned = LastDIMovedAbove;
+    Pointer().LastJumpDIDowned = -1;
+    if (Pointer().LastDIMovedAbove >= 0 && root->GetFlags().Has(qxflUseJumps)
+        && IsJumpItem(*GetItem(DrawItems[Pointer().LastDIMovedAbove]->ItemNo)))
+        Pointer().LastJumpDIDowned = Pointer().LastDIMovedAbove;
 
-    if (FCaptureMouseItem || GetInplaceEditor()) {
-        if (LastDIMovedAbove >= 0) {
-            FSelStartNo = FSelEndNo = LastDIMovedAbove;
+    if (Pointer().CaptureMouseItem || GetInplaceEditor()) {
+        if (Pointer().LastDIMovedAbove >= 0) {
+            FSelStartNo = FSelEndNo = Pointer().LastDIMovedAbove;
             FSelStartOffs = FSelEndOffs = 1;
             DoOnSelection(true);
         }
@@ -297,7 +298,7 @@ void TCustomQXFormattedData::MouseDown(fw::TMouseButton button, fw::TShiftState 
         State.Exclude(qxstMakingSelection);
     else {
         State.Include(qxstMakingSelection);
-        FSelectingInfo.reset();
+        Pointer().SelectingInfo.reset();
         StartSelectingByMode(shift, px, py);
     }
     DoOnSelection(!State.Has(qxstMakingSelection));
@@ -316,8 +317,8 @@ void TCustomQXFormattedData::StartSelectingByMode(fw::TShiftState shift, float p
     const TQXSelectionMode mode = style ? style->SelectionMode() : qxsmChar;
     if (mode == qxsmChar)
         return;
-    FSelectingInfo = std::make_unique<TQXSelectingInfo>();
-    TQXSelectingInfo& info = *FSelectingInfo;
+    Pointer().SelectingInfo = std::make_unique<TQXSelectingInfo>();
+    TQXSelectingInfo& info = *Pointer().SelectingInfo;
     info.DrawItemSNo = FSelStartNo;
     info.DrawItemSOffs = FSelStartOffs;
     // Outside a word the press itself bounds the start word, so that either side of it is above or below.
@@ -340,14 +341,14 @@ void TCustomQXFormattedData::MouseMove(fw::TShiftState shift, float x, float y)
         return;
     if (State.Has(qxstMakingSelection) && !shift.Has(fw::ssLeft)) {
         State.Exclude(qxstMakingSelection);
-        FSelectingInfo.reset();
+        Pointer().SelectingInfo.reset();
     }
     const TAliveLink alive(this);
     // A registered outline (an item being resized) follows the mouse: erased here, drawn again at the end.
     ClearXorDrawing(nullptr);
     TCustomQXData* root = GetAbsoluteRootData();
     const float hOffs = GetHOffs(), vOffs = GetVOffs();
-    if (!FCaptureMouseItem) {
+    if (!Pointer().CaptureMouseItem) {
         if (root->State.Has(qxstStartingDragDrop) && !root->State.Has(qxstCaretFollowsMouse)) {
             float px = x + hOffs, py = y + vOffs;
             RotateCoordsFromScreenToDoc(px, py, false, false);
@@ -370,7 +371,8 @@ void TCustomQXFormattedData::MouseMove(fw::TShiftState shift, float x, float y)
         if (!alive)
             return;
     }
-    if (!FCaptureMouseItem && !State.Has(qxstMakingSelection) && IsAboveLineSelectMargin(x + hOffs, y + vOffs)) {
+    if (!Pointer().CaptureMouseItem && !State.Has(qxstMakingSelection)
+        && IsAboveLineSelectMargin(x + hOffs, y + vOffs)) {
         if (GetOptions().Has(qxoShowItemHints))
             SetControlHint({});
         SetCursor(style->LineSelectCursor());
@@ -378,11 +380,11 @@ void TCustomQXFormattedData::MouseMove(fw::TShiftState shift, float x, float y)
         root->State.Exclude(qxstJumpsJustBuilt);
         return;
     }
-    const int prev = LastDIMovedAbove;
+    const int prev = Pointer().LastDIMovedAbove;
     SearchHotItem(x, y, hOffs, vOffs);
-    const int hot = LastDIMovedAbove;
+    const int hot = Pointer().LastDIMovedAbove;
     bool cursorSet = false;
-    const bool hoverCheck = !FCaptureMouseItem;
+    const bool hoverCheck = !Pointer().CaptureMouseItem;
     if (hot < 0) {
         if (hoverCheck)
             HoverJump(*this, alive, prev, -1);
@@ -485,7 +487,7 @@ bool TCustomQXFormattedData::FinishMouseSelection(fw::TMouseButton button, float
         }
         return static_cast<bool>(alive);
     }
-    if (FCaptureMouseItem)
+    if (Pointer().CaptureMouseItem)
         return true;
     if (State.Has(qxstMakingSelection) && button == fw::mbLeft) {
         float cx = x, cy = y;
@@ -498,7 +500,7 @@ bool TCustomQXFormattedData::FinishMouseSelection(fw::TMouseButton button, float
         }
         State.Exclude(qxstMakingSelection);
         State.Exclude(qxstLineSelection);
-        FSelectingInfo.reset();
+        Pointer().SelectingInfo.reset();
         if (!root->State.Has(qxstLongTap)) {
             SearchHotItem(x, y, hOffs, vOffs);
             if (!AnnounceMouseSelection())
@@ -515,15 +517,15 @@ bool TCustomQXFormattedData::ReleaseOverHotItem(
     fw::TMouseButton button, fw::TShiftState shift, float px, float py, int& itemNo)
 {
     itemNo = -1;
-    if (LastDIMovedAbove < 0)
+    if (Pointer().LastDIMovedAbove < 0)
         return true;
     const TAliveLink alive(this);
-    const TQXDrawLineInfo& dli = *DrawItems[LastDIMovedAbove];
+    const TQXDrawLineInfo& dli = *DrawItems[Pointer().LastDIMovedAbove];
     itemNo = dli.ItemNo;
     RotateCoordsFromScreenToDoc(px, py, false, false);
     TCustomQXItemInfo* item = GetItem(itemNo);
     const fw::Weak<TCustomQXItemInfo> itemAlive(item);
-    item->MouseUp(button, shift, px - dli.Left, py - GetTransformedDItemTop(LastDIMovedAbove), itemNo, this);
+    item->MouseUp(button, shift, px - dli.Left, py - GetTransformedDItemTop(Pointer().LastDIMovedAbove), itemNo, this);
     if (!alive)
         return false;
     // The item's handling let the host change the document: the item may be gone, or elsewhere.
@@ -579,7 +581,7 @@ void TCustomQXFormattedData::MouseUp(fw::TMouseButton button, fw::TShiftState sh
         return;
     SearchHotItem(x, y, hOffs, vOffs);
     int itemNo = -1;
-    if (!ReleaseOverHotItem(button, shift, x + hOffs, y + vOffs, itemNo) || FCaptureMouseItem)
+    if (!ReleaseOverHotItem(button, shift, x + hOffs, y + vOffs, itemNo) || Pointer().CaptureMouseItem)
         return;
     if (!selectionBefore && (button == fw::mbLeft || button == fw::mbRight) && itemNo >= 0 && !FocusClickedItem(itemNo))
         return;
@@ -589,11 +591,12 @@ void TCustomQXFormattedData::MouseUp(fw::TMouseButton button, fw::TShiftState sh
     if (selectionBefore && GetSelectedImage())
         selectionBefore = false;
     // The host's handlers above may have formatted the document again.
-    if (button == fw::mbLeft && LastJumpDIDowned >= 0 && LastJumpDIDowned == LastDIMovedAbove
-        && LastJumpDIDowned < DrawItems.Count() && IsAssignedJump() && !selectionBefore)
-        DoJump(GetItem(DrawItems[LastJumpDIDowned]->ItemNo)->JumpID + FFirstJumpNo);
-    LastJumpDIDowned = -1;
-    FClickedDrawItemNo = -1;
+    if (button == fw::mbLeft && Pointer().LastJumpDIDowned >= 0
+        && Pointer().LastJumpDIDowned == Pointer().LastDIMovedAbove && Pointer().LastJumpDIDowned < DrawItems.Count()
+        && IsAssignedJump() && !selectionBefore)
+        DoJump(GetItem(DrawItems[Pointer().LastJumpDIDowned]->ItemNo)->JumpID + FFirstJumpNo);
+    Pointer().LastJumpDIDowned = -1;
+    Pointer().ClickedDrawItemNo = -1;
 }
 
 void TCustomQXFormattedData::DblClick()
@@ -675,21 +678,21 @@ void TCustomQXFormattedData::SetMouseCapture(TCustomQXItemInfo* item, float& lef
     top = 0;
     if (!item)
         return;
-    const bool overItem = LastDIMovedAbove >= 0 && LastDIMovedAbove < DrawItems.Count()
-        && GetItem(DrawItems[LastDIMovedAbove]->ItemNo) == item;
+    const bool overItem = Pointer().LastDIMovedAbove >= 0 && Pointer().LastDIMovedAbove < DrawItems.Count()
+        && GetItem(DrawItems[Pointer().LastDIMovedAbove]->ItemNo) == item;
     if (!overItem)
-        LastDIMovedAbove = DrawItemNoOf(*item);
-    if (LastDIMovedAbove >= 0 && LastDIMovedAbove < DrawItems.Count()) {
-        left = DrawItems[LastDIMovedAbove]->Left;
-        top = GetTransformedDItemTop(LastDIMovedAbove);
+        Pointer().LastDIMovedAbove = DrawItemNoOf(*item);
+    if (Pointer().LastDIMovedAbove >= 0 && Pointer().LastDIMovedAbove < DrawItems.Count()) {
+        left = DrawItems[Pointer().LastDIMovedAbove]->Left;
+        top = GetTransformedDItemTop(Pointer().LastDIMovedAbove);
     }
-    FCaptureMouseItem = item;
+    Pointer().CaptureMouseItem = item;
 }
 
 void TCustomQXFormattedData::ReleaseMouseCapture(TCustomQXItemInfo* item)
 {
-    if (item && FCaptureMouseItem.Get() == item)
-        FCaptureMouseItem = nullptr;
+    if (item && FPointer && FPointer->CaptureMouseItem.Get() == item)
+        FPointer->CaptureMouseItem = nullptr;
 }
 
 void TCustomQXFormattedData::ClearJumps(bool callEvent)
@@ -699,16 +702,20 @@ void TCustomQXFormattedData::ClearJumps(bool callEvent)
 
 void TCustomQXFormattedData::ResetTemporalMouseFields()
 {
-    FActiveItem = nullptr;
-    FCaptureMouseItem = nullptr;
-    LastDIMovedAbove = -1;
-    LastJumpDIMovedAboveFirst = -1;
-    LastJumpDIMovedAboveLast = -1;
+    // Every field of the pointer state goes back to its default but the rubber-band drawing, its mouse
+    // position and the pressed hyperlink, which are kept.
+    if (FPointer) {
+        FPointer->ActiveItem = nullptr;
+        FPointer->CaptureMouseItem = nullptr;
+        FPointer->LastDIMovedAbove = -1;
+        FPointer->LastJumpDIMovedAboveFirst = -1;
+        FPointer->LastJumpDIMovedAboveLast = -1;
+        FPointer->LastRaisedCP = nullptr;
+        FPointer->ClickedDrawItemNo = -1;
+        FPointer->SelectingInfo.reset();
+    }
     for (TQXState flag : {qxstMakingSelection, qxstCaretFollowsMouse, qxstLineSelection, qxstDrawHover})
         State.Exclude(flag);
-    LastRaisedCP = nullptr;
-    FClickedDrawItemNo = -1;
-    FSelectingInfo.reset();
     FocusedItemNo = -1;
 }
 

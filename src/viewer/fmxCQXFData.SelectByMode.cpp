@@ -102,7 +102,7 @@ bool TCustomQXFormattedData::AdjustSelectionByMode(float x, float y)
     const auto old = std::tuple(FSelStartNo, FSelStartOffs, FSelEndNo, FSelEndOffs);
     int no = -1, offs = 0;
     FindDrawItemForSel(x, y, no, offs, false, false, false, false);
-    TQXSelectingInfo* info = FSelectingInfo.get();
+    TQXSelectingInfo* info = Pointer().SelectingInfo.get();
     if (!info || no < 0) {
         MoveSelectionEnd(no, offs);
         return old != std::tuple(FSelStartNo, FSelStartOffs, FSelEndNo, FSelEndOffs);

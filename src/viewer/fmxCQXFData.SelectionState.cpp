@@ -147,8 +147,10 @@ void TCustomQXFormattedData::DeleteParas(int firstItemNo, int lastItemNo)
         no = no <= last ? -1 : no - (last - first + 1);
     };
     shift(FocusedItemNo, firstItemNo, lastItemNo);
-    shift(LastDIMovedAbove, delFirstD, delLastD);
-    shift(FClickedDrawItemNo, delFirstD, delLastD);
+    if (FPointer) {
+        shift(FPointer->LastDIMovedAbove, delFirstD, delLastD);
+        shift(FPointer->ClickedDrawItemNo, delFirstD, delLastD);
+    }
 
     if (fmtFirstD >= 0 && fmtLastD >= 0 && DrawItems.Count() > 0)
         FormatParasExact(fmtFirstD, fmtLastD, -itemsDeleted, false, false);

@@ -263,13 +263,13 @@ TEST_F(CaretTest, ChangeIsReportedAndForgetsTheColumn)
     Editor->OnChange = [&](fw::TObject*) { ++changes; };
     auto& data = Data();
     data.SetUpDownMovingX(30);
-    data.LastDIMovedAbove = 0;
+    data.Pointer().LastDIMovedAbove = 0;
     EXPECT_FALSE(Editor->Modified());
     data.Change();
     EXPECT_EQ(changes, 1);
     EXPECT_TRUE(Editor->Modified());
     EXPECT_EQ(data.GetUpDownMovingX(), QXUpDownMovingXNone);
-    EXPECT_EQ(data.LastDIMovedAbove, -1);
+    EXPECT_EQ(data.Pointer().LastDIMovedAbove, -1);
     // Forgetting the caret keeps the column only while soft page breaks are preserved.
     data.SetUpDownMovingX(30);
     data.State.Include(qxstPreserveSoftPageBreaks);

@@ -249,5 +249,27 @@ TEST_F(EnterInListsTest, AnotherParagraphStyleGetsNoMarker)
     EXPECT_EQ(Items(), u"Mabcd/");
 }
 
+// With a table's cells selected and the selection of the document drawn over the table by Shift+Home, Enter
+// adds a line before the table; the selection goes, rather than name the new line's records, where
+// Backspace once deleted text that is not there.
+TEST_F(EnterTest, EnterBesideSelectedCellsDropsTheSelectionOverThem)
+{
+    Editor->SetFocus();
+    LoadEditText(*Editor, u"ab\n|#");
+    auto& table = InsertTableOfTexts(*Editor, {{u"c", u"d"}});
+    Editor->SetSelectionBounds(table.GetMyItemNo(), 1, table.GetMyItemNo(), 1);
+    table.Select(0, 0, 0, 1);
+    Driver.Press(fw::vk::Home, {fw::ssShift});
+    ASSERT_NE(Data().PartialSelectedItem(), nullptr);
+    ASSERT_TRUE(Data().SelectionExists(false, false));
+    Driver.Press(fw::vk::Return);
+    EXPECT_FALSE(Data().SelectionExists(false, false));
+    Driver.Press(fw::vk::Back); // the selected cells, the whole table, go
+    EXPECT_EQ(EditText(*Editor), u"ab\n\n|\n#");
+    Editor->Undo();
+    Editor->Undo();
+    EXPECT_EQ(NotationOf(Data(), -1, 0), u"ab\n\u00ABc\u00A6d\u00BB\n#");
+}
+
 } // namespace
 } // namespace folian::testing

@@ -280,7 +280,7 @@ TEST(FormattedDataXor, TheImageIsAnOverlayErasedByRepainting)
     EXPECT_TRUE(calls.empty());
 
     doc->XorDrawingEx(12, 34, qx.get());
-    EXPECT_TRUE(doc->XorImageDrawn);
+    EXPECT_TRUE(doc->Pointer().XorImageDrawn);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].x, 12);
     EXPECT_EQ(calls[0].y, 34);
@@ -296,7 +296,7 @@ TEST(FormattedDataXor, TheImageIsAnOverlayErasedByRepainting)
     doc->UnAssignXorDrawing(other, qx.get());
     EXPECT_TRUE(doc->UsingThisXorDrawing(handler));
     EXPECT_TRUE(doc->ClearXorDrawing(qx.get()));
-    EXPECT_FALSE(doc->XorImageDrawn);
+    EXPECT_FALSE(doc->Pointer().XorImageDrawn);
     EXPECT_FALSE(doc->ClearXorDrawing(qx.get()));
     paint();
     EXPECT_EQ(calls.size(), 2u);
@@ -305,7 +305,7 @@ TEST(FormattedDataXor, TheImageIsAnOverlayErasedByRepainting)
     doc->XorDrawingEx(1, 2, qx.get());
     doc->AssignXorDrawing(other, qx.get());
     EXPECT_EQ(calls.size(), 3u);
-    EXPECT_FALSE(doc->XorImageDrawn);
+    EXPECT_FALSE(doc->Pointer().XorImageDrawn);
     doc->UnAssignXorDrawing(other, qx.get());
     EXPECT_FALSE(doc->UsingThisXorDrawing(other));
     gi.DoneDrawing(std::move(qx), true);

@@ -76,8 +76,8 @@ TEST(Visible, InvalidationWithoutControlOrJumpDoesNothing)
     doc->InvalidateDrawItem(1, 5, false);
     doc->InvalidateHighlightedJump();
     doc->Invalidate();
-    doc->LastJumpDIMovedAboveFirst = 0;
-    doc->LastJumpDIMovedAboveLast = 3; // beyond the last record: the walk stops at the records there are
+    doc->Pointer().LastJumpDIMovedAboveFirst = 0;
+    doc->Pointer().LastJumpDIMovedAboveLast = 3; // beyond the last record: the walk stops at the records there are
     doc->InvalidateHighlightedJump();
     SUCCEED();
 }
@@ -86,7 +86,7 @@ TEST(Visible, InvalidationWithoutControlOrJumpDoesNothing)
 struct Hovered : TestFormattedData {
     std::vector<int> MouseMoves;
     void DoQXMouseMove(int id) override { MouseMoves.push_back(id); }
-    void Capture(TCustomQXItemInfo* item) { FCaptureMouseItem = item; }
+    void Capture(TCustomQXItemInfo* item) { Pointer().CaptureMouseItem = item; }
 };
 
 class LeftItem : public TQXTextItemInfo {
@@ -109,10 +109,10 @@ TEST(Visible, LeavingTheMouseEndsTheHoverAndTheHighlightedHyperlink)
             doc->Items()->AddObject(u"link text", std::move(link));
             doc->AddRecord(0, 1, 4, true);
             doc->AddRecord(0, 5, 5, true, 10);
-            doc->LastDIMovedAbove = 1;
-            doc->LastJumpDIMovedAboveFirst = 0;
-            doc->LastJumpDIMovedAboveLast = 1;
-            doc->LastJumpDIDowned = 1;
+            doc->Pointer().LastDIMovedAbove = 1;
+            doc->Pointer().LastJumpDIMovedAboveFirst = 0;
+            doc->Pointer().LastJumpDIMovedAboveLast = 1;
+            doc->Pointer().LastJumpDIDowned = 1;
             doc->State.Include(qxstDrawHover);
             if (captured)
                 doc->Capture(item);
@@ -120,17 +120,17 @@ TEST(Visible, LeavingTheMouseEndsTheHoverAndTheHighlightedHyperlink)
             doc->MouseLeave();
             if (!useJumps) {
                 EXPECT_EQ(item->Left, 0);
-                EXPECT_EQ(doc->LastDIMovedAbove, 1);
-                EXPECT_EQ(doc->LastJumpDIMovedAboveFirst, 0);
+                EXPECT_EQ(doc->Pointer().LastDIMovedAbove, 1);
+                EXPECT_EQ(doc->Pointer().LastJumpDIMovedAboveFirst, 0);
                 EXPECT_TRUE(doc->MouseMoves.empty());
                 continue;
             }
             // A captured item keeps the mouse: it is not told, and stays the one under it.
             EXPECT_EQ(item->Left, captured ? 0 : 1);
-            EXPECT_EQ(doc->LastDIMovedAbove, captured ? 1 : -1);
-            EXPECT_EQ(doc->LastJumpDIMovedAboveFirst, -1);
-            EXPECT_EQ(doc->LastJumpDIMovedAboveLast, -1);
-            EXPECT_EQ(doc->LastJumpDIDowned, -1);
+            EXPECT_EQ(doc->Pointer().LastDIMovedAbove, captured ? 1 : -1);
+            EXPECT_EQ(doc->Pointer().LastJumpDIMovedAboveFirst, -1);
+            EXPECT_EQ(doc->Pointer().LastJumpDIMovedAboveLast, -1);
+            EXPECT_EQ(doc->Pointer().LastJumpDIDowned, -1);
             EXPECT_FALSE(doc->State.Has(qxstDrawHover));
             EXPECT_EQ(doc->MouseMoves, std::vector<int>{-1});
 

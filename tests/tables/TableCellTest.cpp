@@ -103,6 +103,31 @@ TEST(TableCell, BackgroundPropertiesExistOnlyWhileNeeded)
     EXPECT_EQ(cell->GetBackgroundStyle(), qxbsColor);
 }
 
+TEST(TableCell, HintTagAndPictureFileNameAreKeptOnlyWhileOneIsSet)
+{
+    TableFixture f;
+    auto table = fw::Make<TQXTableItemInfo>(1, 2, &f.Doc);
+    auto* cell = table->GetCells(0, 0);
+    const auto* unset = &table->GetCells(0, 1)->Hint();
+    auto shared
+        = [&] { return &cell->Hint() == unset && &cell->Tag() == unset && &cell->BackgroundImageFileName() == unset; };
+    cell->SetHint({});
+    EXPECT_TRUE(shared()) << "an empty string makes nothing";
+    cell->SetTag(u"t");
+    cell->SetBackgroundImageFileName(u"b.png");
+    EXPECT_EQ(cell->Hint(), u"");
+    EXPECT_EQ(cell->Tag(), u"t");
+    EXPECT_EQ(cell->BackgroundImageFileName(), u"b.png");
+    cell->SetTag({});
+    EXPECT_EQ(cell->BackgroundImageFileName(), u"b.png") << "one string left keeps the others' store";
+    EXPECT_FALSE(shared());
+    cell->SetBackgroundImageFileName({});
+    EXPECT_TRUE(shared()) << "all empty again frees it";
+    cell->SetHint(u"h");
+    cell->ResetProperties();
+    EXPECT_TRUE(shared());
+}
+
 TEST(TableCell, CopiedAttributesDivideThePreferredSizes)
 {
     TableFixture f;
@@ -110,7 +135,7 @@ TEST(TableCell, CopiedAttributesDivideThePreferredSizes)
     auto* source = table->GetCells(0, 0);
     auto* target = table->GetCells(0, 1);
     source->FColor = 0xFF102030;
-    source->FHint = u"h";
+    source->SetHint(u"h");
     source->FRotation = qxrot180;
     source->FVisibleBorders->Top = false;
     struct Case {
@@ -122,7 +147,7 @@ TEST(TableCell, CopiedAttributesDivideThePreferredSizes)
         EXPECT_EQ(target->FBestWidth, expected) << width << "/" << div;
     }
     EXPECT_EQ(target->FColor, 0xFF102030u);
-    EXPECT_EQ(target->FHint, u"h");
+    EXPECT_EQ(target->Hint(), u"h");
     EXPECT_EQ(target->FRotation, qxrot180);
     EXPECT_FALSE(target->FVisibleBorders->Top);
     target->FBestWidth = 9;
@@ -215,7 +240,7 @@ TEST(TableCell, ComponentStreamEntriesRoundTrip)
     cell->FColor = 0x80FF0000;
     cell->FBorderColor = 0xFF00FF00;
     cell->FBestWidth = -40;
-    cell->FHint = u"hint";
+    cell->SetHint(u"hint");
     cell->FVisibleBorders->Bottom = false;
     cell->SetBackgroundStyle(qxbsTiled);
 
@@ -241,7 +266,7 @@ TEST(TableCell, ComponentStreamEntriesRoundTrip)
     EXPECT_EQ(copy->FColor, 0x80FF0000u);
     EXPECT_EQ(copy->FBorderColor, 0xFF00FF00u);
     EXPECT_EQ(copy->FBestWidth, -40);
-    EXPECT_EQ(copy->FHint, u"hint");
+    EXPECT_EQ(copy->Hint(), u"hint");
     EXPECT_FALSE(copy->FVisibleBorders->Bottom);
     EXPECT_EQ(copy->GetBackgroundStyle(), qxbsTiled);
     EXPECT_EQ(TableFixture::Texts(*copy), "content");

@@ -199,7 +199,7 @@ TEST(TableItem, CellSettersAtCoveredPositionsActOnTheCoveringCell)
     table->SetCellBestWidth(120, 0, 1);
     table->SetCellVisibleBorders(false, true, true, true, 1, 0);
     auto* main = table->GetCells(0, 0);
-    EXPECT_EQ(main->FHint, u"covered");
+    EXPECT_EQ(main->Hint(), u"covered");
     EXPECT_EQ(main->FBestWidth, 120);
     EXPECT_FALSE(main->FVisibleBorders->Left);
 }

@@ -320,6 +320,32 @@ TEST_F(TableMouseTest, APressOnABorderSelectsItsColumnOrRow)
     EXPECT_EQ(Marks(t), "000/000/000");
 }
 
+TEST_F(TableMouseTest, OnlyDocumentsThatThePointerReachedMakeAPointerState)
+{
+    auto& t = Insert(3, 3);
+    Driver.MoveTo(InCell(t, 1, 1));
+    PumpUntilIdle(Host);
+    // A state never made reads as the one shared set of defaults.
+    const auto* defaults = &t.GetCells(0, 0)->PointerState();
+    EXPECT_NE(&Data().PointerState(), defaults) << "the editor's document was moved over";
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_TRUE((r == 1 && c == 1) || &t.GetCells(r, c)->PointerState() == defaults) << r << "," << c;
+    EXPECT_EQ(t.GetCells(2, 2)->PointerState().LastDIMovedAbove, -1);
+}
+
+TEST_F(TableMouseTest, AHintHandlerThatClearsTheCellsHintGetsTheHintAsAsked)
+{
+    auto& t = Insert(1, 2);
+    auto* cell = t.GetCells(0, 0);
+    // Longer than a string holds in itself, so that its text lives in a block of its own.
+    const TQXUnicodeString hint = u"the hint of the first cell, as the cell had it";
+    cell->SetHint(hint);
+    Editor->OnItemHint = [&](fw::TObject*, TCustomQXData*, int, TQXUnicodeString&) { cell->SetHint({}); };
+    EXPECT_EQ(cell->GetItemHint(cell, 0, {}), hint);
+    EXPECT_EQ(cell->Hint(), u"");
+}
+
 TEST_F(TableMouseTest, AClickInACellOpensItsEditorWithTheCaretAtTheClick)
 {
     auto& t = Insert(2, 2);

@@ -286,13 +286,13 @@ TEST_F(TableUndoTest, CellSettersActOnTheMainCell)
     table.SetCellHint(u"hint", 0, 1);
     EXPECT_EQ(main->FBestWidth, 120);
     EXPECT_EQ(main->FColor, fw::TAlphaColor(0x80FFFFFF));
-    EXPECT_EQ(main->FHint, u"hint");
+    EXPECT_EQ(main->Hint(), u"hint");
     Editor->Undo();
     Editor->Undo();
     Editor->Undo();
     EXPECT_EQ(main->FBestWidth, 0);
     EXPECT_NE(main->FColor, fw::TAlphaColor(0x80FFFFFF));
-    EXPECT_EQ(main->FHint, u"");
+    EXPECT_EQ(main->Hint(), u"");
     Editor->Redo();
     Editor->Redo();
     EXPECT_EQ(main->FColor, fw::TAlphaColor(0x80FFFFFF));

@@ -260,19 +260,19 @@ TEST_F(SelectingTest, AnItemHoldingTheMouseKeepsItUntilItReleasesIt)
     EXPECT_EQ(left, Data().DrawItems[0]->Left);
     EXPECT_EQ(top, Data().DrawItems[0]->Top);
     Driver.MoveTo(At(1, 2));
-    EXPECT_EQ(Data().LastDIMovedAbove, 0) << "the captured item's record stays the hot one";
+    EXPECT_EQ(Data().Pointer().LastDIMovedAbove, 0) << "the captured item's record stays the hot one";
     Data().ReleaseMouseCapture(second);
     Driver.MoveTo(At(1, 3));
-    EXPECT_EQ(Data().LastDIMovedAbove, 0) << "only the holder releases";
+    EXPECT_EQ(Data().Pointer().LastDIMovedAbove, 0) << "only the holder releases";
     Data().ReleaseMouseCapture(first);
     Driver.MoveTo(At(1, 2));
-    EXPECT_EQ(Data().LastDIMovedAbove, 1);
+    EXPECT_EQ(Data().Pointer().LastDIMovedAbove, 1);
 
     Data().SetMouseCapture(first, left, top);
     Data().FocusedItemNo = 1;
     Viewer->Format();
     Driver.MoveTo(At(1, 3));
-    EXPECT_EQ(Data().LastDIMovedAbove, 1) << "formatting forgets the capture";
+    EXPECT_EQ(Data().Pointer().LastDIMovedAbove, 1) << "formatting forgets the capture";
     EXPECT_EQ(Data().FocusedItemNo, -1);
 }
 
@@ -306,13 +306,13 @@ TEST_F(SelectingTest, ARegisteredOutlineFollowsTheMouse)
     Data().AssignXorDrawing(outline, nullptr);
     for (fw::TPointF p : {At(0, 2), At(1, 3)}) {
         Driver.MoveTo(p);
-        EXPECT_EQ(Data().MouseX, p.X);
-        EXPECT_EQ(Data().MouseY, p.Y);
-        EXPECT_TRUE(Data().XorImageDrawn) << "drawn again where the mouse is";
+        EXPECT_EQ(Data().Pointer().MouseX, p.X);
+        EXPECT_EQ(Data().Pointer().MouseY, p.Y);
+        EXPECT_TRUE(Data().Pointer().XorImageDrawn) << "drawn again where the mouse is";
     }
     EXPECT_GE(drawn.size(), 2u);
     Data().UnAssignXorDrawing(outline, nullptr);
-    EXPECT_FALSE(Data().XorImageDrawn);
+    EXPECT_FALSE(Data().Pointer().XorImageDrawn);
 }
 
 TEST_F(SelectingTest, CheckpointPositionsNeedAFormattedDocument)

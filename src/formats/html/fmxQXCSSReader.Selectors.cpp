@@ -657,18 +657,22 @@ void TQXCSSComplexSelectorList::AddFromList(const TQXCSSList& list, int firstInd
 
 void TQXCSSComplexSelectorList::BuildIndex() const
 {
-    FIndex.clear();
+    FByID.clear();
+    FByClass.clear();
+    FByType.clear();
+    FUniversal.clear();
     FIndexValid = true;
     for (std::size_t i = 0; i < FItems.size(); ++i) {
         const auto& rightmost = FItems[i]->Items(FItems[i]->Count() - 1);
-        TQXUnicodeString key;
+        const int index = static_cast<int>(i);
         if (!rightmost.IDs().empty())
-            key = u"#" + QXLowerCaseW(rightmost.IDs()[0]);
+            FByID[QXLowerCaseW(rightmost.IDs()[0])].push_back(index);
         else if (rightmost.Classes().Count() > 0)
-            key = u"." + QXLowerCaseW(rightmost.Classes()[0]);
+            FByClass[QXLowerCaseW(rightmost.Classes()[0])].push_back(index);
+        else if (!rightmost.TagName().empty())
+            FByType[QXLowerCaseW(rightmost.TagName())].push_back(index);
         else
-            key = QXLowerCaseW(rightmost.TagName());
-        FIndex[key].push_back(static_cast<int>(i));
+            FUniversal.push_back(index);
     }
 }
 
@@ -677,23 +681,36 @@ void TQXCSSComplexSelectorList::GetCandidates(const TCustomQXTagInfo& tag, std::
     indexes.clear();
     if (!FIndexValid)
         BuildIndex();
-    if (FIndex.empty())
+    if (FItems.empty())
         return;
-    auto add = [&](const TQXUnicodeString& key) {
-        auto it = FIndex.find(key);
-        if (it != FIndex.end())
-            indexes.insert(indexes.end(), it->second.begin(), it->second.end());
+    // Each bucket is ascending and a selector stands in one bucket only: one bucket needs no sorting, and
+    // only a class named twice on the element gives an index twice.
+    int buckets = 0;
+    auto add = [&](const std::vector<int>& bucket) {
+        if (bucket.empty())
+            return;
+        indexes.insert(indexes.end(), bucket.begin(), bucket.end());
+        ++buckets;
     };
-    add({});
+    auto addFrom = [&](const Buckets& map, fw::UnicodeView name) {
+        if (map.empty())
+            return;
+        const TQXLowerCaseKey key(name);
+        if (auto it = map.find(key.View()); it != map.end())
+            add(it->second);
+    };
+    add(FUniversal);
     if (!tag.TagName().empty())
-        add(QXLowerCaseW(tag.TagName()));
+        addFrom(FByType, tag.TagName());
     if (!tag.ID().empty())
-        add(u"#" + QXLowerCaseW(tag.ID()));
+        addFrom(FByID, tag.ID());
     if (const auto* classes = tag.Classes())
-        for (int i = 0; i < classes->Count(); ++i)
-            add(u"." + QXLowerCaseW((*classes)[i]));
-    std::sort(indexes.begin(), indexes.end());
-    indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+        for (int i = 0; i < classes->Count() && !FByClass.empty(); ++i)
+            addFrom(FByClass, (*classes)[i]);
+    if (buckets > 1) {
+        std::sort(indexes.begin(), indexes.end());
+        indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+    }
 }
 
 // An+B

@@ -274,12 +274,22 @@ public:
     void GetCandidates(const TCustomQXTagInfo& tag, std::vector<int>& indexes) const;
 
 private:
+    /// Hashes keys so that views find them.
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(fw::UnicodeView key) const { return std::hash<fw::UnicodeView>{}(key); }
+    };
+    using Buckets = std::unordered_map<TQXUnicodeString, std::vector<int>, KeyHash, std::equal_to<>>;
+
     void BuildIndex() const;
 
     std::vector<fw::Owned<TQXCSSComplexSelector>> FItems;
-    // The selectors by the lower-case id ("#x"), first class (".c") or type ("p") of their rightmost
-    // compound; the others, which any element may match, under the empty key.
-    mutable std::unordered_map<TQXUnicodeString, std::vector<int>> FIndex;
+    // The selectors by the lower-case id, first class or type of their rightmost compound, each ascending;
+    // the others, which any element may match, in `FUniversal`.
+    mutable Buckets FByID;
+    mutable Buckets FByClass;
+    mutable Buckets FByType;
+    mutable std::vector<int> FUniversal;
     mutable bool FIndexValid = false;
 };
 

@@ -146,27 +146,35 @@ double GetFontSizeDouble(const TQXHTMLStylesInfo& style, TQXFontSizePrecision pr
     return style.GetFontSize(-1) * 2;
 }
 
+TQXStyleLength GetPaddingSide(
+    const TQXHTMLStylesInfo& style, TQXHTMLSizeEnum side, double fontSizeHalfPt, const TQXStyle& qxStyle)
+{
+    TQXStyleLength value = 0;
+    if (!ConvertAbsSizeToQXSUnits(style.GetSizeProp(side), fontSizeHalfPt, qxStyle, value))
+        return 0;
+    return std::max(value, 0);
+}
+
 TQXHTMLBox GetPadding(const TQXHTMLStylesInfo& style, double fontSizeHalfPt, const TQXStyle& qxStyle)
 {
-    auto side = [&](TQXHTMLSizeEnum index) {
-        TQXStyleLength value = 0;
-        if (!ConvertAbsSizeToQXSUnits(style.GetSizeProp(index), fontSizeHalfPt, qxStyle, value))
-            return 0;
-        return std::max(value, 0);
-    };
+    auto side = [&](TQXHTMLSizeEnum index) { return GetPaddingSide(style, index, fontSizeHalfPt, qxStyle); };
     return {
         side(qxhtmlsePaddingLeft), side(qxhtmlsePaddingTop), side(qxhtmlsePaddingRight), side(qxhtmlsePaddingBottom)};
 }
 
+TQXStyleLength GetMarginSide(
+    const TQXHTMLStylesInfo& style, TQXHTMLSizeAEnum side, double fontSizeHalfPt, const TQXStyle& qxStyle)
+{
+    const TQXHTMLSizeWithAuto& size = style.GetSizeAProp(side);
+    TQXStyleLength value = 0;
+    if (size.Auto() || !ConvertAbsSizeToQXSUnits(size, fontSizeHalfPt, qxStyle, value))
+        return 0;
+    return value;
+}
+
 TQXHTMLBox GetMargins(const TQXHTMLStylesInfo& style, double fontSizeHalfPt, const TQXStyle& qxStyle)
 {
-    auto side = [&](TQXHTMLSizeAEnum index) {
-        const TQXHTMLSizeWithAuto& size = style.GetSizeAProp(index);
-        TQXStyleLength value = 0;
-        if (size.Auto() || !ConvertAbsSizeToQXSUnits(size, fontSizeHalfPt, qxStyle, value))
-            return 0;
-        return value;
-    };
+    auto side = [&](TQXHTMLSizeAEnum index) { return GetMarginSide(style, index, fontSizeHalfPt, qxStyle); };
     return {side(qxhtmlseMarginLeft), side(qxhtmlseMarginTop), side(qxhtmlseMarginRight), side(qxhtmlseMarginBottom)};
 }
 

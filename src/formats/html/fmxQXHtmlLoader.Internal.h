@@ -45,8 +45,12 @@ bool ConvertAbsSizeToQXSUnits(
 double GetFontSizeDouble(const TQXHTMLStylesInfo& style, TQXFontSizePrecision precision);
 /// Paddings: a side that does not convert, or is negative, gives 0.
 TQXHTMLBox GetPadding(const TQXHTMLStylesInfo& style, double fontSizeHalfPt, const TQXStyle& qxStyle);
+TQXStyleLength GetPaddingSide(
+    const TQXHTMLStylesInfo& style, TQXHTMLSizeEnum side, double fontSizeHalfPt, const TQXStyle& qxStyle);
 /// Margins: a side that does not convert (auto too) gives 0; negative margins stay.
 TQXHTMLBox GetMargins(const TQXHTMLStylesInfo& style, double fontSizeHalfPt, const TQXStyle& qxStyle);
+TQXStyleLength GetMarginSide(
+    const TQXHTMLStylesInfo& style, TQXHTMLSizeAEnum side, double fontSizeHalfPt, const TQXStyle& qxStyle);
 TQXHTMLBox GetMarginsPlusPadding(const TQXHTMLStylesInfo& style, double fontSizeHalfPt, const TQXStyle& qxStyle);
 
 /// A side's border counts: a visible style, a colour that is not transparent, a convertible width.

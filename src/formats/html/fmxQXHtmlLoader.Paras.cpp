@@ -328,13 +328,13 @@ bool TQXHTMLLoader::DoAdjustParaBottom(TQXTagInfo* tagInfo, TParaInfo& paraStyle
 {
     bool changed = false;
     TQXStyleLength bottomPadding = 0;
-    const TQXHTMLStylesInfo& style = CurrentStyle();
-    const double fontSize = GetFontSizeDouble(style, FProperties->FontSizePrecision());
     if (auto found = std::find(FSpaceBelowTags.begin(), FSpaceBelowTags.end(), tagInfo);
         found != FSpaceBelowTags.end()) {
-        const TQXHTMLBox margins = GetMargins(style, fontSize, *FQXStyle);
-        bottomPadding = GetPadding(style, fontSize, *FQXStyle).Bottom;
-        paraStyle.SetSpaceAfter(paraStyle.SpaceAfter() + margins.Bottom + bottomPadding);
+        const TQXHTMLStylesInfo& style = CurrentStyle();
+        const double fontSize = GetFontSizeDouble(style, FProperties->FontSizePrecision());
+        const TQXStyleLength bottomMargin = GetMarginSide(style, qxhtmlseMarginBottom, fontSize, *FQXStyle);
+        bottomPadding = GetPaddingSide(style, qxhtmlsePaddingBottom, fontSize, *FQXStyle);
+        paraStyle.SetSpaceAfter(paraStyle.SpaceAfter() + bottomMargin + bottomPadding);
         FSpaceBelowTags.erase(found);
         changed = true;
     }

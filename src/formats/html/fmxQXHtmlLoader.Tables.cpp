@@ -32,13 +32,13 @@ constexpr int MaxSpan = 1000;
 
 bool IsPlaceholder(const TQXTableCellData* cell)
 {
-    return cell && cell->FTag == PlaceholderTag;
+    return cell && cell->Tag() == PlaceholderTag;
 }
 
 void MakePlaceholder(TQXTableCellData& cell)
 {
     cell.FVisibleBorders->SetAll(false);
-    cell.FTag = PlaceholderTag;
+    cell.SetTag(TQXTag(PlaceholderTag));
 }
 
 TQXCellVAlign VAlignOf(TQXHTMLVerticalAlign align)
@@ -321,9 +321,9 @@ void TQXHTMLLoader::TagTDHandler(TQXHTMLReader* /*sender*/, TQXTagInfo* tagInfo)
         table->SpanCell(row, col, rowSpan, colSpan);
 
     AssignCellProperties(*cell, *table->Rows()->Get(row), item);
-    cell->FHint = tagInfo->Attribute(u"title");
+    cell->SetHint(tagInfo->Attribute(u"title"));
     ++item.CellCount;
-    cell->FTag.clear();
+    cell->SetTag({});
     cell->Clear();
     FCurrentQXData = cell;
     item.IsInCell = true;
@@ -506,7 +506,7 @@ void FinalizeTableCells(TQXTableItemInfo& t)
             if (cell->GetItemCount() == 0)
                 cell->AddNLW(u"", 0, 0, {}, false);
             if (IsPlaceholder(cell)) {
-                cell->FTag.clear();
+                cell->SetTag({});
                 continue;
             }
             if (t.CellBorderWidth() <= 0) {

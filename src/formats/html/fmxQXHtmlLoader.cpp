@@ -6,6 +6,7 @@
 #include "formats/html/fmxQXHtmlLoader.Internal.h"
 #include "formats/html/fmxQXHtmlReadProps.h"
 #include "formats/html/fmxQXHtmlReader.h"
+#include "formats/html/fmxQXHtmlTextScan.h"
 
 #include "document/fmxCQXData.h"
 #include "document/fmxQXDataRootPropsEx.h"
@@ -337,7 +338,9 @@ void TQXHTMLLoader::DoOnCloseTag(TQXHTMLReader* /*sender*/, TQXTagInfo* tagInfo)
 void TQXHTMLLoader::DoOnReaderText(TQXHTMLReader* /*sender*/, const TQXUnicodeString& text)
 {
     // Each line break of the delivered text starts a paragraph; CR LF, CR and LF count as one break each.
-    if (std::none_of(text.begin(), text.end(), [](char16_t c) { return c == u'\r' || c == u'\n'; })) {
+    // Both breaks are below U+000E, and nearly no text holds anything that low.
+    if (!textscan::HasUnitBelow(text, u'\x0E')
+        || std::none_of(text.begin(), text.end(), [](char16_t c) { return c == u'\r' || c == u'\n'; })) {
         DoOnText(TQXUnicodeString(text), nullptr);
         return;
     }
@@ -363,8 +366,8 @@ void TQXHTMLLoader::DoOnText(TQXUnicodeString itemText, TQXTagInfo* tagInfo)
         return;
     // A raw NUL of the page is no character of the text; a reference to it was read as U+FFFD already.
     // Text holds neither a NUL nor a tab nearly always: one look for both.
-    const bool special
-        = std::any_of(itemText.begin(), itemText.end(), [](char16_t c) { return c == u'\0' || c == u'\t'; });
+    const bool special = textscan::HasUnitBelow(itemText, u'\x0A')
+        && std::any_of(itemText.begin(), itemText.end(), [](char16_t c) { return c == u'\0' || c == u'\t'; });
     if (special)
         std::erase(itemText, u'\0');
     if (itemText.empty() && FContentPosition == qxhtmlcpContinuePara && GetLastInsertedItemNo() >= 0

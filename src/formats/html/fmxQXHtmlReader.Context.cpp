@@ -34,17 +34,114 @@ constexpr NameTable<7> IsolateTags{u"applet", u"caption", u"marquee", u"object",
 constexpr NameTable<11> HeadContentTags{
     u"?xml", u"base", u"basefont", u"bgsound", u"body", u"head", u"link", u"meta", u"script", u"style", u"title"};
 
-static_assert(std::is_sorted(InlineTags.begin(), InlineTags.end()));
-static_assert(std::is_sorted(VoidTags.begin(), VoidTags.end()));
-static_assert(std::is_sorted(BlockTags.begin(), BlockTags.end()));
-static_assert(std::is_sorted(FormattingTags.begin(), FormattingTags.end()));
-static_assert(std::is_sorted(IsolateTags.begin(), IsolateTags.end()));
-static_assert(std::is_sorted(HeadContentTags.begin(), HeadContentTags.end()));
+/// The kinds of element that the name tables give a name.
+enum TagKind : std::uint8_t {
+    tkInline = 1,
+    tkVoid = 2,
+    tkBlock = 4,
+    tkFormatting = 8,
+    tkIsolate = 16,
+    tkHeadContent = 32,
+};
 
-template <std::size_t N> bool InTable(const NameTable<N>& table, fw::UnicodeView name)
+/// The name tables merged into one hash table, so that a name is looked up once for all its kinds: the
+/// reader asks for every tag, and again for the open elements it walks.
+const TQXNameTable<std::uint8_t, 256>& TagKinds()
 {
-    return std::binary_search(table.begin(), table.end(), name);
+    static const auto table = [] {
+        TQXNameTable<std::uint8_t, 256> kinds;
+        auto add = [&kinds](std::span<const fw::UnicodeView> names, TagKind kind) {
+            for (fw::UnicodeView name : names)
+                kinds.Entry(name) |= kind;
+        };
+        add(InlineTags, tkInline);
+        add(VoidTags, tkVoid);
+        add(BlockTags, tkBlock);
+        add(FormattingTags, tkFormatting);
+        add(IsolateTags, tkIsolate);
+        add(HeadContentTags, tkHeadContent);
+        return kinds;
+    }();
+    return table;
 }
+
+bool HasKind(fw::UnicodeView name, TagKind kind)
+{
+    const std::uint8_t* kinds = TagKinds().Find(name);
+    return kinds && (*kinds & kind) != 0;
+}
+
+/// The names that the open elements count in a fixed array, by their place in it: those the reader asks
+/// about for every token and the commonest elements.
+constexpr NameTable<20> FrequentNames{u"a", u"b", u"i", u"p", u"u", u"ol", u"ul", u"li", u"em", u"td", u"tr", u"div",
+    u"body", u"head", u"html", u"span", u"style", u"title", u"script", u"strong"};
+
+/// The place of `tagName` in `FrequentNames`, -1 for another name. Telling the names apart by length and a
+/// letter or two is much quicker than a search; the check below holds it to the table.
+constexpr int FrequentNameIndex(fw::UnicodeView tagName)
+{
+    auto at = [&](int index) { return tagName == FrequentNames[static_cast<std::size_t>(index)] ? index : -1; };
+    switch (tagName.size()) {
+    case 1:
+        switch (tagName[0]) {
+        case u'a':
+            return 0;
+        case u'b':
+            return 1;
+        case u'i':
+            return 2;
+        case u'p':
+            return 3;
+        case u'u':
+            return 4;
+        default:
+            return -1;
+        }
+    case 2:
+        switch (tagName[0]) {
+        case u'o':
+            return at(5);
+        case u'u':
+            return at(6);
+        case u'l':
+            return at(7);
+        case u'e':
+            return at(8);
+        case u't':
+            return tagName[1] == u'd' ? 9 : tagName[1] == u'r' ? 10 : -1;
+        default:
+            return -1;
+        }
+    case 3:
+        return at(11);
+    case 4:
+        switch (tagName[0]) {
+        case u'b':
+            return at(12);
+        case u'h':
+            return at(tagName[1] == u'e' ? 13 : 14);
+        case u's':
+            return at(15);
+        default:
+            return -1;
+        }
+    case 5:
+        return at(tagName[0] == u's' ? 16 : 17);
+    case 6:
+        return at(tagName[1] == u'c' ? 18 : 19);
+    default:
+        return -1;
+    }
+}
+
+constexpr bool FrequentNamesAllFound()
+{
+    for (std::size_t i = 0; i < FrequentNames.size(); ++i)
+        if (FrequentNameIndex(FrequentNames[i]) != static_cast<int>(i))
+            return false;
+    return true;
+}
+static_assert(FrequentNamesAllFound());
 
 bool IsMarkupDeclaration(fw::UnicodeView name)
 {
@@ -179,6 +276,12 @@ TQXUnicodeString TQXTagInfoStack::LastTagName() const
 
 void TQXTagInfoStack::CountName(fw::UnicodeView tagName, int delta)
 {
+    static_assert(std::tuple_size_v<decltype(FFrequentCounts)> == FrequentNames.size());
+    if (const int frequent = FrequentNameIndex(tagName); frequent >= 0) {
+        int& count = FFrequentCounts[static_cast<std::size_t>(frequent)];
+        count = std::max(0, count + delta);
+        return;
+    }
     // A name keeps its entry at zero: the same few elements open and close all through a page, and an
     // entry made anew each time would cost a copy of the name. A page of many names drops the closed ones
     // now and then, so that the table holds little more than the open elements.
@@ -226,12 +329,15 @@ void TQXTagInfoStack::DeleteItem(int index)
 void TQXTagInfoStack::Clear()
 {
     FList.clear();
+    FFrequentCounts.fill(0);
     FNameCounts.clear();
     FVoidCount = 0;
 }
 
 bool TQXTagInfoStack::Contains(fw::UnicodeView tagName) const
 {
+    if (const int frequent = FrequentNameIndex(tagName); frequent >= 0)
+        return FFrequentCounts[static_cast<std::size_t>(frequent)] > 0;
     const auto it = FNameCounts.find(tagName);
     return it != FNameCounts.end() && it->second > 0;
 }
@@ -284,37 +390,37 @@ void TQXTagInfoStack::SetHasContent()
 
 bool TQXHTMLReader::IsInlineTag(fw::UnicodeView tagName)
 {
-    return InTable(InlineTags, tagName);
+    return HasKind(tagName, tkInline);
 }
 
 bool TQXHTMLReader::IsBlockTag(fw::UnicodeView tagName)
 {
-    return InTable(BlockTags, tagName);
+    return HasKind(tagName, tkBlock);
 }
 
 bool TQXHTMLReader::IsFormattingTag(fw::UnicodeView tagName)
 {
-    return InTable(FormattingTags, tagName);
+    return HasKind(tagName, tkFormatting);
 }
 
 bool TQXHTMLReader::IsFormattingIsolateTag(fw::UnicodeView tagName)
 {
-    return InTable(IsolateTags, tagName);
+    return HasKind(tagName, tkIsolate);
 }
 
 bool TQXHTMLReader::IsHeadContentTag(fw::UnicodeView tagName)
 {
-    return InTable(HeadContentTags, fw::LowerCase(tagName));
+    return HasKind(TQXLowerCaseKey(tagName).View(), tkHeadContent);
 }
 
 bool TQXHTMLReader::IsEmptyTag(fw::UnicodeView tagName) const
 {
-    return IsMarkupDeclaration(tagName) || (!FIsXHTML && InTable(VoidTags, tagName));
+    return IsMarkupDeclaration(tagName) || (!FIsXHTML && HasKind(tagName, tkVoid));
 }
 
 bool TQXHTMLReader::IsEmptyTag2(fw::UnicodeView tagName)
 {
-    return IsMarkupDeclaration(tagName) || InTable(VoidTags, tagName);
+    return IsMarkupDeclaration(tagName) || HasKind(tagName, tkVoid);
 }
 
 // Parsers and handlers
@@ -323,13 +429,33 @@ const TQXTagParser& TQXHTMLReader::GetParser(const TQXTagInfo& tagInfo) const
 {
     if (tagInfo.FTagParser)
         return *tagInfo.FTagParser;
-    auto it = std::lower_bound(FTagParsers.begin(), FTagParsers.end(), tagInfo.TagName(),
-        [](const ParserEntry& e, const TQXUnicodeString& name) { return e.Name < name; });
-    if (it != FTagParsers.end() && it->Name == tagInfo.TagName())
-        return *it->Parser;
+    if (const TQXTagParser* registered = RegisteredParser(tagInfo.TagName()))
+        return *registered;
     if (IsBlockTag(tagInfo.TagName()))
         return TQXBlockTagParser::Default();
     return TQXTagParser::Default();
+}
+
+const TQXTagParser* TQXHTMLReader::RegisteredParser(fw::UnicodeView tagName) const
+{
+    // The sorted table is searched by hash: the first entry of a name is the one a binary search finds.
+    // Entries registered after the sort leave the table unsorted; it is then searched as it stands.
+    if (FParserIndexCount != FTagParsers.size()) {
+        FParserIndex.clear();
+        FParserIndexCount = FTagParsers.size();
+        FParserIndexSorted = std::is_sorted(FTagParsers.begin(), FTagParsers.end(),
+            [](const ParserEntry& x, const ParserEntry& y) { return x.Name < y.Name; });
+        if (FParserIndexSorted)
+            for (const ParserEntry& entry : FTagParsers)
+                FParserIndex.try_emplace(entry.Name, entry.Parser);
+    }
+    if (FParserIndexSorted) {
+        const auto found = FParserIndex.find(tagName);
+        return found != FParserIndex.end() ? found->second : nullptr;
+    }
+    auto it = std::lower_bound(FTagParsers.begin(), FTagParsers.end(), tagName,
+        [](const ParserEntry& e, fw::UnicodeView name) { return e.Name < name; });
+    return it != FTagParsers.end() && it->Name == tagName ? it->Parser : nullptr;
 }
 
 const TQXTagParser& TQXHTMLReader::GetParser() const
@@ -415,14 +541,15 @@ void TQXHTMLReader::NoteContentDelivered(const TQXTagInfo& tagInfo)
 
 void TQXHTMLReader::Classify(TQXTagInfo& tagInfo) const
 {
-    const fw::UnicodeView name = tagInfo.TagName();
-    tagInfo.FIsInline = IsInlineTag(name);
+    const std::uint8_t* found = TagKinds().Find(tagInfo.TagName());
+    const std::uint8_t kinds = found ? *found : 0;
+    tagInfo.FIsInline = (kinds & tkInline) != 0;
     if (tagInfo.FIsInline)
-        tagInfo.FIsTextFormatting = IsFormattingTag(name);
+        tagInfo.FIsTextFormatting = (kinds & tkFormatting) != 0;
     else {
-        tagInfo.FIsBlock = IsBlockTag(name);
+        tagInfo.FIsBlock = (kinds & tkBlock) != 0;
         if (tagInfo.FIsBlock)
-            tagInfo.FIsTextFormattingIsolate = IsFormattingIsolateTag(name);
+            tagInfo.FIsTextFormattingIsolate = (kinds & tkIsolate) != 0;
     }
 }
 

@@ -2,12 +2,15 @@
 // strings across refills.
 
 #include "formats/html/fmxQXHtmlReader.h"
+#include "formats/html/fmxQXHtmlTextScan.h"
 #include "framework/core/fwPlatform.h"
 #include "framework/core/fwStream.h"
 #include "framework/core/fwTextDecoder.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace folian {
 
@@ -64,6 +67,8 @@ char16_t AsciiLower(char16_t c)
 /// when `caseSensitive` is off; npos when absent.
 std::size_t FindFrom(fw::UnicodeView text, fw::UnicodeView s, std::size_t from, bool caseSensitive)
 {
+    if (caseSensitive && s.size() == 1)
+        return from <= text.size() ? textscan::Find(text, s[0], from) : fw::UnicodeView::npos;
     if (caseSensitive)
         return text.find(s, from);
     if (s.empty())
@@ -134,17 +139,83 @@ namespace {
 /// The bytes of a refill once the encoding is known.
 constexpr std::size_t QXLargeRefillSize = std::size_t{64} * 1024;
 
+constexpr bool IsContinuation(unsigned char c)
+{
+    return (c & 0xC0) == 0x80;
+}
+
+/// Appends the decoded longest prefix of `bytes` that consists of whole well-formed UTF-8 sequences (no
+/// overlong form, no surrogate, nothing past U+10FFFF) and returns its length in bytes.
+std::size_t AppendWellFormedUtf8(fw::ByteView bytes, TQXUnicodeString& out)
+{
+    const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
+    const std::size_t used = out.size();
+    // No sequence gives more units than it has bytes.
+    out.resize(used + n);
+    char16_t* d = out.data() + used;
+    std::size_t i = 0;
+    while (i < n) {
+        if (i + 8 <= n) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, s + i, 8);
+            if ((word & 0x8080808080808080u) == 0) {
+                for (int k = 0; k < 8; ++k)
+                    d[k] = s[i + static_cast<std::size_t>(k)];
+                d += 8;
+                i += 8;
+                continue;
+            }
+        }
+        const unsigned char c = s[i];
+        if (c < 0x80) {
+            *d++ = c;
+            ++i;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            if (i + 1 >= n || !IsContinuation(s[i + 1]))
+                break;
+            *d++ = static_cast<char16_t>((c & 0x1F) << 6 | (s[i + 1] & 0x3F));
+            i += 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            const unsigned char low = c == 0xE0 ? 0xA0 : 0x80;
+            const unsigned char high = c == 0xED ? 0x9F : 0xBF;
+            if (i + 2 >= n || s[i + 1] < low || s[i + 1] > high || !IsContinuation(s[i + 2]))
+                break;
+            *d++ = static_cast<char16_t>((c & 0x0F) << 12 | (s[i + 1] & 0x3F) << 6 | (s[i + 2] & 0x3F));
+            i += 3;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            const unsigned char low = c == 0xF0 ? 0x90 : 0x80;
+            const unsigned char high = c == 0xF4 ? 0x8F : 0xBF;
+            if (i + 3 >= n || s[i + 1] < low || s[i + 1] > high || !IsContinuation(s[i + 2])
+                || !IsContinuation(s[i + 3]))
+                break;
+            const char32_t cp = static_cast<char32_t>(
+                (c & 0x07) << 18 | (s[i + 1] & 0x3F) << 12 | (s[i + 2] & 0x3F) << 6 | (s[i + 3] & 0x3F));
+            *d++ = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+            *d++ = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+            i += 4;
+        } else
+            break;
+    }
+    out.resize(static_cast<std::size_t>(d - out.data()));
+    return i;
+}
+
 } // namespace
 
 TQXStringReader::TQXStringReader(
     TQXHTMLReader* owner, fw::TStream& stream, std::unique_ptr<fw::TTextDecoder> decoder, int bufSize)
-    : FOwner(owner)
-    , FStream(&stream)
-    , FDecoder(std::move(decoder))
-    , FBufSize(bufSize)
-    , FIsEncodingDefined(FDecoder != nullptr)
+    : FOwner(owner), FStream(&stream), FBufSize(bufSize), FIsEncodingDefined(decoder != nullptr)
 {
     FBuffer.resize(static_cast<std::size_t>(FBufSize));
+    SetDecoder(std::move(decoder));
+}
+
+void TQXStringReader::SetDecoder(std::unique_ptr<fw::TTextDecoder> decoder)
+{
+    FDecoder = std::move(decoder);
+    FDecodesUtf8 = FDecoder && FDecoder->CodePage() == fw::CP_UTF8;
+    FUtf8Pending.clear();
 }
 
 TQXStringReader::~TQXStringReader() = default;
@@ -176,7 +247,32 @@ void TQXStringReader::DetectEncoding(std::size_t& skip, std::size_t count)
         else
             page = fw::ValidUtf8PrefixLength({FBuffer.data(), count}) == count ? fw::CP_UTF8 : fw::CP_ACP;
     }
-    FDecoder = std::make_unique<fw::TTextDecoder>(page);
+    SetDecoder(std::make_unique<fw::TTextDecoder>(page));
+}
+
+void TQXStringReader::Decode(fw::ByteView bytes)
+{
+    if (!FDecodesUtf8) {
+        FDecoder->Decode(bytes, FBufStr);
+        return;
+    }
+    std::string joined;
+    if (!FUtf8Pending.empty()) {
+        joined = std::move(FUtf8Pending);
+        FUtf8Pending.clear();
+        joined.append(bytes);
+        bytes = joined;
+    }
+    const std::size_t done = AppendWellFormedUtf8(bytes, FBufStr);
+    const fw::ByteView rest = bytes.substr(done);
+    if (rest.empty())
+        return;
+    if (rest.size() < 4 && fw::ValidUtf8PrefixLength(rest) == rest.size()) {
+        FUtf8Pending.assign(rest);
+        return;
+    }
+    FDecodesUtf8 = false;
+    FDecoder->Decode(rest, FBufStr);
 }
 
 bool TQXStringReader::FillBuffer()
@@ -196,17 +292,21 @@ bool TQXStringReader::FillBuffer()
         if (FFinished || !FDecoder)
             return false;
         FFinished = true;
+        if (!FUtf8Pending.empty()) {
+            FDecoder->Decode(FUtf8Pending, FBufStr);
+            FUtf8Pending.clear();
+        }
         FDecoder->Finish(FBufStr);
         return !FBufStr.empty();
     }
     std::size_t skip = 0;
     if (!FDecoder)
         DetectEncoding(skip, n);
-    FDecoder->Decode({FBuffer.data() + skip, n - skip}, FBufStr);
+    Decode({FBuffer.data() + skip, n - skip});
     return true;
 }
 
-bool TQXStringReader::ReadChar(char16_t& ch)
+bool TQXStringReader::ReadCharAfterRefill(char16_t& ch)
 {
     while (FBufPos > static_cast<int>(FBufStr.size()))
         if (!FillBuffer())
@@ -342,10 +442,8 @@ bool TQXStringReader::ReadToEndTag(fw::UnicodeView opening, TQXUnicodeString& st
     }
 }
 
-void TQXStringReader::UpdateProgress()
+void TQXStringReader::ReportProgress()
 {
-    if (--FProgressCounter > 0)
-        return;
     FProgressCounter = 500;
     const std::int64_t total = FOwner->FStreamSize - FOwner->FStreamInitialPosition;
     if (total <= 0)

@@ -2,6 +2,7 @@
 // (blank collapsing and character references). These are the base operations of the tag parsers.
 
 #include "formats/html/fmxQXHtmlReader.h"
+#include "formats/html/fmxQXHtmlTextScan.h"
 #include "foundation/fmxQXHtmlLoadFuncs.h"
 
 namespace folian {
@@ -28,6 +29,35 @@ TQXUnicodeString LowerName(fw::UnicodeView name)
             c = static_cast<char16_t>(c + (u'a' - u'A'));
     }
     return out;
+}
+
+/// True when the only blanks of `str` are spaces, none next to another, and it holds no other control
+/// character: text that collapsing leaves as it is.
+bool HasOnlyLoneSpaces(fw::UnicodeView str)
+{
+    using namespace textscan;
+    constexpr std::uint64_t LowBits = ~LaneHighBits;
+    const char16_t* p = str.data();
+    const std::size_t n = str.size();
+    bool lastWasSpace = false;
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const std::uint64_t word = LoadUnits(p + i);
+        if (HasLaneBelow(word, u' '))
+            return false;
+        // A lane's high bit for each space, exactly: no borrow crosses lanes.
+        const std::uint64_t x = word ^ (Lanes * u' ');
+        const std::uint64_t spaces = ~(((x & LowBits) + LowBits) | x) & LaneHighBits;
+        if ((spaces & (spaces << 16)) != 0 || (lastWasSpace && p[i] == u' '))
+            return false;
+        lastWasSpace = p[i + 3] == u' ';
+    }
+    for (; i < n; ++i) {
+        if (p[i] < u' ' || (lastWasSpace && p[i] == u' '))
+            return false;
+        lastWasSpace = p[i] == u' ';
+    }
+    return true;
 }
 
 } // namespace
@@ -61,11 +91,10 @@ TQXUnicodeString RemoveExtraSpaces(fw::UnicodeView str, bool afterStart, bool be
     out.reserve(str.size());
     std::size_t kept = 0;
     const std::size_t size = str.size();
-    std::size_t i = 0;
+    std::size_t i = HasOnlyLoneSpaces(str) ? size : 0;
     while (i < size) {
         // Every blank is a control character or the space.
-        while (i < size && str[i] > u' ')
-            ++i;
+        i = textscan::SkipAbove(str, u' ', i);
         if (i == size)
             break;
         if (!isBlank(str[i])) {
@@ -159,7 +188,7 @@ TQXUnicodeString TQXTagParser::GetInnerText(
     if (keepSpaces)
         return DecodeCharacterReferences(str);
     TQXUnicodeString collapsed = RemoveExtraSpaces(str, afterStart, beforeEnd, keepLineBreaks);
-    if (collapsed.find(u'&') == TQXUnicodeString::npos)
+    if (textscan::Find(collapsed, u'&', 0) == fw::UnicodeView::npos)
         return collapsed;
     return DecodeCharacterReferences(collapsed);
 }

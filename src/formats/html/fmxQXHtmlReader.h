@@ -171,6 +171,8 @@ private:
     static constexpr std::size_t MaxClosedNames = 256;
 
     std::vector<fw::Owned<TQXTagInfo>> FList;
+    /// The counts of the commonest names, by their place in a fixed list; the others are counted in `FNameCounts`.
+    std::array<int, 20> FFrequentCounts{};
     TQXTagNameMap<int> FNameCounts;
     int FVoidCount = 0;
 };
@@ -206,6 +208,7 @@ public:
     bool ReadToEndTag(fw::UnicodeView opening, TQXUnicodeString& str);
     /// Reads the next refill; false at the end of the input.
     bool FillBuffer();
+    /// Counts one step of reading; every 500th reports the part of the input read.
     void UpdateProgress();
 
     TQXHTMLReader* Owner() const { return FOwner; }
@@ -216,6 +219,11 @@ public:
 
 private:
     void DetectEncoding(std::size_t& skip, std::size_t count);
+    bool ReadCharAfterRefill(char16_t& ch);
+    void ReportProgress();
+    /// Appends the decoded `bytes` of a refill to `FBufStr`.
+    void Decode(fw::ByteView bytes);
+    void SetDecoder(std::unique_ptr<fw::TTextDecoder> decoder);
     /// The unit `offset` places after the reading position, refilling as needed; false beyond the end.
     bool PeekChar(std::size_t offset, char16_t& ch);
 
@@ -232,6 +240,11 @@ private:
     std::int64_t FBufferPositionInStream = 0;
     bool FIsEncodingDefined = false;
     bool FFinished = false;
+    /// UTF-8 is decoded here while it is well-formed; from the first ill-formed byte on, the decoder
+    /// takes over, with no sequence of its own pending, so the text is what the decoder alone would make.
+    bool FDecodesUtf8 = false;
+    /// The start of a sequence cut by the end of the last refill, waiting for the next.
+    std::string FUtf8Pending;
 };
 
 // Tag parsers
@@ -458,6 +471,8 @@ private:
     void RecreateTextFormatting(std::vector<fw::Owned<TQXTagInfo>>& copies);
     void ReapplyStylesFrom(int index);
     void CheckStyleContext() const;
+    /// The parser registered for the name, null for none.
+    const TQXTagParser* RegisteredParser(fw::UnicodeView tagName) const;
     void NoteContentDelivered(const TQXTagInfo& tagInfo);
 
     // Styles
@@ -494,6 +509,10 @@ private:
     };
     /// Sorted by name once filled.
     std::vector<ParserEntry> FTagParsers;
+    /// The first parser of each name in `FTagParsers`, made again when parsers were registered since.
+    mutable TQXTagNameMap<const TQXTagParser*> FParserIndex;
+    mutable std::size_t FParserIndexCount = 0;
+    mutable bool FParserIndexSorted = false;
     TQXTagNameMap<TQXTagHandler> FTagHandlers;
 
     std::unique_ptr<TQXStringReader> FReader;
@@ -524,6 +543,25 @@ private:
     /// Text or an element of the body reached the handlers in this pass.
     bool FContentDelivered = false;
 };
+
+// The string reader's steps for each character, defined here so that the tokenizer's loops inline them.
+
+inline bool TQXStringReader::ReadChar(char16_t& ch)
+{
+    if (FBufPos > static_cast<int>(FBufStr.size()))
+        return ReadCharAfterRefill(ch);
+    ch = FBufStr[static_cast<std::size_t>(FBufPos - 1)];
+    ++FBufPos;
+    if (FOwner && FOwner->FCallProgress)
+        UpdateProgress();
+    return true;
+}
+
+inline void TQXStringReader::UpdateProgress()
+{
+    if (--FProgressCounter <= 0)
+        ReportProgress();
+}
 
 // Unit routines (fmxQXHtmlReader.Decoding.cpp)
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <unordered_map>
 #include <vector>
 
 namespace folian {
@@ -14,116 +13,110 @@ namespace {
 using S = TQXHTMLStylesInfo;
 using T = TQXHTMLStyleTables;
 
-// A plain field: copied by value, reset to zero (the first member of an enumeration, an empty text).
-#define QX_FIELD(Name, Inherited)                                                                                      \
-    T::Published                                                                                                       \
-    {                                                                                                                  \
-        u"" #Name, Inherited, [](S& t, const S& s) { t.Name = s.Name; }, [](S& t) { t.Name = {}; }                     \
-    }
-// A value object: copied by assignment, reset to its own initial value.
-#define QX_VALUE(Name, Inherited)                                                                                      \
-    T::Published                                                                                                       \
-    {                                                                                                                  \
-        u"" #Name, Inherited, [](S& t, const S& s) { t.Name.Assign(s.Name); }, [](S& t) { t.Name.SetInitial(); }       \
-    }
-// An indexed value object of one of the three arrays.
-#define QX_INDEXED(Name, Array, Index, Inherited)                                                                      \
-    T::Published                                                                                                       \
-    {                                                                                                                  \
-        u"" #Name, Inherited, [](S& t, const S& s) { t.Array[Index].Assign(s.Array[Index]); },                         \
-            [](S& t) { t.Array[Index].SetInitial(); }                                                                  \
-    }
+// Every published property once, in declaration order: a plain field (copied by value, reset to zero: the
+// first member of an enumeration, an empty text), a value object (reset to its own initial value) or an
+// indexed value object of one of the three arrays. Value objects are copied whole, by assignment between
+// objects of one type.
+#define QX_STYLE_PROPERTIES(FIELD, VALUE, INDEXED)                                                                     \
+    FIELD(FontFamilies, true)                                                                                          \
+    VALUE(FontSize, true)                                                                                              \
+    FIELD(FontStretch, true)                                                                                           \
+    FIELD(FontStyle, true)                                                                                             \
+    FIELD(FontVariant, true)                                                                                           \
+    FIELD(FontWeight, true)                                                                                            \
+    FIELD(TextAlign, true)                                                                                             \
+    FIELD(TextAlignLast, true)                                                                                         \
+    FIELD(TextJustify, true)                                                                                           \
+    FIELD(TextDecorationLines, false)                                                                                  \
+    FIELD(TextDecorationStyle, false)                                                                                  \
+    INDEXED(TextDecorationThickness, SizesA, qxhtmlseTextDecorationThickness, false)                                   \
+    INDEXED(TextDecorationColor, Colors, qxhtmlceTextDecoration, true)                                                 \
+    INDEXED(TextIndent, Sizes, qxhtmlseTextIndent, true)                                                               \
+    FIELD(TextTransform, true)                                                                                         \
+    INDEXED(LetterSpacing, Sizes, qxhtmlseLetterSpacing, true)                                                         \
+    INDEXED(LineHeight, Sizes, qxhtmlseLineHeight, true)                                                               \
+    FIELD(ListStyleImageUrl, true)                                                                                     \
+    FIELD(ListStylePosition, true)                                                                                     \
+    FIELD(ListStyleType, true)                                                                                         \
+    FIELD(ListStyleText, true)                                                                                         \
+    INDEXED(MarginLeft, SizesA, qxhtmlseMarginLeft, false)                                                             \
+    INDEXED(MarginTop, SizesA, qxhtmlseMarginTop, false)                                                               \
+    INDEXED(MarginRight, SizesA, qxhtmlseMarginRight, false)                                                           \
+    INDEXED(MarginBottom, SizesA, qxhtmlseMarginBottom, false)                                                         \
+    INDEXED(PaddingLeft, Sizes, qxhtmlsePaddingLeft, false)                                                            \
+    INDEXED(PaddingTop, Sizes, qxhtmlsePaddingTop, false)                                                              \
+    INDEXED(PaddingRight, Sizes, qxhtmlsePaddingRight, false)                                                          \
+    INDEXED(PaddingBottom, Sizes, qxhtmlsePaddingBottom, false)                                                        \
+    FIELD(Position, false)                                                                                             \
+    INDEXED(Left, SizesA, qxhtmlseLeft, false)                                                                         \
+    INDEXED(Right, SizesA, qxhtmlseRight, false)                                                                       \
+    INDEXED(Top, SizesA, qxhtmlseTop, false)                                                                           \
+    INDEXED(Bottom, SizesA, qxhtmlseBottom, false)                                                                     \
+    INDEXED(Width, SizesA, qxhtmlseWidth, false)                                                                       \
+    INDEXED(Height, SizesA, qxhtmlseHeight, false)                                                                     \
+    INDEXED(MinWidth, SizesA, qxhtmlseMinWidth, false)                                                                 \
+    INDEXED(MinHeight, SizesA, qxhtmlseMinHeight, false)                                                               \
+    INDEXED(MaxWidth, SizesA, qxhtmlseMaxWidth, false)                                                                 \
+    INDEXED(MaxHeight, SizesA, qxhtmlseMaxHeight, false)                                                               \
+    FIELD(BackgroundAttachment, false)                                                                                 \
+    FIELD(BackgroundClip, false)                                                                                       \
+    INDEXED(BackgroundColor, Colors, qxhtmlceBackground, false)                                                        \
+    FIELD(BackgroundImageUrl, false)                                                                                   \
+    FIELD(BackgroundOrigin, false)                                                                                     \
+    INDEXED(BackgroundHPosition, Sizes, qxhtmlseBackgroundHPosition, false)                                            \
+    INDEXED(BackgroundVPosition, Sizes, qxhtmlseBackgroundVPosition, false)                                            \
+    FIELD(BackgroundHAlignment, false)                                                                                 \
+    FIELD(BackgroundVAlignment, false)                                                                                 \
+    VALUE(BackgroundHSize, false)                                                                                      \
+    VALUE(BackgroundVSize, false)                                                                                      \
+    FIELD(BackgroundRepeatX, false)                                                                                    \
+    FIELD(BackgroundRepeatY, false)                                                                                    \
+    INDEXED(BorderBottomColor, Colors, qxhtmlceBorderBottom, false)                                                    \
+    FIELD(BorderBottomStyle, false)                                                                                    \
+    INDEXED(BorderBottomWidth, Sizes, qxhtmlseBorderBottomWidth, false)                                                \
+    INDEXED(BorderLeftColor, Colors, qxhtmlceBorderLeft, false)                                                        \
+    FIELD(BorderLeftStyle, false)                                                                                      \
+    INDEXED(BorderLeftWidth, Sizes, qxhtmlseBorderLeftWidth, false)                                                    \
+    INDEXED(BorderTopColor, Colors, qxhtmlceBorderTop, false)                                                          \
+    FIELD(BorderTopStyle, false)                                                                                       \
+    INDEXED(BorderTopWidth, Sizes, qxhtmlseBorderTopWidth, false)                                                      \
+    INDEXED(BorderRightColor, Colors, qxhtmlceBorderRight, false)                                                      \
+    FIELD(BorderRightStyle, false)                                                                                     \
+    INDEXED(BorderRightWidth, Sizes, qxhtmlseBorderRightWidth, false)                                                  \
+    FIELD(BorderCollapse, false)                                                                                       \
+    INDEXED(BorderHSpacing, Sizes, qxhtmlseBorderHSpacing, true)                                                       \
+    INDEXED(BorderVSpacing, Sizes, qxhtmlseBorderVSpacing, true)                                                       \
+    FIELD(BreakInside, false)                                                                                          \
+    FIELD(BreakBefore, false)                                                                                          \
+    FIELD(BreakAfter, false)                                                                                           \
+    FIELD(TableLayout, false)                                                                                          \
+    FIELD(ImageRendering, false)                                                                                       \
+    FIELD(MathStyle, true)                                                                                             \
+    FIELD(Clear, false)                                                                                                \
+    FIELD(Color, true)                                                                                                 \
+    FIELD(IsDefaultColor, true)                                                                                        \
+    FIELD(Float, false)                                                                                                \
+    FIELD(VerticalAlign, false)                                                                                        \
+    INDEXED(VerticalAlignValue, Sizes, qxhtmlseVerticalAlignValue, false)                                              \
+    FIELD(Direction, true)                                                                                             \
+    FIELD(Visibility, true)                                                                                            \
+    FIELD(Display, false)                                                                                              \
+    FIELD(WhiteSpace, true)
 
-const std::array<T::Published, fw::EnumCount<TQXHTMLStyleProperty>()> published = {{
-    QX_FIELD(FontFamilies, true),
-    QX_VALUE(FontSize, true),
-    QX_FIELD(FontStretch, true),
-    QX_FIELD(FontStyle, true),
-    QX_FIELD(FontVariant, true),
-    QX_FIELD(FontWeight, true),
-    QX_FIELD(TextAlign, true),
-    QX_FIELD(TextAlignLast, true),
-    QX_FIELD(TextJustify, true),
-    QX_FIELD(TextDecorationLines, false),
-    QX_FIELD(TextDecorationStyle, false),
-    QX_INDEXED(TextDecorationThickness, SizesA, qxhtmlseTextDecorationThickness, false),
-    QX_INDEXED(TextDecorationColor, Colors, qxhtmlceTextDecoration, true),
-    QX_INDEXED(TextIndent, Sizes, qxhtmlseTextIndent, true),
-    QX_FIELD(TextTransform, true),
-    QX_INDEXED(LetterSpacing, Sizes, qxhtmlseLetterSpacing, true),
-    QX_INDEXED(LineHeight, Sizes, qxhtmlseLineHeight, true),
-    QX_FIELD(ListStyleImageUrl, true),
-    QX_FIELD(ListStylePosition, true),
-    QX_FIELD(ListStyleType, true),
-    QX_FIELD(ListStyleText, true),
-    QX_INDEXED(MarginLeft, SizesA, qxhtmlseMarginLeft, false),
-    QX_INDEXED(MarginTop, SizesA, qxhtmlseMarginTop, false),
-    QX_INDEXED(MarginRight, SizesA, qxhtmlseMarginRight, false),
-    QX_INDEXED(MarginBottom, SizesA, qxhtmlseMarginBottom, false),
-    QX_INDEXED(PaddingLeft, Sizes, qxhtmlsePaddingLeft, false),
-    QX_INDEXED(PaddingTop, Sizes, qxhtmlsePaddingTop, false),
-    QX_INDEXED(PaddingRight, Sizes, qxhtmlsePaddingRight, false),
-    QX_INDEXED(PaddingBottom, Sizes, qxhtmlsePaddingBottom, false),
-    QX_FIELD(Position, false),
-    QX_INDEXED(Left, SizesA, qxhtmlseLeft, false),
-    QX_INDEXED(Right, SizesA, qxhtmlseRight, false),
-    QX_INDEXED(Top, SizesA, qxhtmlseTop, false),
-    QX_INDEXED(Bottom, SizesA, qxhtmlseBottom, false),
-    QX_INDEXED(Width, SizesA, qxhtmlseWidth, false),
-    QX_INDEXED(Height, SizesA, qxhtmlseHeight, false),
-    QX_INDEXED(MinWidth, SizesA, qxhtmlseMinWidth, false),
-    QX_INDEXED(MinHeight, SizesA, qxhtmlseMinHeight, false),
-    QX_INDEXED(MaxWidth, SizesA, qxhtmlseMaxWidth, false),
-    QX_INDEXED(MaxHeight, SizesA, qxhtmlseMaxHeight, false),
-    QX_FIELD(BackgroundAttachment, false),
-    QX_FIELD(BackgroundClip, false),
-    QX_INDEXED(BackgroundColor, Colors, qxhtmlceBackground, false),
-    QX_FIELD(BackgroundImageUrl, false),
-    QX_FIELD(BackgroundOrigin, false),
-    QX_INDEXED(BackgroundHPosition, Sizes, qxhtmlseBackgroundHPosition, false),
-    QX_INDEXED(BackgroundVPosition, Sizes, qxhtmlseBackgroundVPosition, false),
-    QX_FIELD(BackgroundHAlignment, false),
-    QX_FIELD(BackgroundVAlignment, false),
-    QX_VALUE(BackgroundHSize, false),
-    QX_VALUE(BackgroundVSize, false),
-    QX_FIELD(BackgroundRepeatX, false),
-    QX_FIELD(BackgroundRepeatY, false),
-    QX_INDEXED(BorderBottomColor, Colors, qxhtmlceBorderBottom, false),
-    QX_FIELD(BorderBottomStyle, false),
-    QX_INDEXED(BorderBottomWidth, Sizes, qxhtmlseBorderBottomWidth, false),
-    QX_INDEXED(BorderLeftColor, Colors, qxhtmlceBorderLeft, false),
-    QX_FIELD(BorderLeftStyle, false),
-    QX_INDEXED(BorderLeftWidth, Sizes, qxhtmlseBorderLeftWidth, false),
-    QX_INDEXED(BorderTopColor, Colors, qxhtmlceBorderTop, false),
-    QX_FIELD(BorderTopStyle, false),
-    QX_INDEXED(BorderTopWidth, Sizes, qxhtmlseBorderTopWidth, false),
-    QX_INDEXED(BorderRightColor, Colors, qxhtmlceBorderRight, false),
-    QX_FIELD(BorderRightStyle, false),
-    QX_INDEXED(BorderRightWidth, Sizes, qxhtmlseBorderRightWidth, false),
-    QX_FIELD(BorderCollapse, false),
-    QX_INDEXED(BorderHSpacing, Sizes, qxhtmlseBorderHSpacing, true),
-    QX_INDEXED(BorderVSpacing, Sizes, qxhtmlseBorderVSpacing, true),
-    QX_FIELD(BreakInside, false),
-    QX_FIELD(BreakBefore, false),
-    QX_FIELD(BreakAfter, false),
-    QX_FIELD(TableLayout, false),
-    QX_FIELD(ImageRendering, false),
-    QX_FIELD(MathStyle, true),
-    QX_FIELD(Clear, false),
-    QX_FIELD(Color, true),
-    QX_FIELD(IsDefaultColor, true),
-    QX_FIELD(Float, false),
-    QX_FIELD(VerticalAlign, false),
-    QX_INDEXED(VerticalAlignValue, Sizes, qxhtmlseVerticalAlignValue, false),
-    QX_FIELD(Direction, true),
-    QX_FIELD(Visibility, true),
-    QX_FIELD(Display, false),
-    QX_FIELD(WhiteSpace, true),
-}};
+#define QX_PUBLISHED_FIELD(Name, Inherited)                                                                            \
+    T::Published{u"" #Name, Inherited, [](S& t, const S& s) { t.Name = s.Name; }, [](S& t) { t.Name = {}; }},
+#define QX_PUBLISHED_VALUE(Name, Inherited)                                                                            \
+    T::Published{u"" #Name, Inherited, [](S& t, const S& s) { t.Name = s.Name; }, [](S& t) { t.Name.SetInitial(); }},
+#define QX_PUBLISHED_INDEXED(Name, Array, Index, Inherited)                                                            \
+    T::Published{u"" #Name, Inherited, [](S& t, const S& s) { t.Array[Index] = s.Array[Index]; },                      \
+        [](S& t) { t.Array[Index].SetInitial(); }},
 
-#undef QX_FIELD
-#undef QX_VALUE
-#undef QX_INDEXED
+const std::array<T::Published, fw::EnumCount<TQXHTMLStyleProperty>()> published
+    = {{QX_STYLE_PROPERTIES(QX_PUBLISHED_FIELD, QX_PUBLISHED_VALUE, QX_PUBLISHED_INDEXED)}};
+
+#undef QX_PUBLISHED_FIELD
+#undef QX_PUBLISHED_VALUE
+#undef QX_PUBLISHED_INDEXED
 
 using L = T::PropertyList;
 
@@ -270,6 +263,17 @@ const std::array<T::Published, fw::EnumCount<TQXHTMLStyleProperty>()>& TQXHTMLSt
     return published;
 }
 
+void TQXHTMLStyleTables::CopyValues(S& target, const S& inheritedFrom, const S& othersFrom)
+{
+    // Written out rather than walked through the table: this runs for every element.
+#define QX_COPY(Name, Inherited) target.Name = (Inherited) ? inheritedFrom.Name : othersFrom.Name;
+#define QX_COPY_INDEXED(Name, Array, Index, Inherited)                                                                 \
+    target.Array[Index] = (Inherited) ? inheritedFrom.Array[Index] : othersFrom.Array[Index];
+    QX_STYLE_PROPERTIES(QX_COPY, QX_COPY, QX_COPY_INDEXED)
+#undef QX_COPY
+#undef QX_COPY_INDEXED
+}
+
 std::span<const T::SetProc> TQXHTMLStyleTables::SetProcs()
 {
     static const std::vector<SetProc> procs = MakeSetProcs();
@@ -299,28 +303,17 @@ bool GetPropInfo(fw::UnicodeView name, TQXHTMLStyleProperty& property)
 int TQXHTMLStylesInfo::FindSetProc(fw::UnicodeView name) const
 {
     auto procs = TQXHTMLStyleTables::SetProcs();
-    // The names are ASCII: a short ASCII name is lowered in place, any other the full way.
-    std::array<char16_t, 32> buffer{};
-    TQXUnicodeString lowered;
-    fw::UnicodeView key;
-    if (name.size() <= buffer.size() && std::all_of(name.begin(), name.end(), [](char16_t c) { return c < 0x80; })) {
-        std::transform(name.begin(), name.end(), buffer.begin(),
-            [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; });
-        key = fw::UnicodeView(buffer.data(), name.size());
-    } else {
-        lowered = QXLowerCaseW(name);
-        key = lowered;
-    }
+    const TQXLowerCaseKey lowered(name);
+    const fw::UnicodeView key = lowered.View();
     // Every declaration that reaches an element asks: hashed, not halved. The first of equal names wins.
-    static const std::unordered_map<fw::UnicodeView, int> index = [procs] {
-        std::unordered_map<fw::UnicodeView, int> map;
-        map.reserve(procs.size());
-        for (std::size_t i = 0; i < procs.size(); ++i)
-            map.try_emplace(procs[i].Name, static_cast<int>(i));
-        return map;
+    static const auto index = [procs] {
+        TQXNameTable<int, 256> table;
+        for (std::size_t i = procs.size(); i-- > 0;)
+            table.Entry(procs[i].Name) = static_cast<int>(i);
+        return table;
     }();
-    const auto found = index.find(key);
-    return found == index.end() ? -1 : found->second;
+    const int* found = index.Find(key);
+    return found ? *found : -1;
 }
 
 } // namespace folian

@@ -47,6 +47,10 @@ struct TQXHTMLStyleTables {
     static const std::array<Published, fw::EnumCount<TQXHTMLStyleProperty>()>& PublishedProperties();
     /// Sorted by name (lower case).
     static std::span<const SetProc> SetProcs();
+    /// Sets every published property of `target`: the inherited ones from `inheritedFrom`, the others from
+    /// `othersFrom` (either may be `target` itself).
+    static void CopyValues(
+        TQXHTMLStylesInfo& target, const TQXHTMLStylesInfo& inheritedFrom, const TQXHTMLStylesInfo& othersFrom);
 
 private:
     static std::vector<SetProc> MakeSetProcs();

@@ -103,6 +103,17 @@ char16_t LowerAscii(char16_t c)
 
 } // namespace
 
+TQXLowerCaseKey::TQXLowerCaseKey(fw::UnicodeView name)
+{
+    if (name.size() <= FBuffer.size() && IsAscii(name)) {
+        std::transform(name.begin(), name.end(), FBuffer.begin(), LowerAscii);
+        FView = fw::UnicodeView(FBuffer.data(), name.size());
+    } else {
+        FLowered = QXLowerCaseW(name);
+        FView = FLowered;
+    }
+}
+
 int StringIndexW(std::span<const fw::UnicodeView> strings, fw::UnicodeView text)
 {
     // Two ASCII texts are the same but for case letter by letter; only other texts need case folding.

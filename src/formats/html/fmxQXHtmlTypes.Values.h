@@ -10,8 +10,11 @@
 #include "framework/core/fwSet.h"
 #include "framework/drawing/fwGeometry.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <span>
+#include <stdexcept>
 #include <vector>
 
 namespace folian {
@@ -204,6 +207,79 @@ inline bool ContainsStringCSW(std::span<const fw::UnicodeView> strings, fw::Unic
 {
     return StringIndexCSW(strings, text) >= 0;
 }
+
+/// A fixed table from names to small values, filled once and then searched by hash: for the look-ups
+/// that run for every element and every declaration. It keeps views: the names must outlive it.
+template <class Value, std::size_t Slots> class TQXNameTable {
+    static_assert((Slots & (Slots - 1)) == 0, "a power of two");
+
+public:
+    /// The value of the name, made value-initialised when the name is new. std::length_error when the
+    /// table is nearly full.
+    Value& Entry(fw::UnicodeView name)
+    {
+        std::size_t i = Hash(name) & (Slots - 1);
+        while (FSlots[i].Used && FSlots[i].Name != name)
+            i = (i + 1) & (Slots - 1);
+        Slot& slot = FSlots[i];
+        if (!slot.Used) {
+            if (++FCount > Slots / 2)
+                throw std::length_error("name table full");
+            slot.Used = true;
+            slot.Name = name;
+            FLongest = std::max(FLongest, name.size());
+        }
+        return slot.Val;
+    }
+    /// The value of the name; null for a name never added.
+    const Value* Find(fw::UnicodeView name) const
+    {
+        if (name.size() > FLongest)
+            return nullptr;
+        for (std::size_t i = Hash(name) & (Slots - 1);; i = (i + 1) & (Slots - 1)) {
+            const Slot& slot = FSlots[i];
+            if (!slot.Used)
+                return nullptr;
+            if (slot.Name == name)
+                return &slot.Val;
+        }
+    }
+
+private:
+    struct Slot {
+        fw::UnicodeView Name;
+        Value Val{};
+        bool Used = false;
+    };
+
+    static std::size_t Hash(fw::UnicodeView name)
+    {
+        std::uint32_t h = 2166136261u;
+        for (char16_t c : name)
+            h = (h ^ c) * 16777619u;
+        return h ^ (h >> 16);
+    }
+
+    std::array<Slot, Slots> FSlots{};
+    std::size_t FCount = 0;
+    std::size_t FLongest = 0;
+};
+
+/// A name in lower case for a look-up. A short ASCII name, as CSS and HTML names are, is lowered into a
+/// buffer of the key letter by letter, which gives what the full case mapping gives; any other the full way.
+class TQXLowerCaseKey {
+public:
+    explicit TQXLowerCaseKey(fw::UnicodeView name);
+    TQXLowerCaseKey(const TQXLowerCaseKey&) = delete;
+    TQXLowerCaseKey& operator=(const TQXLowerCaseKey&) = delete;
+    /// Valid while the key lives.
+    fw::UnicodeView View() const { return FView; }
+
+private:
+    std::array<char16_t, 32> FBuffer{};
+    TQXUnicodeString FLowered;
+    fw::UnicodeView FView;
+};
 
 /// A CSS number ("." as decimal separator) in single precision; `fallback` for text that is not one.
 float StringToFloat(fw::UnicodeView text, float fallback);

@@ -2,6 +2,7 @@
 
 #include "formats/html/fmxQXHtmlTypes.Properties.h"
 #include "foundation/fmxQXStrFuncs.h"
+#include "framework/core/fwScopeGuard.h"
 #include "framework/core/fwStrUtils.h"
 #include "framework/streaming/fwFiler.h"
 #include "style/fmxQXDefReadProps.h"
@@ -71,23 +72,31 @@ TQXHTMLStylesInfo::~TQXHTMLStylesInfo()
 
 TQXHTMLStylesInfo* TQXHTMLStylesInfo::AddChild(bool isForInlineTag)
 {
-    // Every element makes a style and frees it at its end: the child freed last is made anew in its
+    // Every element makes a style and frees it at its end: the child freed last is set up anew in its
     // place rather than allocated again, and it keeps its own spare, so that the next paragraph's inline
-    // elements find theirs too.
+    // elements find theirs too. Its texts and lists keep their storage.
     fw::Owned<TQXHTMLStylesInfo> reused = FChild ? std::move(FChild) : std::move(FSpareChild);
     if (!reused)
         return SetChild(fw::Make<TQXHTMLStylesInfo>(this, isForInlineTag));
-    TQXHTMLStylesInfo* place = reused.release();
-    fw::Owned<TQXHTMLStylesInfo> spare = place->FChild ? std::move(place->FChild) : std::move(place->FSpareChild);
-    place->~TQXHTMLStylesInfo();
-    try {
-        new (place) TQXHTMLStylesInfo(this, isForInlineTag);
-    } catch (...) {
-        ::operator delete(place);
-        throw;
-    }
-    place->FSpareChild = std::move(spare);
-    return SetChild(fw::Owned<TQXHTMLStylesInfo>(place));
+    fw::Owned<TQXHTMLStylesInfo> spare = reused->FChild ? std::move(reused->FChild) : std::move(reused->FSpareChild);
+    reused->FSpareChild = std::move(spare);
+    reused->Reinit(this, isForInlineTag);
+    return SetChild(std::move(reused));
+}
+
+void TQXHTMLStylesInfo::Reinit(TQXHTMLStylesInfo* parent, bool isForInlineTag)
+{
+    // What the constructor over `parent` gives: the initial values, the parent's inherited properties, no
+    // custom properties and no handler.
+    static const TQXHTMLStylesInfo initial;
+    FParent = parent;
+    FIsForInlineTag = isForInlineTag;
+    FDetached = false;
+    OnGetBrowserStyles = {};
+    FVariables.clear();
+    TQXHTMLStyleTables::CopyValues(*this, parent ? *parent : initial, initial);
+    if (parent)
+        ResolveInheritedFontSize();
 }
 
 TQXHTMLStylesInfo* TQXHTMLStylesInfo::SetChild(fw::Owned<TQXHTMLStylesInfo> child)
@@ -150,10 +159,7 @@ void TQXHTMLStylesInfo::Assign(const TQXHTMLStylesInfo& source, bool inheritOnly
 {
     if (&source == this)
         return;
-    const auto& table = TQXHTMLStyleTables::PublishedProperties();
-    for (std::size_t i = 0; i < table.size(); ++i)
-        if (!inheritOnly || table[i].Inherited)
-            table[i].Copy(*this, source);
+    TQXHTMLStyleTables::CopyValues(*this, source, inheritOnly ? *this : source);
     if (!inheritOnly)
         FVariables = source.FVariables;
     else
@@ -336,14 +342,27 @@ void TQXHTMLStylesInfo::LoadUnimportantProperties(const TCustomQXTagInfo& tag, c
 {
     // A rule applies once, where its most specific matching selector stands: the last one in cascade
     // order. So the list is searched from its end, and what is found applied from the front.
-    std::vector<int> candidates;
+    // The lists are kept for the next element; nothing that applying a rule runs matches selectors, but a
+    // call that came in while they are in use gets lists of its own.
+    struct Scratch {
+        std::vector<int> Candidates;
+        std::vector<const TQXCSSItem*> Matched;
+        bool InUse = false;
+    };
+    thread_local Scratch kept;
+    Scratch own;
+    Scratch& scratch = kept.InUse ? own : kept;
+    scratch.InUse = true;
+    fw::ScopeGuard release([&] { scratch.InUse = false; });
+    std::vector<int>& candidates = scratch.Candidates;
     selectors.GetCandidates(tag, candidates);
     if (candidates.empty())
         return;
     // Few rules match an element: they are looked through in place until a set pays for itself.
     constexpr std::size_t searchedInPlace = 16;
     std::unordered_set<const TQXCSSItem*> seen;
-    std::vector<const TQXCSSItem*> matched;
+    std::vector<const TQXCSSItem*>& matched = scratch.Matched;
+    matched.clear();
     auto wasMatched = [&](const TQXCSSItem* rule) {
         if (matched.size() <= searchedInPlace)
             return std::find(matched.begin(), matched.end(), rule) != matched.end();
@@ -416,6 +435,9 @@ bool TQXHTMLStylesInfo::GetVariableValue(fw::UnicodeView name, TQXUnicodeString&
 
 bool TQXHTMLStylesInfo::NestsTooDeep(fw::UnicodeView text)
 {
+    // So deep a nesting needs more opening parentheses than nearly any value has characters.
+    if (text.size() <= static_cast<std::size_t>(fw::MaxNestingDepth))
+        return false;
     int level = 0;
     TQXCSSQuotes quotes;
     for (char16_t c : text) {

@@ -281,6 +281,9 @@ public:
 private:
     friend struct TQXHTMLStyleTables;
 
+    /// Sets up a style made before as `TQXHTMLStylesInfo(parent, isForInlineTag)` would; its own child and
+    /// spare stay.
+    void Reinit(TQXHTMLStylesInfo* parent, bool isForInlineTag);
     void CopyProperty(TQXHTMLStyleProperty property, const TQXHTMLStylesInfo& source);
     void SetGenericInitial(TQXHTMLStyleProperty property);
     /// After inheriting: a size relative to the parent's becomes 1em, the parent's computed size.

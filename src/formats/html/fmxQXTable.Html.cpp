@@ -195,8 +195,11 @@ struct TableHTMLWriter {
 
     TQXUnicodeString CellPicture(TQXTableCellData& cell, int row, int col)
     {
+        // A copy, since the host's picture event may clear the cell's strings and free what the getter refers to.
+        // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
+        const TQXUnicodeString fileName = cell.BackgroundImageFileName();
         return PictureLocation(cell.FBackgroundProperties.get(), cell.GetBackgroundImageGraphicHolder(),
-            table.GetCellColor(row, col, true, true), cell, -1, cell.FBackgroundImageFileName);
+            table.GetCellColor(row, col, true, true), cell, -1, fileName);
     }
 
     TQXAnsiString TableDeclarations();

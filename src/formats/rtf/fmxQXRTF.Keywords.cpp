@@ -1,8 +1,8 @@
 #include "formats/rtf/fmxQXRTF.Keywords.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace folian {
@@ -520,18 +520,53 @@ const std::vector<TQXRTFsymbol>& Table()
     return table;
 }
 
-/// The index of each keyword in the ordered table, the first of equal entries; every control word of a
-/// document is looked up, so by hashing rather than by halving.
-const std::unordered_map<std::string_view, int>& Index()
+/// FNV-1a: keywords are a few letters, for which it costs less than the general string hash.
+std::uint32_t KeywordHash(std::string_view keyword)
 {
-    static const std::unordered_map<std::string_view, int> index = [] {
-        std::unordered_map<std::string_view, int> map;
+    std::uint32_t h = 2166136261u;
+    for (char c : keyword)
+        h = (h ^ std::uint8_t(c)) * 16777619u;
+    return h;
+}
+
+/// The index of each keyword in the ordered table, the first of equal entries, by open addressing in a
+/// power-of-two table at most a quarter full; -1 marks an empty slot. Every control word of a document
+/// is looked up.
+struct TKeywordIndex {
+    std::vector<int> Slots;
+    std::uint32_t Mask = 0;
+
+    TKeywordIndex()
+    {
         const auto& table = Table();
-        map.reserve(table.size());
-        for (std::size_t i = 0; i < table.size(); ++i)
-            map.try_emplace(table[i].Keyword, int(i));
-        return map;
-    }();
+        std::size_t size = 16;
+        while (size < table.size() * 4)
+            size *= 2;
+        Slots.assign(size, -1);
+        Mask = std::uint32_t(size - 1);
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            std::uint32_t at = KeywordHash(table[i].Keyword) & Mask;
+            while (Slots[at] >= 0 && table[std::size_t(Slots[at])].Keyword != table[i].Keyword)
+                at = (at + 1) & Mask;
+            if (Slots[at] < 0)
+                Slots[at] = int(i);
+        }
+    }
+
+    int Find(std::string_view keyword) const
+    {
+        const auto& table = Table();
+        for (std::uint32_t at = KeywordHash(keyword) & Mask;; at = (at + 1) & Mask) {
+            const int i = Slots[at];
+            if (i < 0 || table[std::size_t(i)].Keyword == keyword)
+                return i;
+        }
+    }
+};
+
+const TKeywordIndex& Index()
+{
+    static const TKeywordIndex index;
     return index;
 }
 
@@ -544,9 +579,7 @@ std::span<const TQXRTFsymbol> QXRTFKeywordTable()
 
 int QXRTFFindKeyword(fw::ByteView keyword)
 {
-    const auto& index = Index();
-    const auto found = index.find(keyword);
-    return found == index.end() ? -1 : found->second;
+    return Index().Find(keyword);
 }
 
 } // namespace folian

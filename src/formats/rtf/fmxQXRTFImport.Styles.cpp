@@ -323,9 +323,15 @@ const std::vector<int>* Candidates(std::unordered_map<std::string, std::vector<i
 
 // The closest paragraph style: scores in twips against the paragraph properties.
 
+/// Line spacing given as a multiple of single spacing (240) in percent; in 64 bits, as it comes from the file.
+int LineSpacingPercent(int lineSpacing)
+{
+    return int(std::int64_t(lineSpacing) * 100 / 240);
+}
+
 int CompareLS(const TParaInfo& style, const TQXRTFParaProperties& p, TQXStyle& qx)
 {
-    const int lineSpacing = p.LineSpacingMulti ? p.LineSpacing * 100 / 240 : p.LineSpacing;
+    const int lineSpacing = p.LineSpacingMulti ? LineSpacingPercent(p.LineSpacing) : p.LineSpacing;
     switch (style.LineSpacingType) {
     case qxlsPercent:
         return p.LineSpacingMulti ? QX_CompareInts(lineSpacing, style.LineSpacing, 5000) : -20000;
@@ -557,13 +563,12 @@ void TQXRTFReaderProperties::MakeTextStyle(
     LinkTextStyleToTemplates(textStyle, hypertext, paraNo);
 }
 
-int TQXRTFReaderProperties::FindStyleNo(bool hypertext, bool noteRef, int paraNo, TQXUnicodeString& symbolFontName)
+int TQXRTFReaderProperties::FindStyleNo(const TFontInfo& wanted, bool hypertext, TTextStyleKeys& keys)
 {
-    auto wanted = fw::Make<TFontInfo>(nullptr);
-    MakeTextStyle(*wanted, hypertext, noteRef, paraNo, symbolFontName);
+    const bool byText = keys.ByText;
     auto matches = [&](int i) {
         const TFontInfo& style = *FQXStyle->TextStyles()->Items(i);
-        if (!SameTextStyle(style, *wanted))
+        if (!SameTextStyle(style, wanted))
             return false;
         if (!(hypertext ? style.Jump : (!style.Jump || FUseHypertextStyles)))
             return false;
@@ -577,15 +582,19 @@ int TQXRTFReaderProperties::FindStyleNo(bool hypertext, bool noteRef, int paraNo
         return -1;
     }
     TStyleMemo& memo = Memo();
-    const std::string key = TextKey(*wanted);
-    if (auto found = memo.TextStyles.find(key); found != memo.TextStyles.end())
-        return found->second;
-    const auto* candidates = Candidates(
-        memo.TextCandidates, memo.TextIndexed, *FQXStyle->TextStyles(), TextCandidateKey, TextCandidateKey(*wanted));
+    if (byText) {
+        keys.Text = TextKey(wanted);
+        if (auto found = memo.TextStyles.find(keys.Text); found != memo.TextStyles.end())
+            return found->second;
+    }
+    keys.Candidate = TextCandidateKey(wanted);
+    const auto* candidates
+        = Candidates(memo.TextCandidates, memo.TextIndexed, *FQXStyle->TextStyles(), TextCandidateKey, keys.Candidate);
     if (candidates)
         for (int i : *candidates)
             if (matches(i)) {
-                memo.TextStyles.emplace(key, i);
+                if (byText)
+                    memo.TextStyles.emplace(keys.Text, i);
                 return i;
             }
     return -1;
@@ -658,6 +667,45 @@ int TQXRTFReaderProperties::FindBestStyleNo(
     return best;
 }
 
+bool TQXRTFReaderProperties::AddedAsWanted(int styleNo, const TFontInfo& wanted) const
+{
+    if (styleNo >= FQXStyle->TextStyles()->Count())
+        return false;
+    const TFontInfo& added = *FQXStyle->TextStyles()->Items(styleNo);
+    return added.FontName == wanted.FontName && added.Jump == wanted.Jump && SameTextStyle(added, wanted);
+}
+
+void TQXRTFReaderProperties::AddTextStyleToMemo(TTextStyleKeys keys, int styleNo)
+{
+    TStyleMemo& memo = Memo();
+    if (keys.ByText)
+        memo.TextStyles.emplace(std::move(keys.Text), styleNo);
+    if (memo.TextIndexed == styleNo) {
+        memo.TextCandidates[std::move(keys.Candidate)].push_back(styleNo);
+        ++memo.TextIndexed;
+    }
+}
+
+bool TQXRTFReaderProperties::RunKey(bool hypertext, bool noteRef)
+{
+    TQXDataRootProperties* root = QXData->GetRootProperties();
+    if (StyleComparer || FStyleTemplateMap || (root && root->UseStyleTemplates))
+        return false;
+    // What `MakeTextStyle` reads without templates: the font as the reader resolves it and the
+    // properties that `ConvertTextStyleFromRTF` converts. The settings it also reads hold for the read.
+    const TQXRTFCharProperties& cp = *Reader->CurCharProps();
+    TQXFontCharset charset = 1;
+    Reader->GetFontFromCharProps(cp, FRunFontName, charset);
+    // Every value fits 32 bits (colours as their bit patterns); one append keeps the key cheap to make.
+    const std::int32_t values[] = {charset, std::int32_t(cp.Style().ToBits()), cp.SizeDouble(), std::int32_t(cp.Color),
+        std::int32_t(cp.BackColor), cp.CharScaleX, cp.CharSpacingTw, cp.SScriptType, cp.VShiftPt,
+        cp.StyleEx.Has(rtf_fs_AllCaps), cp.UnderlineType, std::int32_t(cp.UnderlineColor), cp.Hidden, cp.BiDiMode,
+        cp.IsProtected, QXData->GetBiDiMode() != qxbdUnspecified, hypertext, noteRef};
+    FRunKey.assign(reinterpret_cast<const char*>(values), sizeof(values));
+    FRunKey.append(reinterpret_cast<const char*>(FRunFontName.data()), FRunFontName.size() * sizeof(char16_t));
+    return true;
+}
+
 int TQXRTFReaderProperties::ReturnStyleNo(bool noteRef, int paraNo, TQXUnicodeString& symbolFontName)
 {
     if (FTextStyleMode == qxrsUseSpecified) {
@@ -677,15 +725,33 @@ int TQXRTFReaderProperties::ReturnStyleNo(bool noteRef, int paraNo, TQXUnicodeSt
             AskHost([&] { CurrentQXData->AfterAddStyle(FQXStyle->TextStyles()->Items(result)); });
         return result;
     }
-    int result = FindStyleNo(hypertext, noteRef, paraNo, symbolFontName);
-    if (result >= 0)
-        return result;
-    TFontInfo* added = FQXStyle->TextStyles()->Add();
-    MakeTextStyle(*added, hypertext, noteRef, paraNo, symbolFontName);
-    result = FQXStyle->TextStyles()->Count() - 1;
-    if (!StyleComparer)
-        Memo().TextStyles.emplace(TextKey(*added), result);
-    AskHost([&] { CurrentQXData->AfterAddStyle(added); });
+    const bool byRun = RunKey(hypertext, noteRef);
+    if (byRun) {
+        const auto& runs = Memo().RunStyles;
+        if (auto found = runs.find(FRunKey); found != runs.end()) {
+            symbolFontName = found->second.SymbolFontName;
+            return found->second.StyleNo;
+        }
+    }
+    auto wanted = fw::Make<TFontInfo>(nullptr);
+    MakeTextStyle(*wanted, hypertext, noteRef, paraNo, symbolFontName);
+    TTextStyleKeys keys;
+    keys.ByText = !byRun;
+    int result = FindStyleNo(*wanted, hypertext, keys);
+    if (result < 0) {
+        TFontInfo* added = FQXStyle->TextStyles()->Add();
+        MakeTextStyle(*added, hypertext, noteRef, paraNo, symbolFontName);
+        result = FQXStyle->TextStyles()->Count() - 1;
+        AskHost([&] { CurrentQXData->AfterAddStyle(added); });
+        // The host's style class or its handler may have made the style otherwise than wanted; then the
+        // next such run searches again, and the style is indexed by what it has become.
+        if (!AddedAsWanted(result, *wanted))
+            return result;
+        if (!StyleComparer)
+            AddTextStyleToMemo(std::move(keys), result);
+    }
+    if (byRun)
+        Memo().RunStyles.emplace(FRunKey, TStyleMemo::TRunStyle{result, symbolFontName});
     return result;
 }
 
@@ -736,7 +802,7 @@ void TQXRTFReaderProperties::ConvertParaStyleFromRTF(const TQXRTFParaProperties&
     style.BiDiMode = QXData->GetBiDiMode() != qxbdUnspecified ? TQXBiDiMode(p.BiDiMode) : qxbdUnspecified;
     if (p.LineSpacingMulti) {
         style.LineSpacingType = qxlsPercent;
-        style.LineSpacing = p.LineSpacing * 100 / 240;
+        style.LineSpacing = LineSpacingPercent(p.LineSpacing);
     } else if (p.LineSpacing <= 0) {
         const TQXStyleLength value = qx.TwipsToUnits(-p.LineSpacing);
         if (value > qx.StandardPixelsToUnits(3)) {
@@ -871,13 +937,33 @@ int TQXRTFReaderProperties::FindBestParaNo()
     return best;
 }
 
+void QXResetParaStyleToNew(TParaInfo& style)
+{
+    style.Reset();
+    style.StyleName = style.GetDefaultStyleName();
+    style.Standard = true;
+    style.StyleTemplateId = -1;
+    style.ModifiedProperties = {};
+}
+
+TParaInfo& TQXRTFReaderProperties::WantedParaStyle()
+{
+    // A class of the host's may hold more than `QXResetParaStyleToNew` restores.
+    const bool plain = DefQXParaInfoClass == fw::ClassOf<TParaInfo>();
+    if (plain && FWantedPara && FWantedPara->ClassType() == TParaInfo::StaticClass())
+        QXResetParaStyleToNew(*FWantedPara);
+    else
+        FWantedPara = DefQXParaInfoClass.Create(static_cast<fw::TCollection*>(nullptr));
+    return *FWantedPara;
+}
+
 int TQXRTFReaderProperties::ReturnParaNo_()
 {
     if (FParaStyleMode == qxrsUseSpecified)
         return FParaNo;
     if (FParaStyleMode == qxrsUseClosest)
         return FindBestParaNo();
-    auto wanted = DefQXParaInfoClass.Create(static_cast<fw::TCollection*>(nullptr));
+    TParaInfo* wanted = &WantedParaStyle();
     MakeParaStyle(*wanted);
     TQXDataRootProperties* root = QXData->GetRootProperties();
     if (root && root->UseStyleTemplates) {
@@ -891,7 +977,7 @@ int TQXRTFReaderProperties::ReturnParaNo_()
     if (result >= 0)
         return result;
     TParaInfo* added = FQXStyle->ParaStyles()->Add();
-    added->Assign(wanted.get());
+    added->Assign(wanted);
     added->Standard = false;
     result = FQXStyle->ParaStyles()->Count() - 1;
     Memo().ParaStyles.emplace(ParaKey(*added), result);

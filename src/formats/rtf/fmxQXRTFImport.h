@@ -356,7 +356,27 @@ private:
     int ReturnStyleNo(bool noteRef, int paraNo, TQXUnicodeString& symbolFontName);
     int ReturnParaNo(TQXRTFPosition position);
     int ReturnParaNo_();
-    int FindStyleNo(bool hypertext, bool noteRef, int paraNo, TQXUnicodeString& symbolFontName);
+    /// A paragraph style in its new state, to be made into the current paragraph's: one kept for the read
+    /// while new styles are of the plain class, else a new one.
+    TParaInfo& WantedParaStyle();
+    /// The memo keys of a wanted text style, kept for the style that is added when none is equal.
+    struct TTextStyleKeys {
+        /// Whether the memo by wanted style takes part. Beside the memo by run it is needless: a run that
+        /// repeats is found by run, and for another the search of the candidates finds the style that the
+        /// memo would (the first equal one, as styles are only appended).
+        bool ByText = true;
+        std::string Text;
+        std::string Candidate;
+    };
+    /// The first equal style to `wanted`, made for the current run; -1 when there is none.
+    int FindStyleNo(const TFontInfo& wanted, bool hypertext, TTextStyleKeys& keys);
+    /// Whether text style `styleNo`, just added for `wanted`, still agrees with it in every keyed property.
+    bool AddedAsWanted(int styleNo, const TFontInfo& wanted) const;
+    /// Remembers the style just added, as wanted, under the keys of its search.
+    void AddTextStyleToMemo(TTextStyleKeys keys, int styleNo);
+    /// Puts in `FRunKey` every value that the text style of the current run is made from, when neither a
+    /// style comparer nor style templates take part; false when they do.
+    bool RunKey(bool hypertext, bool noteRef);
     int FindBestStyleNo(bool hypertext, bool noteRef, int paraNo, TQXUnicodeString& symbolFontName);
     void ConvertTextStyleFromRTF(
         const TQXRTFCharProperties& charProps, TCustomQXFontInfo& textStyle, TQXUnicodeString& symbolFontName);
@@ -378,6 +398,13 @@ private:
     /// What the exact searches found, by the properties that decide them; one for each style sheet that
     /// the read fills.
     struct TStyleMemo {
+        /// The text style that a run gets and the symbol font it names, by the run's own properties (see
+        /// `RunKey`): most runs repeat an earlier run's, and so need no style made to be looked up.
+        struct TRunStyle {
+            int StyleNo = -1;
+            TQXUnicodeString SymbolFontName;
+        };
+        std::unordered_map<std::string, TRunStyle> RunStyles;
         std::unordered_map<std::string, int> TextStyles;
         std::unordered_map<std::string, int> ParaStyles;
         /// The sheet's styles by the properties that an equal style must share, in list order, so that a
@@ -488,6 +515,14 @@ private:
 
     /// Per style sheet, since a header or footer may use one of its own.
     std::unordered_map<const TQXStyle*, std::unique_ptr<TStyleMemo>> FMemos;
+    /// Scratch of `RunKey`, kept so that a run's look-up allocates nothing.
+    std::string FRunKey;
+    TQXUnicodeString FRunFontName;
+    fw::Owned<TParaInfo> FWantedPara;
 };
+
+/// `style` back to the state of a paragraph style just made outside a collection: what `Reset` restores,
+/// and the name, the standard flag, the template and the modified properties that `Reset` keeps.
+void QXResetParaStyleToNew(TParaInfo& style);
 
 } // namespace folian

@@ -15,6 +15,7 @@
 #include "style/fmxQXStyle.h"
 
 #include <algorithm>
+#include <bit>
 #include <filesystem>
 
 namespace folian {
@@ -25,7 +26,12 @@ constexpr TQXCodePage NoCodePage = static_cast<TQXCodePage>(-1);
 
 void WriteUnicode(fw::TStream& stream, fw::UnicodeView text)
 {
-    if (!text.empty())
+    if (text.empty())
+        return;
+    // The stream takes UTF-16 little-endian, which is the text's own memory on such a machine.
+    if constexpr (std::endian::native == std::endian::little)
+        stream.WriteBuffer(text.data(), static_cast<std::int64_t>(text.size() * sizeof(char16_t)));
+    else
         stream.WriteBytes(QXU_GetRawUnicode(text));
 }
 
@@ -64,8 +70,13 @@ struct TextWriter {
         const int last = std::clamp(endOffs, first, length + 1);
         TQXUnicodeString text = itemText.substr(static_cast<std::size_t>(first - 1), //
             static_cast<std::size_t>(last - first));
-        if (!SaveHook(itemNo, text))
-            text = QX_MakeUniStringForExport(text, Save.ForANSI, FontName(itemNo));
+        if (!SaveHook(itemNo, text)) {
+            // Only the known symbol fonts change the text.
+            const fw::UnicodeView fontName = FontName(itemNo);
+            TQXKnownSymbolFont font{};
+            if (QX_GetKnownSymbolFont(fontName, font))
+                text = QX_MakeUniStringForExport(text, Save.ForANSI, fontName);
+        }
         Write(text);
     }
 
@@ -100,7 +111,8 @@ struct TextWriter {
         return events && events->SaveItemToFile(Save.Path, &Data, itemNo, qxsfText, text);
     }
 
-    TQXUnicodeString FontName(int itemNo)
+    /// The font of the item's style; valid while the style is unchanged.
+    fw::UnicodeView FontName(int itemNo)
     {
         TQXStyle* style = Data.GetQXStyle();
         const int styleNo = Data.GetActualStyle(Data.GetItem(itemNo));

@@ -1,5 +1,7 @@
 #include "framework/drawing/fwGlyphPainter.h"
 
+#include "framework/drawing/fwGlyphPainter.Blend.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -71,10 +73,13 @@ TCache& Cache()
     return cache;
 }
 
-/// Cairo's rounding of a glyph's device origin to a pixel: to the nearest, halves up.
+/// Cairo's rounding of a glyph's device origin to a pixel: to the nearest, halves up. For values within
+/// 1e9 of zero, which the callers have made sure of.
 int RoundOrigin(double v)
 {
-    return int(std::floor(v + 0.5));
+    const double t = v + 0.5;
+    const int truncated = int(t);
+    return truncated - int(double(truncated) > t);
 }
 
 /// A coordinate in Cairo's fixed point, rounded as Cairo rounds it.
@@ -251,16 +256,6 @@ struct TBox {
     int Y2 = 0;
 };
 
-/// The source colour as 32-bit premultiplied ARGB, made from Cairo's 16-bit premultiplied channels as
-/// pixman makes it (their high bytes).
-struct TSolid {
-    std::uint32_t Color = 0;
-    bool Opaque = false;
-    /// The colour's blue and red, and its green and alpha, in the lanes of four pixels.
-    std::uint16_t Low __attribute__((vector_size(16))) = {};
-    std::uint16_t High __attribute__((vector_size(16))) = {};
-};
-
 /// What one run needs on its way to the pixels.
 struct TRun {
     cairo_t* Cr = nullptr;
@@ -269,7 +264,9 @@ struct TRun {
     int Stride = 0;
     double OffsetX = 0; ///< From user space to the surface's pixels.
     double OffsetY = 0;
-    TSolid Source;
+    /// The source colour as 32-bit premultiplied ARGB, made from Cairo's 16-bit premultiplied channels as
+    /// pixman makes it (their high bytes).
+    TBlender Source;
     bool Clear = false; ///< The source is fully transparent: nothing shows.
     /// Some glyph's ink box meets the box around the ink of the glyphs before it, which is where Cairo
     /// draws the run through a mask; without that, it blends glyph after glyph, even where their
@@ -278,153 +275,43 @@ struct TRun {
     std::vector<TBox> Clip; ///< Disjoint, inside the surface.
     TBox ClipBounds;
     std::vector<TPlaced> Placed; ///< In the run's order.
-    std::vector<std::uint8_t> Mask; ///< Room for the mask of a cluster of overlapping glyphs.
+    std::vector<std::uint8_t> Mask; ///< Room for the mask of glyphs that share inked pixels.
+    std::vector<std::size_t> Sets; ///< Room for the sets of such glyphs in a cluster.
+    std::vector<TPlaced> Members; ///< Room for the glyphs of one such set.
+    /// Coverage waiting to be blended, in the order that it must be; blended at once by `Flush`.
+    std::vector<TBlendJob> Jobs;
 };
 
-// Pixel arithmetic, as pixman does it for a solid source through an 8-bit mask OVER 32-bit pixels, two
-// channels at a time: x * a / 255 rounded, and sums saturating.
-
-constexpr std::uint32_t RedBlue = 0x00FF00FF;
-
-constexpr std::uint32_t MultiplyChannels(std::uint32_t x, std::uint32_t a)
-{
-    std::uint32_t rb = (x & RedBlue) * a + 0x00800080;
-    rb = ((rb + ((rb >> 8) & RedBlue)) >> 8) & RedBlue;
-    std::uint32_t ag = ((x >> 8) & RedBlue) * a + 0x00800080;
-    ag = (ag + ((ag >> 8) & RedBlue)) & ~RedBlue;
-    return rb | ag;
-}
-
-constexpr std::uint32_t AddChannelsSaturating(std::uint32_t x, std::uint32_t y)
-{
-    std::uint32_t rb = (x & RedBlue) + (y & RedBlue);
-    rb |= 0x01000100 - ((rb >> 8) & RedBlue);
-    std::uint32_t ag = ((x >> 8) & RedBlue) + ((y >> 8) & RedBlue);
-    ag |= 0x01000100 - ((ag >> 8) & RedBlue);
-    return (rb & RedBlue) | ((ag & RedBlue) << 8);
-}
-
-constexpr std::uint32_t Over(std::uint32_t source, std::uint32_t dest)
-{
-    return AddChannelsSaturating(MultiplyChannels(dest, 255 - (source >> 24)), source);
-}
-
-// Four pixels at a time, in two planes of 16-bit lanes: the low byte of each pair of channels (blue and
-// red) and the high one (green and alpha), so that pixel i has lanes 2i and 2i + 1 of each.
-using TPixelBytes = std::uint8_t __attribute__((vector_size(16)));
-using TPixelWords = std::uint16_t __attribute__((vector_size(16)));
-
-TPixelWords MultiplyWords(TPixelWords x, TPixelWords a)
-{
-    const TPixelWords t = x * a + 0x80;
-    return (t + (t >> 8)) >> 8;
-}
-
-/// Four pixels through their coverage, which stands in both lanes of each pixel. Opaque black, the usual
-/// colour of text, takes the same arithmetic with the terms that are zero for it left out (and its sums
-/// cannot pass 255).
-template <bool OpaqueBlack> TPixelBytes BlendFour(TPixelBytes dest, TPixelWords coverage, const TSolid& source)
-{
-    const TPixelWords pairs = reinterpret_cast<TPixelWords>(dest);
-    TPixelWords low = pairs & 0xFF;
-    TPixelWords high = pairs >> 8;
-    if constexpr (OpaqueBlack) {
-        constexpr TPixelWords alphaLanes{0, 0xFFFF, 0, 0xFFFF, 0, 0xFFFF, 0, 0xFFFF};
-        const TPixelWords uncovered = 255 - coverage;
-        low = MultiplyWords(low, uncovered);
-        high = MultiplyWords(high, uncovered) + (coverage & alphaLanes);
-    } else {
-        const TPixelWords inkedLow = MultiplyWords(source.Low, coverage);
-        const TPixelWords inkedHigh = MultiplyWords(source.High, coverage);
-        const TPixelWords uncovered = 255 - __builtin_shufflevector(inkedHigh, inkedHigh, 1, 1, 3, 3, 5, 5, 7, 7);
-        low = inkedLow + MultiplyWords(low, uncovered);
-        high = inkedHigh + MultiplyWords(high, uncovered);
-        low = low > 255 ? TPixelWords{} + 255 : low;
-        high = high > 255 ? TPixelWords{} + 255 : high;
-    }
-    return reinterpret_cast<TPixelBytes>(low | high << 8);
-}
-
-/// The source through the mask over `count` pixels.
-template <bool OpaqueBlack>
-void BlendRow(std::uint32_t* dest, const std::uint8_t* mask, int count, const TSolid& source)
-{
-    using TFour = std::uint32_t __attribute__((vector_size(16)));
-    int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        std::uint32_t four = 0;
-        std::memcpy(&four, mask + i, sizeof four);
-        if (four == 0)
-            continue;
-        if (four == 0xFFFFFFFF && source.Opaque) {
-            std::fill_n(dest + i, 4, source.Color);
-            continue;
-        }
-        TPixelBytes m = reinterpret_cast<TPixelBytes>(TFour{four, 0, 0, 0});
-        m = __builtin_shufflevector(m, m, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7);
-        m = __builtin_shufflevector(m, m, 0, 1, 0, 1, 2, 3, 2, 3, 4, 5, 4, 5, 6, 7, 6, 7);
-        TPixelBytes d{};
-        std::memcpy(&d, dest + i, sizeof d);
-        d = BlendFour<OpaqueBlack>(d, reinterpret_cast<TPixelWords>(m) & 0xFF, source);
-        std::memcpy(dest + i, &d, sizeof d);
-    }
-    for (; i < count; ++i) {
-        const std::uint32_t m = mask[i];
-        if (m == 0xFF)
-            dest[i] = source.Opaque ? source.Color : Over(source.Color, dest[i]);
-        else if (m != 0)
-            dest[i] = Over(MultiplyChannels(source.Color, m), dest[i]);
-    }
-}
-
-/// Blends the source through the mask, `width` by `height` with rows `stride` apart, with its top-left
-/// pixel at (x, y), inside the clip.
-void BlendMask(const TRun& run, const std::uint8_t* mask, int stride, int x, int y, int width, int height)
+/// Queues the source through the mask, `width` by `height` with rows `stride` apart, with its top-left pixel
+/// at (x, y), inside the clip.
+void QueueMask(TRun& run, const std::uint8_t* mask, int stride, int x, int y, int width, int height)
 {
     for (const TBox& box : run.Clip) {
         const int x1 = std::max(x, box.X1);
         const int y1 = std::max(y, box.Y1);
         const int x2 = std::min(x + width, box.X2);
         const int y2 = std::min(y + height, box.Y2);
-        const bool black = run.Source.Color == 0xFF000000;
-        for (int row = y1; row < y2; ++row) {
-            auto* to = reinterpret_cast<std::uint32_t*>(run.Pixels + std::ptrdiff_t(row) * run.Stride) + x1;
-            const std::uint8_t* from = mask + std::ptrdiff_t(row - y) * stride + (x1 - x);
-            if (black)
-                BlendRow<true>(to, from, x2 - x1, run.Source);
-            else
-                BlendRow<false>(to, from, x2 - x1, run.Source);
-        }
+        if (x1 >= x2 || y1 >= y2)
+            continue;
+        const TPixelRect target{
+            run.Pixels + std::ptrdiff_t(y1) * run.Stride + std::ptrdiff_t(x1) * 4, run.Stride, x2 - x1, y2 - y1};
+        run.Jobs.push_back({target, mask + std::ptrdiff_t(y1 - y) * stride + (x1 - x), stride});
     }
 }
 
-void BlendGlyph(const TRun& run, const TPlaced& p)
+/// Blends what is queued.
+void Flush(TRun& run)
+{
+    if (run.Jobs.empty())
+        return;
+    run.Source.Blend(run.Jobs);
+    run.Jobs.clear();
+}
+
+void BlendGlyph(TRun& run, const TPlaced& p)
 {
     const TGlyphImage& image = *p.Image;
-    BlendMask(run, image.Coverage.data(), image.Width, p.X, p.Y, image.Width, image.Height);
-}
-
-/// to[i] + from[i], at most 255, over as many bytes as the vector type holds.
-template <class TBytes> void AddSaturatingAt(std::uint8_t* to, const std::uint8_t* from)
-{
-    TBytes a{};
-    TBytes b{};
-    std::memcpy(&a, to, sizeof a);
-    std::memcpy(&b, from, sizeof b);
-    const TBytes sum = a + b;
-    a = sum < a ? TBytes{} + 255 : sum;
-    std::memcpy(to, &a, sizeof a);
-}
-
-/// to[i] + from[i], at most 255, for a count that is a multiple of four.
-void AddSaturating(std::uint8_t* to, const std::uint8_t* from, int count)
-{
-    using TFourBytes = std::uint8_t __attribute__((vector_size(4)));
-    int i = 0;
-    for (; i + 16 <= count; i += 16)
-        AddSaturatingAt<TPixelBytes>(to + i, from + i);
-    for (; i < count; i += 4)
-        AddSaturatingAt<TFourBytes>(to + i, from + i);
+    QueueMask(run, image.Coverage.data(), image.Width, p.X, p.Y, image.Width, image.Height);
 }
 
 /// Glyphs whose images overlap, blended as Cairo blends a run with such glyphs: their coverage summed in
@@ -449,21 +336,85 @@ void BlendThroughMask(TRun& run, std::span<const TPlaced> cluster)
         for (int y = 0; y < image.Height; ++y) {
             std::uint8_t* to = run.Mask.data() + std::ptrdiff_t(p.Y - top + y) * width + (p.X - left);
             const std::uint8_t* from = image.Coverage.data() + std::ptrdiff_t(y) * image.Width;
-            AddSaturating(to, from, image.Width);
+            AddCoverage(to, from, image.Width);
         }
     }
-    BlendMask(run, run.Mask.data(), width, left, top, width, height);
+    QueueMask(run, run.Mask.data(), width, left, top, width, height);
+    Flush(run); // before the mask is made again
 }
 
+/// Whether the inked columns and the rows of two placed glyphs meet.
 bool Overlap(const TPlaced& a, const TPlaced& b)
 {
     return a.X < b.X + b.Image->InkWidth && b.X < a.X + a.Image->InkWidth && a.Y < b.Y + b.Image->Height
         && b.Y < a.Y + a.Image->Height;
 }
 
+/// Whether two placed glyphs have a pixel that both ink. Coverage past a row's inked columns is zero.
+bool ShareInk(const TPlaced& a, const TPlaced& b)
+{
+    const int x1 = std::max(a.X, b.X);
+    const int x2 = std::min(a.X + a.Image->InkWidth, b.X + b.Image->InkWidth);
+    const int y1 = std::max(a.Y, b.Y);
+    const int y2 = std::min(a.Y + a.Image->Height, b.Y + b.Image->Height);
+    for (int y = y1; y < y2; ++y) {
+        const std::uint8_t* rowA = a.Image->Coverage.data() + std::ptrdiff_t(y - a.Y) * a.Image->Width;
+        const std::uint8_t* rowB = b.Image->Coverage.data() + std::ptrdiff_t(y - b.Y) * b.Image->Width;
+        for (int x = x1; x < x2; ++x)
+            if (rowA[x - a.X] != 0 && rowB[x - b.X] != 0)
+                return true;
+    }
+    return false;
+}
+
+/// Blends a cluster of glyphs whose inked columns chain into one another. Cairo sums the coverage of the
+/// whole run in one mask and blends through that once, which differs from blending glyph after glyph only
+/// at pixels that two glyphs ink: so each set of glyphs joined by such pixels goes through a mask of its
+/// own, and every other glyph is blended alone. No pixel is inked by two sets, so their order is free.
+void BlendCluster(TRun& run, std::span<const TPlaced> cluster)
+{
+    const std::size_t n = cluster.size();
+    auto& sets = run.Sets; // each glyph's parent in its set, then the size of each set by its root
+    sets.resize(2 * n);
+    for (std::size_t i = 0; i < n; ++i)
+        sets[i] = i;
+    const auto root = [&sets](std::size_t i) {
+        while (sets[i] != i)
+            i = sets[i] = sets[sets[i]];
+        return i;
+    };
+    bool shared = false;
+    for (std::size_t i = 0; i + 1 < n; ++i)
+        for (std::size_t j = i + 1; j < n; ++j)
+            if (root(i) != root(j) && Overlap(cluster[i], cluster[j]) && ShareInk(cluster[i], cluster[j])) {
+                sets[root(j)] = root(i);
+                shared = true;
+            }
+    if (!shared) {
+        for (const TPlaced& p : cluster)
+            BlendGlyph(run, p);
+        return;
+    }
+    std::fill(sets.begin() + std::ptrdiff_t(n), sets.end(), 0);
+    for (std::size_t i = 0; i < n; ++i)
+        ++sets[n + root(i)];
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t r = root(i);
+        if (sets[n + r] == 1) {
+            BlendGlyph(run, cluster[i]);
+        } else if (sets[n + r] > 1) {
+            run.Members.clear();
+            for (std::size_t j = i; j < n; ++j)
+                if (root(j) == r)
+                    run.Members.push_back(cluster[j]);
+            BlendThroughMask(run, run.Members);
+            sets[n + r] = 0;
+        }
+    }
+}
+
 /// Blends the placed glyphs as Cairo does: one after another in the run's order, or, for a run that Cairo
-/// draws through a mask, each glyph whose image meets no other alone and each cluster of glyphs whose
-/// images overlap through a mask of their own.
+/// draws through a mask, cluster by cluster of glyphs whose inked columns meet.
 void Blend(TRun& run)
 {
     auto& placed = run.Placed;
@@ -483,17 +434,7 @@ void Blend(TRun& run)
             right = std::max(right, placed[end].X + placed[end].Image->InkWidth);
             ++end;
         }
-        const std::span<const TPlaced> cluster(placed.data() + first, end - first);
-        bool overlapping = false;
-        for (std::size_t i = 0; i + 1 < cluster.size() && !overlapping; ++i)
-            for (std::size_t j = i + 1; j < cluster.size() && !overlapping; ++j)
-                overlapping = Overlap(cluster[i], cluster[j]);
-        if (overlapping) {
-            BlendThroughMask(run, cluster);
-        } else {
-            for (const TPlaced& p : cluster)
-                BlendGlyph(run, p);
-        }
+        BlendCluster(run, std::span<const TPlaced>(placed.data() + first, end - first));
         first = end;
     }
 }
@@ -547,16 +488,34 @@ bool ReadSource(TRun& run)
     auto channel = [](double v) { return std::uint32_t(std::floor(std::clamp(v, 0.0, 1.0) * 65535.0 + 0.5)); };
     const std::uint32_t alpha = channel(a);
     run.Clear = alpha <= 0x00FF; // Cairo's test for a clear colour, which draws nothing with OVER
-    run.Source.Color
-        = (alpha >> 8) << 24 | (channel(r * a) >> 8) << 16 | (channel(g * a) >> 8) << 8 | channel(b * a) >> 8;
-    run.Source.Opaque = alpha >> 8 == 0xFF;
-    std::uint8_t bytes[4];
-    std::memcpy(bytes, &run.Source.Color, sizeof bytes);
-    for (std::size_t i = 0; i < 8; ++i) {
-        run.Source.Low[i] = bytes[i % 2 * 2];
-        run.Source.High[i] = bytes[i % 2 * 2 + 1];
-    }
+    run.Source
+        = TBlender((alpha >> 8) << 24 | (channel(r * a) >> 8) << 16 | (channel(g * a) >> 8) << 8 | channel(b * a) >> 8);
     return true;
+}
+
+/// The rectangles of the context's clip taken with the rectangle (in user space). The path and current
+/// point, which the clip would consume, are put back, since showing text leaves them as they were; where
+/// the path cannot be copied, the clip's own rectangles are given.
+cairo_rectangle_list_t* ClipWithin(cairo_t* cr, double x, double y, double width, double height)
+{
+    const bool hadPoint = cairo_has_current_point(cr);
+    cairo_path_t* path = cairo_copy_path(cr);
+    cairo_rectangle_list_t* list = nullptr;
+    if (path->status == CAIRO_STATUS_SUCCESS) {
+        cairo_save(cr);
+        cairo_new_path(cr);
+        cairo_rectangle(cr, x, y, width, height);
+        cairo_clip(cr);
+        list = cairo_copy_clip_rectangle_list(cr);
+        cairo_restore(cr);
+        cairo_append_path(cr, path);
+        if (!hadPoint && cairo_has_current_point(cr))
+            cairo_new_sub_path(cr);
+    } else {
+        list = cairo_copy_clip_rectangle_list(cr);
+    }
+    cairo_path_destroy(path);
+    return list;
 }
 
 /// The clip as whole pixels of the target, inside its bounds; false for a clip that is not made of them.
@@ -566,13 +525,10 @@ bool ReadClip(TRun& run)
     const int height = cairo_image_surface_get_height(run.Surface);
     cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(run.Cr);
     if (list->status == CAIRO_STATUS_CLIP_NOT_REPRESENTABLE) {
-        // Also what an unclipped context answers: the surface's own bounds make it a list.
+        // Also what some versions of Cairo answer for an unclipped context: the surface's own bounds make it
+        // a list.
         cairo_rectangle_list_destroy(list);
-        cairo_save(run.Cr);
-        cairo_rectangle(run.Cr, -run.OffsetX, -run.OffsetY, width, height);
-        cairo_clip(run.Cr);
-        list = cairo_copy_clip_rectangle_list(run.Cr);
-        cairo_restore(run.Cr);
+        list = ClipWithin(run.Cr, -run.OffsetX, -run.OffsetY, width, height);
     }
     bool whole = list->status == CAIRO_STATUS_SUCCESS;
     run.Clip.clear();
@@ -596,70 +552,129 @@ bool ReadClip(TRun& run)
     return whole;
 }
 
-/// Each glyph's image where Cairo would put it, and whether Cairo takes the run for overlapping; false
-/// when a glyph is one that only Cairo draws, or when something shows while a glyph lies so far outside the
-/// clip that Cairo might drop it before it decides on the overlap. A glyph that far shows nothing itself.
-bool PlaceGlyphs(TRun& run, std::span<const cairo_glyph_t> glyphs)
-{
-    cairo_scaled_font_t* font = cairo_get_scaled_font(run.Cr);
-    if (cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS)
-        return false;
-    cairo_matrix_t scale{};
-    cairo_scaled_font_get_scale_matrix(font, &scale);
-    const double em = std::min(std::abs(scale.xx), std::abs(scale.yy));
-    // Glyphs of such a size go to Cairo anyway; a larger em would also let a blank's place overflow an int.
-    if (!(em <= MaxGlyphSide))
-        return false;
-    if (Cache().GlyphCount + glyphs.size() > MaxGlyphs)
-        Cache().Clear();
-    TFontGlyphs& fontGlyphs = GlyphsOf(font);
-    const TBox& clip = run.ClipBounds;
-    std::int64_t inkLeft = INT64_MAX;
-    std::int64_t inkTop = INT64_MAX;
-    std::int64_t inkRight = INT64_MIN;
-    std::int64_t inkBottom = INT64_MIN;
-    run.Overlapping = false;
-    run.Placed.clear();
-    bool far = false;
-    for (const cairo_glyph_t& glyph : glyphs) {
-        const double x = glyph.x + run.OffsetX;
-        const double y = glyph.y + run.OffsetY;
+/// The box around the ink of the glyphs placed so far, in Cairo's fixed point (1/256 pixel), and whether
+/// some glyph's ink box met the box of those before it.
+struct TInkBounds {
+    std::int64_t Left = INT64_MAX;
+    std::int64_t Top = INT64_MAX;
+    std::int64_t Right = INT64_MIN;
+    std::int64_t Bottom = INT64_MIN;
+    bool Met = false;
+
+    /// Takes in the ink of a glyph whose origin is at the device pixel (x, y); an empty box meets nothing.
+    void Add(int x, int y, const TGlyphImage& image)
+    {
+        const std::int64_t left = std::int64_t(x) * 256 + image.InkLeft;
+        const std::int64_t top = std::int64_t(y) * 256 + image.InkTop;
+        const std::int64_t right = std::int64_t(x) * 256 + image.InkRight;
+        const std::int64_t bottom = std::int64_t(y) * 256 + image.InkBottom;
+        if (left != right && top != bottom && right > Left && left < Right && bottom > Top && top < Bottom)
+            Met = true;
+        Left = std::min(Left, left);
+        Top = std::min(Top, top);
+        Right = std::max(Right, right);
+        Bottom = std::max(Bottom, bottom);
+    }
+};
+
+/// Placing the glyphs of one run, glyph after glyph.
+struct TPlacing {
+    TRun& Run;
+    TFontGlyphs& Font;
+    TBox Clip; ///< The run's clip bounds.
+    double Em = 0; ///< The font's size in device pixels: how far outside the clip a glyph may still show.
+    TInkBounds Ink;
+    bool Far = false; ///< Some glyph lies so far outside the clip that Cairo might drop it.
+    // The clip grown by an em on every side.
+    double NearLeft = Clip.X1 - Em;
+    double NearTop = Clip.Y1 - Em;
+    double NearRight = Clip.X2 + Em;
+    double NearBottom = Clip.Y2 + Em;
+
+    /// Places the glyph as Cairo does; false when only Cairo may draw the run.
+    bool Place(const cairo_glyph_t& glyph)
+    {
+        const double x = glyph.x + Run.OffsetX;
+        const double y = glyph.y + Run.OffsetY;
         if (!std::isfinite(x) || !std::isfinite(y))
             return false;
-        const TGlyphImage* image = GlyphImage(fontGlyphs, glyph.index);
+        const TGlyphImage* image = GlyphImage(Font, glyph.index);
         if (!image || !image->Plain)
             return false;
-        if (!(x >= clip.X1 - em && x <= clip.X2 + em && y >= clip.Y1 - em && y <= clip.Y2 + em)) {
-            const bool distant = std::abs(x) > 1e8 || std::abs(y) > 1e8;
-            if (!distant && !image->Coverage.empty()) {
-                const int left = RoundOrigin(x) + image->Left;
-                const int top = RoundOrigin(y) + image->Top;
-                if (left < clip.X2 && left + image->Width > clip.X1 && top < clip.Y2 && top + image->Height > clip.Y1)
-                    return false;
-            }
-            far = true;
-            continue;
-        }
+        if (!IsNear(x, y))
+            return ScreenFar(x, y, *image);
         const int originX = RoundOrigin(x);
         const int originY = RoundOrigin(y);
-        const std::int64_t left = std::int64_t(originX) * 256 + image->InkLeft;
-        const std::int64_t top = std::int64_t(originY) * 256 + image->InkTop;
-        const std::int64_t right = std::int64_t(originX) * 256 + image->InkRight;
-        const std::int64_t bottom = std::int64_t(originY) * 256 + image->InkBottom;
-        if (left != right && top != bottom && right > inkLeft && left < inkRight && bottom > inkTop && top < inkBottom)
-            run.Overlapping = true;
-        inkLeft = std::min(inkLeft, left);
-        inkTop = std::min(inkTop, top);
-        inkRight = std::max(inkRight, right);
-        inkBottom = std::max(inkBottom, bottom);
-        const TPlaced placed{image, originX + image->Left, originY + image->Top};
-        if (!image->Coverage.empty() && placed.X < clip.X2 && placed.X + image->Width > clip.X1 && placed.Y < clip.Y2
-            && placed.Y + image->Height > clip.Y1)
-            run.Placed.push_back(placed);
+        Ink.Add(originX, originY, *image);
+        Keep({image, originX + image->Left, originY + image->Top});
+        return true;
     }
-    if (far && !run.Placed.empty())
+
+    /// Whether the glyph's origin lies within an em of the clip.
+    bool IsNear(double x, double y) const { return x >= NearLeft && x <= NearRight && y >= NearTop && y <= NearBottom; }
+
+    /// A glyph far outside the clip shows nothing, and takes no part in the overlap, as long as Cairo drops
+    /// it; false for one that would show all the same.
+    bool ScreenFar(double x, double y, const TGlyphImage& image)
+    {
+        const bool distant = std::abs(x) > 1e8 || std::abs(y) > 1e8;
+        if (!distant && !image.Coverage.empty()) {
+            const TBox& clip = Clip;
+            const int left = RoundOrigin(x) + image.Left;
+            const int top = RoundOrigin(y) + image.Top;
+            if (left < clip.X2 && left + image.Width > clip.X1 && top < clip.Y2 && top + image.Height > clip.Y1)
+                return false;
+        }
+        Far = true;
+        return true;
+    }
+
+    /// Keeps a placed glyph that inks something inside the clip.
+    void Keep(const TPlaced& placed)
+    {
+        const TBox& clip = Clip;
+        const TGlyphImage& image = *placed.Image;
+        if (!image.Coverage.empty() && placed.X < clip.X2 && placed.X + image.Width > clip.X1 && placed.Y < clip.Y2
+            && placed.Y + image.Height > clip.Y1)
+            Run.Placed.push_back(placed);
+    }
+};
+
+/// The glyphs kept for the context's scaled font, with room made for a run of `count` glyphs: the cache is
+/// emptied here, before any of the run's images is taken, when the run might overfill it. Null for a font
+/// that only Cairo draws; `em` is set to the font's size in device pixels.
+TFontGlyphs* GlyphsForRun(cairo_t* cr, std::size_t count, double& em)
+{
+    cairo_scaled_font_t* font = cairo_get_scaled_font(cr);
+    if (cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS)
+        return nullptr;
+    cairo_matrix_t scale{};
+    cairo_scaled_font_get_scale_matrix(font, &scale);
+    em = std::min(std::abs(scale.xx), std::abs(scale.yy));
+    // Glyphs of such a size go to Cairo anyway; a larger em would also let a blank's place overflow an int.
+    if (!(em <= MaxGlyphSide))
+        return nullptr;
+    if (Cache().GlyphCount + count > MaxGlyphs)
+        Cache().Clear();
+    return &GlyphsOf(font);
+}
+
+/// Each glyph's image where Cairo would put it, and whether Cairo takes the run for overlapping; false
+/// when a glyph is one that only Cairo draws, or when something shows while a glyph lies so far outside the
+/// clip that Cairo might drop it before it decides on the overlap.
+bool PlaceGlyphs(TRun& run, std::span<const cairo_glyph_t> glyphs)
+{
+    double em = 0;
+    TFontGlyphs* font = GlyphsForRun(run.Cr, glyphs.size(), em);
+    if (!font)
         return false;
-    return true;
+    run.Placed.clear();
+    TPlacing placing{run, *font, run.ClipBounds, em};
+    for (const cairo_glyph_t& glyph : glyphs)
+        if (!placing.Place(glyph))
+            return false;
+    run.Overlapping = placing.Ink.Met;
+    return !placing.Far || run.Placed.empty();
 }
 
 } // namespace
@@ -678,6 +693,7 @@ bool PaintGlyphs(cairo_t* cr, std::span<const cairo_glyph_t> glyphs)
         return false;
     if (!run.Placed.empty()) {
         Blend(run);
+        Flush(run);
         cairo_surface_mark_dirty(run.Surface);
     }
     return true;

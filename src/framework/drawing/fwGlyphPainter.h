@@ -5,10 +5,10 @@
 // Cairo's image backend draws a run of glyphs whose boxes touch through a temporary mask as large as the
 // whole run: it sums the glyphs' coverage there, saturating, and blends the source through that mask once.
 // Where at most one glyph covers a pixel, that is the same as blending the glyph's own coverage, so this
-// painter makes a mask only for each cluster of glyphs whose inked boxes overlap, and blends every other
-// glyph straight from its cached coverage. Each glyph stands where Cairo puts it (its origin rounded to
-// the nearest device pixel, halves up) and its coverage is what Cairo rasterises for the same scaled font,
-// so the pixels are Cairo's own.
+// painter makes a mask only for each set of glyphs that ink some pixel together, and blends every other
+// glyph straight from its cached coverage (see fwGlyphPainter.Blend.h for how). Each glyph stands where Cairo puts it
+// (its origin rounded to the nearest device pixel, halves up) and its coverage is what Cairo rasterises for the same
+// scaled font, so the pixels are Cairo's own.
 //
 // Everything here runs on the main thread, as text does.
 

@@ -8,22 +8,8 @@ namespace fw::drawing {
 
 // Units --------------------------------------------------------------------------------------------
 
-namespace {
-
-constexpr std::size_t Align(std::size_t n, std::size_t to)
-{
-    return (n + to - 1) / to * to;
-}
-
-} // namespace
-
 TWordShape::TWordShape(int keyLength, int length, int glyphCount, bool offsets, bool oneGlyphEach)
-    : Length(length)
-    , GlyphCount(glyphCount)
-    , FKeyLength(keyLength)
-    , FEdgesAt(int(Align(std::size_t(keyLength), alignof(int))))
-    , FOffsets(offsets)
-    , FOneGlyphEach(oneGlyphEach)
+    : Length(length), GlyphCount(glyphCount), FKeyLength(keyLength), FOffsets(offsets), FOneGlyphEach(oneGlyphEach)
 {
 }
 
@@ -32,14 +18,14 @@ TWordShapeRef TWordShape::Make(std::string_view key, int length, int glyphCount,
     static_assert(sizeof(PangoGlyph) == sizeof(int) && alignof(TWordShape) >= alignof(int));
     // An id and an advance, the two offsets, the cluster.
     const std::size_t perGlyph = 2 + (offsets ? 2 : 0) + (oneGlyphEach ? 0 : 1);
-    const std::size_t size = sizeof(TWordShape) + Align(key.size(), alignof(int))
+    const std::size_t size = sizeof(TWordShape) + std::size_t(EdgesAt(int(key.size())))
         + (std::size_t(length) + 1 + perGlyph * std::size_t(glyphCount)) * sizeof(int);
     void* block = ::operator new(size);
     auto* shape = new (block) TWordShape(int(key.size()), length, glyphCount, offsets, oneGlyphEach);
     char* keyBytes = reinterpret_cast<char*>(shape + 1);
     std::copy(key.begin(), key.end(), keyBytes);
     // The bytes between the key and the edges are read, and masked off, when the key is compared.
-    std::fill(keyBytes + key.size(), keyBytes + shape->FEdgesAt, '\0');
+    std::fill(keyBytes + key.size(), keyBytes + EdgesAt(int(key.size())), '\0');
     std::fill_n(shape->Edges(), length + 1, 0);
     return TWordShapeRef(shape);
 }

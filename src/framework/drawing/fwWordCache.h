@@ -32,8 +32,8 @@ public:
 
     std::string_view Key() const { return {reinterpret_cast<const char*>(this + 1), std::size_t(FKeyLength)}; }
     /// Per UTF-16 unit, and one past the end: the caret x before it.
-    int* Edges() { return At<int>(FEdgesAt); }
-    const int* Edges() const { return At<int>(FEdgesAt); }
+    int* Edges() { return At<int>(EdgesAt(FKeyLength)); }
+    const int* Edges() const { return At<int>(EdgesAt(FKeyLength)); }
 
     // Per glyph, in arrays of their own: its id and its advance; for a unit made with offsets its x and y
     // offsets one after the other; and, unless each glyph is a cluster of its own, the byte of the unit's
@@ -86,6 +86,12 @@ private:
     friend class TWordShapeRef;
     TWordShape(int keyLength, int length, int glyphCount, bool offsets, bool oneGlyphEach);
 
+    /// Where the edges begin, in bytes after the header: past the key, at the alignment of an int.
+    static constexpr int EdgesAt(int keyLength)
+    {
+        return (keyLength + int(alignof(int)) - 1) & ~(int(alignof(int)) - 1);
+    }
+
     template <class T> T* At(int bytes) { return reinterpret_cast<T*>(reinterpret_cast<char*>(this + 1) + bytes); }
     template <class T> const T* At(int bytes) const
     {
@@ -96,7 +102,6 @@ private:
     // the key and the edges, comes first, so that a short unit is found and measured in one cache line.
     int FReferences = 0;
     int FKeyLength = 0;
-    int FEdgesAt = 0; ///< Bytes after the header.
     bool FOffsets = false;
     bool FOneGlyphEach = false;
 };

@@ -103,7 +103,7 @@ const TBitmap& THeadlessWindow::Update()
 
 // THeadlessHost
 
-THeadlessHost::THeadlessHost()
+THeadlessHost::THeadlessHost(THeadlessFontLoading fontLoading)
 {
     FPrevious = CurrentHost();
     SetHost(this);
@@ -111,7 +111,8 @@ THeadlessHost::THeadlessHost()
     SetPlatform(pfLinux);
     // A windowing system reads its font configuration when the application starts; so does this host,
     // so that the first document formatted does not wait for it.
-    MeasuringCanvas();
+    if (fontLoading == hflAtStart)
+        MeasuringCanvas();
 }
 
 THeadlessHost::~THeadlessHost()

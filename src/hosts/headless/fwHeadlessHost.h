@@ -10,6 +10,7 @@
 #include "framework/drawing/fwBitmap.h"
 #include "hosts/headless/fwHeadlessPrinter.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -107,11 +108,15 @@ private:
     TPointF FHintPoint;
 };
 
+/// When a headless host reads the font configuration: as it starts, as a windowing system does, or when text is
+/// first measured (for a program that may measure none, such as a conversion between document formats).
+enum THeadlessFontLoading : std::uint8_t { hflAtStart, hflWhenMeasured };
+
 class THeadlessHost final : public Host {
 public:
     /// Installs itself as the current host (removing itself again when destroyed) and hooks the main-thread call
     /// queue. Poses as Linux until told otherwise.
-    THeadlessHost();
+    explicit THeadlessHost(THeadlessFontLoading fontLoading = hflAtStart);
     ~THeadlessHost() override;
     THeadlessHost(const THeadlessHost&) = delete;
     THeadlessHost& operator=(const THeadlessHost&) = delete;

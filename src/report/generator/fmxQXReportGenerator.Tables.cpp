@@ -36,8 +36,13 @@ TQXProceed TCustomQXReportGenerator::ProcessReportTable(folian::TCustomQXData& q
 TQXProceed TCustomQXReportGenerator::ProcessCellTexts(
     folian::TQXTableCellData& cell, TQXReportGenerationSession& session)
 {
-    if (cell.FHint.find(u'{') != fw::UnicodeString::npos && !ProcessString(cell.FHint, session))
-        return qxStop;
+    if (cell.Hint().find(u'{') != fw::UnicodeString::npos) {
+        folian::TQXUnicodeString hint = cell.Hint();
+        const TQXProceed processed = ProcessString(hint, session);
+        cell.SetHint(hint);
+        if (processed.Stopped())
+            return qxStop;
+    }
     auto* reportCell = dynamic_cast<TQXReportTableCellData*>(&cell);
     if (!reportCell || !reportCell->GetReportTable())
         return qxGoOn;

@@ -51,7 +51,7 @@ TEST(HtmlLoaderTables, GridOfSpansAndShortRows)
     ASSERT_TRUE(table);
     EXPECT_TRUE(table->GetCells(0, 1)->FVisibleBorders->IsAllEqual(true));
     EXPECT_TRUE(table->GetCells(1, 1)->FVisibleBorders->IsAllEqual(false));
-    EXPECT_EQ(table->GetCells(1, 1)->FTag, u"");
+    EXPECT_EQ(table->GetCells(1, 1)->Tag(), u"");
 
     // Every cell, also one left empty, holds a paragraph.
     HtmlDoc empty;

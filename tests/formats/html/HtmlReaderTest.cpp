@@ -6,6 +6,7 @@
 #include "foundation/fmxQXTypes.h"
 #include "framework/core/fwStrUtils.h"
 #include "framework/core/fwStream.h"
+#include "framework/core/fwTextDecoder.h"
 
 #include <gtest/gtest.h>
 
@@ -292,6 +293,78 @@ TEST(HtmlReaderEncoding, MultiByteTextSurvivesRefills)
     }
     EXPECT_EQ(r.Read(bytes),
         "<html><body>" + Utf8(wide.substr(0, wide.size() - 4)).replace(0, 3, "<p>[") + "]</p></body></html>");
+}
+
+/// All the text of `bytes` as the string reader delivers it, refill by refill.
+std::u16string ReadThroughRefills(fw::ByteView bytes, std::unique_ptr<fw::TTextDecoder> decoder)
+{
+    fw::TByteViewStream stream(bytes);
+    TQXStringReader reader(nullptr, stream, std::move(decoder), 1024);
+    std::u16string text;
+    // A low surrogate before a high one: never the result of decoding.
+    EXPECT_FALSE(reader.ReadTo(u"\xDC00\xD800", false, true, text));
+    return text;
+}
+
+TEST(HtmlReaderEncoding, Utf8ReadsAsOneDecodeWouldAtEveryCut)
+{
+    // Well-formed sequences of every length beside the ill-formed kinds: a stray continuation, overlong
+    // forms, an encoded surrogate, a value past U+10FFFF, a lead byte without its continuations.
+    const std::string pieces[]
+        = {"a", "plain text ", "\xC3\xA9", "\xE4\xB8\x80", "\xF0\x9F\x98\x80", "\xF4\x8F\xBF\xBF", "\x80", "\xC0\xAF",
+            "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE2\x82", "\xF0\x9F\x98", "\xFF"};
+    std::mt19937 random(11);
+    for (int round = 0; round < 40; ++round) {
+        // The first kilobyte stays ASCII, so that detection takes UTF-8; then well-formed text with, in
+        // most rounds, one ill-formed piece somewhere, and an ending that may be cut.
+        std::string bytes(1024, 'x');
+        const std::size_t wellFormed = 6;
+        const std::size_t size = 1024 + random() % 200000;
+        const std::size_t badAt = round % 4 == 0 ? std::string::npos : 1024 + random() % (size - 1024);
+        while (bytes.size() < size) {
+            const bool bad = bytes.size() >= badAt && bytes.size() < badAt + 8;
+            bytes += pieces[bad ? wellFormed + random() % (std::size(pieces) - wellFormed) : random() % wellFormed];
+        }
+        if (round % 3 == 0)
+            bytes += "\xF0\x9F";
+        fw::TTextDecoder once(fw::CP_UTF8);
+        std::u16string expected;
+        once.Decode(bytes, expected);
+        once.Finish(expected);
+        EXPECT_EQ(ReadThroughRefills(bytes, nullptr), expected) << "detected, round " << round;
+        EXPECT_EQ(ReadThroughRefills(bytes, std::make_unique<fw::TTextDecoder>(fw::CP_UTF8)), expected)
+            << "declared, round " << round;
+    }
+    // A declared encoding reads a signature as the decoder does, and a page may end in a cut sequence.
+    for (const std::string bytes : {"\xEF\xBB\xBF<p>a", "<p>\xC3", "<p>\xF0\x9F\x98"}) {
+        fw::TTextDecoder once(fw::CP_UTF8);
+        std::u16string expected;
+        once.Decode(bytes, expected);
+        once.Finish(expected);
+        EXPECT_EQ(ReadThroughRefills(bytes, std::make_unique<fw::TTextDecoder>(fw::CP_UTF8)), expected);
+    }
+}
+
+// The commonest names are counted apart from the others; both answer alike as elements open and close.
+TEST(HtmlReaderContext, OpenElementsAnswerForTheNamesTheyHold)
+{
+    TQXTagInfoStack stack;
+    for (fw::UnicodeView name : {u"html", u"strong", u"p", u"strong", u"dl", u"P"})
+        stack.Push(fw::Make<TQXTagInfo>(name));
+    stack.DeleteItem(1);
+    EXPECT_TRUE(stack.Contains(u"strong"));
+    EXPECT_EQ(stack.Pop(), u"P");
+    EXPECT_FALSE(stack.Contains(u"P"));
+    EXPECT_TRUE(stack.Contains(u"p"));
+    EXPECT_EQ(stack.IndexOfLastTagWithName(u"strong", false), 2);
+    stack.Pop();
+    stack.Pop();
+    EXPECT_FALSE(stack.Contains(u"strong"));
+    EXPECT_FALSE(stack.Contains(u"dl"));
+    EXPECT_TRUE(stack.Contains(u"html"));
+    stack.Clear();
+    EXPECT_FALSE(stack.Contains(u"html"));
+    EXPECT_FALSE(stack.Contains(u"p"));
 }
 
 TEST(HtmlReaderProgress, OnlyForInputsOverTwentyKilobytes)

@@ -4,6 +4,7 @@
 #include "formats/html/fmxQXHtmlReadProps.h"
 #include "formats/html/fmxQXHtmlReadTags.h"
 #include "formats/html/fmxQXHtmlReader.h"
+#include "formats/html/fmxQXHtmlTextScan.h"
 #include "framework/core/fwException.h"
 #include "framework/core/fwStrUtils.h"
 
@@ -59,6 +60,22 @@ TEST(HtmlText, RemoveExtraSpacesCollapsesAndTrims)
     for (const Case& c : cases)
         EXPECT_EQ(RemoveExtraSpaces(c.In, c.AfterStart, c.BeforeEnd, c.KeepLineBreaks), c.Out)
             << fw::UnicodeToUtf8(c.In);
+}
+
+// Text is scanned several units at a time: a blank or a "<" is found wherever it falls in such a group,
+// and units that only share a byte with one (U+0120, U+2000, U+3C00) or have their top bit set are text.
+TEST(HtmlText, BlanksAndTagStartsFoundAtEveryPosition)
+{
+    const std::u16string look = u"\u0120\u2000\u3C00\u013C\u8020\uFFFF\u0121x\u8000";
+    for (std::size_t k = 0; k <= look.size(); ++k) {
+        const std::u16string pad = look.substr(0, k);
+        EXPECT_EQ(RemoveExtraSpaces(pad + u"a  b" + look, false, false, false), pad + u"a b" + look) << k;
+        EXPECT_EQ(RemoveExtraSpaces(pad + u" a b" + look, false, false, false), pad + u" a b" + look) << k;
+        EXPECT_EQ(RemoveExtraSpaces(pad + u"a\tb" + look, false, false, false), pad + u"a b" + look) << k;
+        EXPECT_EQ(RemoveExtraSpaces(pad + u"a\x01" + look, false, false, false), pad + u"a\x01" + look) << k;
+        EXPECT_EQ(textscan::Find(look + pad + u"<" + look, u'<', 3), look.size() + k) << k;
+        EXPECT_EQ(textscan::Find(look + pad, u'<', k), fw::UnicodeView::npos) << k;
+    }
 }
 
 // Each reference is decoded once, and a "&" that starts none is passed by one character.

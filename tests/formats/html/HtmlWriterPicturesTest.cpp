@@ -335,6 +335,19 @@ TEST_F(HtmlPictures, TableAndCellBackgroundsAreEscapedForTheirPlace)
             << s;
         EXPECT_TRUE(fs::exists(Folder / "img1.png")); // the table's own picture
     }
+
+    // A host that clears the cell's file name while it is asked about the picture: the name the cell had
+    // when asked is written.
+    doc->Events.OnHTMLSaveImage = [](fw::TObject*, TCustomQXData* owner, int, const TQXUnicodeString&, fw::TAlphaColor,
+                                      TQXUnicodeString&, bool&) {
+        if (auto* cell = dynamic_cast<TQXTableCellData*>(owner))
+            cell->SetBackgroundImageFileName({});
+    };
+    TQXHTMLSavingData named;
+    named.Path = Path;
+    named.ImageOptions = {qxhtmlsioUseItemImageFileNames};
+    const std::string s = SaveHtml(*doc, named, false).Text;
+    EXPECT_NE(s.find("url('a\\27 b\\22 \\3c c\\26 .png')"), std::string::npos) << s;
 }
 
 } // namespace

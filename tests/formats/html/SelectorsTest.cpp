@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 
@@ -200,6 +201,38 @@ TEST(CSSSelectors, ListKeepsCascadeOrder)
     EXPECT_EQ(order, "341220");
     EXPECT_EQ(list.Items(3).Specificity(), 256u);
     EXPECT_EQ(list.Items(4).Specificity(), 257u);
+}
+
+// The candidates of an element come from the buckets of its type, id and each class, and from the selectors
+// that any element may match: each once, in list order, whatever the case of the names.
+TEST(CSSSelectors, CandidatesComeOnceFromEveryBucket)
+{
+    TQXCSSList rules(true);
+    TQXCSSReader::ReadCSS(u"*{a:0} P{a:1} .c{a:2} #X{a:3} p.C{a:4} div{a:5} .d{a:6}", rules, 0, false, u"", nullptr);
+    TQXCSSComplexSelectorList list;
+    list.AddFromList(rules, 0);
+    struct Case {
+        fw::UnicodeView Name;
+        fw::UnicodeView ID;
+        fw::UnicodeView Classes;
+        std::string Rules;
+    };
+    const Case cases[] = {
+        {u"p", u"x", u"c C c", "01234"},
+        {u"p", u"", u"", "01"},
+        {u"span", u"", u"d", "06"},
+        {u"div", u"y", u"e", "05"},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> candidates{99};
+        list.GetCandidates(TestTag(c.Name, {{u"id", c.ID}, {u"class", c.Classes}}), candidates);
+        EXPECT_TRUE(std::is_sorted(candidates.begin(), candidates.end())) << Narrow(c.Name);
+        std::string found;
+        for (int i : candidates)
+            found += char('0' + list.Items(i).CSSItem()->Index());
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, c.Rules) << Narrow(c.Name);
+    }
 }
 
 } // namespace

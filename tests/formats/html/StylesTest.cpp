@@ -139,6 +139,22 @@ TEST(CSSValues, ValueObjects)
     EXPECT_EQ(TQXHTMLStylesInfo::NextWord(u"  rgb(1, 2, 3) 'a b' x", pos), u"'a b'");
 }
 
+TEST(CSSValues, NameTableFindsWhatWasAddedAndRefusesToFill)
+{
+    TQXNameTable<int, 8> table;
+    table.Entry(u"margin") = 1;
+    table.Entry(u"p") = 2;
+    table.Entry(u"margin") += 10;
+    ASSERT_NE(table.Find(u"margin"), nullptr);
+    EXPECT_EQ(*table.Find(u"margin"), 11);
+    EXPECT_EQ(*table.Find(u"p"), 2);
+    for (fw::UnicodeView absent : {u"", u"q", u"margi", u"margin-left", u"Margin"})
+        EXPECT_EQ(table.Find(absent), nullptr) << Narrow(absent);
+    table.Entry(u"a");
+    table.Entry(u"b");
+    EXPECT_THROW(table.Entry(u"c"), std::length_error);
+}
+
 TEST(CSSStyle, Longhands)
 {
     struct Case {
@@ -284,6 +300,11 @@ TEST(CSSStyle, AnElementsStyleStartsFromItsParentAloneAfterAnEarlierOneEnds)
         EXPECT_EQ(style.VerticalAlign, htmlvaBaseline);
         EXPECT_EQ(style.Float, htmlfNone);
         EXPECT_TRUE(style.BackgroundImageUrl.empty());
+        EXPECT_FALSE(style.TextDecorationLines.Has(htmltdUnderline));
+        EXPECT_EQ(style.Display, htmldOther);
+        EXPECT_EQ(style.BorderLeftStyle, htmlbsNone);
+        EXPECT_EQ(style.BorderLeftWidth().Value(), 2);
+        EXPECT_EQ(style.FontSize.PredefinedSize(), htmlpsMedium);
         EXPECT_EQ(style.Child(), nullptr);
         TQXUnicodeString value;
         EXPECT_FALSE(style.GetVariableValue(u"--gap", value));
@@ -294,6 +315,10 @@ TEST(CSSStyle, AnElementsStyleStartsFromItsParentAloneAfterAnEarlierOneEnds)
         style.CallSetProc(u"float", u"left");
         style.CallSetProc(u"background-image", u"url(a.png)");
         style.CallSetProc(u"--gap", u"3px");
+        style.CallSetProc(u"text-decoration", u"underline");
+        style.CallSetProc(u"display", u"none");
+        style.CallSetProc(u"border-left", u"5px solid red");
+        style.CallSetProc(u"font-size", u"2em");
         style.AddChild(false)->CallSetProc(u"font-weight", u"bold");
         root.FreeChild();
         EXPECT_EQ(root.Child(), nullptr);

@@ -4,6 +4,7 @@
 #include "formats/rtf/fmxQXRTFImport.h"
 
 #include "framework/core/fwStream.h"
+#include "framework/streaming/fwFiler.h"
 #include "items/fmxQXItem.h"
 #include "style/fmxQXStyle.h"
 #include "support/DocBuilder.h"
@@ -18,8 +19,13 @@ namespace folian {
 namespace {
 
 struct Importer {
-    fw::Owned<testing::TestDocument> Doc = testing::MakeTestDocument();
-    fw::Owned<TQXRTFReaderProperties> Props = fw::Make<TQXRTFReaderProperties>(Doc.get());
+    explicit Importer(fw::Owned<testing::TestDocument> doc = testing::MakeTestDocument())
+        : Doc(std::move(doc)), Props(fw::Make<TQXRTFReaderProperties>(Doc.get()))
+    {
+    }
+
+    fw::Owned<testing::TestDocument> Doc;
+    fw::Owned<TQXRTFReaderProperties> Props;
 
     bool Read(std::string_view rtf)
     {
@@ -221,6 +227,146 @@ TEST(ImporterStyleMatching, NewStylesAreFoundAgain)
     }
 }
 
+TEST(ImporterStyleMatching, ARunThatDiffersInOnePropertyTakesAStyleOfItsOwn)
+{
+    // A run with the property, one without it, and the first again: the third finds the first one's style.
+    struct Case {
+        const char* base;
+        const char* property;
+    };
+    constexpr Case cases[] = {
+        {"", "\\b"},
+        {"", "\\fs30"},
+        {"", "\\cf1"},
+        {"", "\\highlight1"},
+        {"", "\\chcbpat1"},
+        {"", "\\charscalex80"},
+        {"", "\\expndtw40"},
+        {"", "\\super"},
+        {"", "\\up6"},
+        {"", "\\caps"},
+        {"\\ul", "\\uldb"},
+        {"\\ul", "\\ulc1"},
+        {"", "\\v"},
+        {"", "\\protect"},
+        {"", "\\f1"},
+        {"", "\\f2"},
+    };
+    const std::string head = "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}{\\f2\\fcharset204 Arial;}}"
+                             "{\\colortbl;\\red255\\green0\\blue0;}\\f0\\ul ";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.property);
+        Importer imp;
+        imp.Props->SetSkipHiddenText(false);
+        const std::string with = std::string("{\\plain") + c.base + c.property;
+        const std::string rtf = head + with + " x}{\\plain" + c.base + " y}" + with + " z}}";
+        ASSERT_TRUE(imp.Read(rtf));
+        ASSERT_EQ(imp.Doc->GetItemCount(), 3);
+        EXPECT_NE(imp.Doc->GetItem(0)->StyleNo, imp.Doc->GetItem(1)->StyleNo);
+        EXPECT_EQ(imp.Doc->GetItem(0)->StyleNo, imp.Doc->GetItem(2)->StyleNo);
+    }
+    {
+        // Two entries of the font table that name one font make one style; a symbol font's text is
+        // converted alike in each of its runs.
+        Importer imp;
+        ASSERT_TRUE(imp.Read("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Symbol;}{\\f3 Arial;}}"
+                             "{\\f1 a}{\\f0 y}{\\f1 a}{\\f3 w}}"));
+        ASSERT_EQ(imp.Doc->GetItemCount(), 4);
+        EXPECT_EQ(imp.Doc->GetItemTextW(0), imp.Doc->GetItemTextW(2));
+        EXPECT_NE(imp.Doc->GetItemTextW(0), u"a");
+        EXPECT_EQ(imp.Doc->GetItem(0)->StyleNo, imp.Doc->GetItem(2)->StyleNo);
+        EXPECT_EQ(imp.Doc->GetItem(1)->StyleNo, imp.Doc->GetItem(3)->StyleNo);
+    }
+    {
+        // Linked text and the same text outside the link.
+        Importer imp;
+        ASSERT_TRUE(imp.Read("{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"https://example.com\"}{\\fldrslt x}}"
+                             " y {\\field{\\*\\fldinst HYPERLINK \"https://example.com/b\"}{\\fldrslt z}}}"));
+        ASSERT_GE(imp.Doc->GetItemCount(), 3);
+        const int last = imp.Doc->GetItemCount() - 1;
+        EXPECT_NE(imp.Doc->GetItem(0)->StyleNo, imp.Doc->GetItem(1)->StyleNo);
+        EXPECT_EQ(imp.Doc->GetItem(0)->StyleNo, imp.Doc->GetItem(last)->StyleNo);
+    }
+}
+
+/// A host that makes every text style added to it bold.
+class BoldingDocument : public testing::TestDocument {
+    FW_CLASS(BoldingDocument, testing::TestDocument)
+
+public:
+    void AfterAddStyle(TCustomQXInfo* styleInfo) override
+    {
+        if (auto* text = dynamic_cast<TFontInfo*>(styleInfo))
+            text->Style.Include(fw::fsBold);
+    }
+};
+
+TEST(ImporterStyleMatching, AStyleThatTheHostChangesIsFoundByWhatItBecame)
+{
+    Importer imp(fw::Make<BoldingDocument>());
+    const int before = imp.Doc->Style->TextStyles()->Count();
+    // The first run adds a style that the host makes bold; the bold run finds it; the third run, like
+    // the first, finds no plain style and adds one of its own.
+    ASSERT_TRUE(imp.Read("{\\rtf1{\\fs30 a}\\par{\\fs30\\b b}\\par{\\fs30 c}}"));
+    ASSERT_EQ(imp.Doc->GetItemCount(), 3);
+    EXPECT_EQ(imp.Doc->GetItem(1)->StyleNo, imp.Doc->GetItem(0)->StyleNo);
+    EXPECT_NE(imp.Doc->GetItem(2)->StyleNo, imp.Doc->GetItem(0)->StyleNo);
+    EXPECT_EQ(imp.Doc->Style->TextStyles()->Count(), before + 2);
+}
+
+TEST(ImporterStyleMatching, AParagraphStyleResetToNewEqualsANewOne)
+{
+    auto made = fw::Make<TParaInfo>(nullptr);
+    auto reset = fw::Make<TParaInfo>(nullptr);
+    TParaInfo& p = *reset;
+    p.FirstIndent = -20;
+    p.LeftIndent = 40;
+    p.RightIndent = 5;
+    p.SetSpaceBefore(6);
+    p.SetSpaceAfter(12);
+    p.Alignment = qxaJustify;
+    p.LastLineAlignment = qxllaCenter;
+    p.LineSpacing = 150;
+    p.LineSpacingType = qxlsLineHeightExact;
+    p.Options = {qxpaoKeepWithNext, qxpaoReadOnly};
+    p.BiDiMode = qxbdRightToLeft;
+    p.OutlineLevel = 2;
+    p.Border()->Style = qxbDouble;
+    p.Border()->Color = 0x80FF0000;
+    p.Border()->Width = 3;
+    p.Border()->InternalWidth = 2;
+    p.Border()->BorderOffsets()->Left = 3;
+    p.Border()->VisibleBorders()->Right = false;
+    p.Background()->Color = 0xFF00FF00;
+    p.Background()->Opacity = 40000;
+    p.Background()->BorderOffsets()->Top = 4;
+    p.Tabs()->Add()->SetPosition(720);
+    p.NextParaNo = 1;
+    p.DefStyleNo = 3;
+    p.BaseStyleNo = 0;
+    p.StyleName = u"Heading";
+    p.Standard = false;
+    p.StyleTemplateId = 77;
+    p.ModifiedProperties = {qxpiAlignment, qxpiBorder_Vis_Right};
+    QXResetParaStyleToNew(p);
+
+    // The stream carries every published property, the modified properties among them.
+    auto bytes = [](TParaInfo& style) {
+        auto sheet = fw::Make<TQXStyle>(nullptr);
+        sheet->ParaStyles()->Add()->Assign(&style);
+        fw::TMemoryStream stream;
+        fw::TWriter(stream).WriteCollection(*sheet->ParaStyles());
+        return std::string(stream.View());
+    };
+    EXPECT_EQ(bytes(p), bytes(*made));
+    EXPECT_TRUE(p.IsSimpleEqual(*made, false, false));
+    EXPECT_EQ(p.StyleName, made->StyleName);
+    EXPECT_EQ(p.Standard, made->Standard);
+    EXPECT_EQ(p.BaseStyleNo, made->BaseStyleNo);
+    EXPECT_EQ(p.StyleTemplateId, made->StyleTemplateId);
+    EXPECT_EQ(p.ModifiedProperties, made->ModifiedProperties);
+}
+
 TEST(ImporterStyleMatching, ConvertedStyles)
 {
     {
@@ -244,6 +390,11 @@ TEST(ImporterStyleMatching, ConvertedStyles)
         const MadeStyles made = MakeStyles("{\\rtf1\\sl-300\\slmult0 x}");
         EXPECT_EQ(made.Para->LineSpacingType, qxlsLineHeightExact);
         EXPECT_EQ(made.Para->LineSpacing, Units(300));
+    }
+    {
+        const MadeStyles made = MakeStyles("{\\rtf1\\sl2000000000\\slmult1 x}");
+        EXPECT_EQ(made.Para->LineSpacingType, qxlsPercent);
+        EXPECT_EQ(made.Para->LineSpacing, 833333333);
     }
 }
 

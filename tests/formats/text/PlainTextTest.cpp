@@ -292,6 +292,15 @@ TEST_F(PlainText, CodePages)
     EXPECT_EQ(utf8.ReadBytes(utf8.Size()), std::string("\xC3\xA9\xE2\x82\xAC\xD0\x96"));
 }
 
+TEST_F(PlainText, SymbolFontsGiveTheirUnicodeCharacters)
+{
+    TFontInfo* symbol = Doc->Style->TextStyles()->Add();
+    symbol->FontName = u"Symbol";
+    const int symbolNo = Doc->Style->TextStyles()->Count() - 1;
+    DocBuilder(*Doc).Para().Text(u"a\uF0B7", symbolNo).Text(u"\uF0B7");
+    EXPECT_EQ(Save(), u"\u03B1\u2022\uF0B7") << "a Symbol run, then one in the default font";
+}
+
 TEST_F(PlainText, FilesRoundTripWithOneSignature)
 {
     const auto path = std::filesystem::temp_directory_path() / "folian-plaintext-test.txt";

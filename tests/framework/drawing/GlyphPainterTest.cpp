@@ -2,6 +2,7 @@
 // cairo_show_glyphs on a twin surface; every run that it declines must leave the surface untouched.
 
 #include "framework/drawing/fwFont.h"
+#include "framework/drawing/fwGlyphPainter.Blend.h"
 #include "framework/drawing/fwGlyphPainter.h"
 #include "framework/drawing/fwTextEngine.h"
 
@@ -140,7 +141,109 @@ void DrawBoth(const TTwins& twins, const TRunCase& c, const std::vector<cairo_gl
     }
 }
 
+/// Runs `check` once for each way of blending that this machine can take, and leaves the widest in use.
+template <class TCheck> void ForEachBlendPath(TCheck&& check)
+{
+    for (drawing::TBlendPath path : {drawing::bpPortable, drawing::bpSSE2, drawing::bpAVX2}) {
+        if (!drawing::CanBlendBy(path))
+            continue;
+        SCOPED_TRACE(testing::Message() << "blend path " << int(path));
+        const drawing::TBlendPath before = drawing::SetBlendPath(path);
+        check();
+        EXPECT_EQ(drawing::SetBlendPath(before), path) << "the blend path did not take";
+    }
+}
+
 } // namespace
+
+TEST(GlyphPainter, BlendsCoverageAsCairoMasks)
+{
+    // Coverage in blocks that are all zero, all full and mixed, in rectangles of every width from 1 to 40 at
+    // every alignment, through Cairo's own mask beside the blender.
+    constexpr int side = 48;
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> byte(0, 255);
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, side, side);
+    unsigned char* coverage = cairo_image_surface_get_data(mask);
+    const int maskStride = cairo_image_surface_get_stride(mask);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; x += 4) {
+            const int kind = byte(random) % 4; // zero, full, mixed, mixed with zero and full bytes
+            for (int i = x; i < x + 4; ++i) {
+                const int v = byte(random);
+                coverage[y * maskStride + i] = std::uint8_t(kind == 0 ? 0
+                        : kind == 1                                   ? 255
+                        : kind == 2                                   ? v
+                        : v < 85                                      ? 0
+                        : v < 170                                     ? 255
+                                                                      : v);
+            }
+        }
+    cairo_surface_mark_dirty(mask);
+    struct TColour {
+        double Red, Green, Blue, Alpha;
+    };
+    const TColour colours[] = {{0, 0, 0, 1}, {0.8, 0.3, 0.1, 1}, {0.2, 0.5, 0.9, 0.55}, {1, 1, 1, 0.03}};
+    ForEachBlendPath([&] {
+        for (const TColour& colour : colours) {
+            for (int width = 1; width <= 40; ++width) {
+                const int x = width % 7;
+                const int y = width % 5;
+                const int height = side - 5 - y;
+                TTwins twins(CAIRO_FORMAT_ARGB32);
+                cairo_t* cr = cairo_create(twins.Cairo());
+                cairo_rectangle(cr, x, y, width, height);
+                cairo_clip(cr);
+                cairo_set_source_rgba(cr, colour.Red, colour.Green, colour.Blue, colour.Alpha);
+                cairo_mask_surface(cr, mask, 0, 0);
+                cairo_destroy(cr);
+                // The colour as Cairo hands it to pixman: premultiplied, the high bytes of 16-bit channels.
+                const auto channel = [](double v) { return std::uint32_t(v * 65535 + 0.5) >> 8; };
+                const drawing::TBlender blender(channel(colour.Alpha) << 24 | channel(colour.Red * colour.Alpha) << 16
+                    | channel(colour.Green * colour.Alpha) << 8 | channel(colour.Blue * colour.Alpha));
+                cairo_surface_t* painter = twins.Painter();
+                cairo_surface_flush(painter);
+                const int stride = cairo_image_surface_get_stride(painter);
+                const drawing::TBlendJob job{
+                    {cairo_image_surface_get_data(painter) + y * stride + x * 4, stride, width, height},
+                    coverage + y * maskStride + x, maskStride};
+                blender.Blend({&job, 1});
+                cairo_surface_mark_dirty(painter);
+                EXPECT_EQ(twins.Differences(), 0) << "width " << width << ", alpha " << colour.Alpha;
+            }
+        }
+    });
+    cairo_surface_destroy(mask);
+}
+
+TEST(GlyphPainter, BlendsPixelsAtAnyAddress)
+{
+    // Pixels that a caller keeps in bytes of its own, at an address that is no multiple of four, take the
+    // same blend as aligned ones, through every column of 8, 4 and 1 that the walk takes.
+    constexpr int width = 15;
+    constexpr int height = 3;
+    constexpr int stride = width * 4 + 3;
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::vector<std::uint8_t> coverage(std::size_t(width) * height);
+    for (std::uint8_t& c : coverage)
+        c = std::uint8_t(byte(random) < 64 ? 255 : byte(random));
+    std::vector<unsigned char> background(std::size_t(stride) * height);
+    for (unsigned char& b : background)
+        b = static_cast<unsigned char>(byte(random));
+    ForEachBlendPath([&] {
+        for (const std::uint32_t colour : {0xFF000000u, 0xFF20A000u, 0x80402010u}) {
+            std::vector<unsigned char> aligned = background;
+            std::vector<unsigned char> shifted(background.size() + 1);
+            std::copy(background.begin(), background.end(), shifted.begin() + 1);
+            const drawing::TBlender blender(colour);
+            const drawing::TBlendJob jobs[] = {{{aligned.data(), stride, width, height}, coverage.data(), width},
+                {{shifted.data() + 1, stride, width, height}, coverage.data(), width}};
+            blender.Blend(jobs);
+            EXPECT_TRUE(std::equal(aligned.begin(), aligned.end(), shifted.begin() + 1)) << std::hex << colour;
+        }
+    });
+}
 
 TEST(GlyphPainter, PaintsCairosOwnPixels)
 {
@@ -165,39 +268,52 @@ TEST(GlyphPainter, PaintsCairosOwnPixels)
         {.Text = "stride", .X = 3.7, .Size = 22, .Padded = true},
         {.Text = "stride", .X = 3.7, .Size = 22, .Alpha = 0.6, .Rgb24 = true, .Padded = true},
         {.Text = "clipped", .X = -2.4, .Size = 26, .TranslateX = -9, .TranslateY = 14, .Clip = true, .Padded = true},
+        // Rows of full coverage (the dash) and wide blocks of none (inside the O), in black, in an opaque
+        // colour and in a translucent one, whole and cut by the clip at odd columns.
+        {.Text = "O\u2014I", .X = 2, .Y = 52, .Size = 56},
+        {.Text = "O\u2014I", .X = 2, .Y = 52, .Size = 56, .Red = 0.1, .Green = 0.6, .Blue = 0.3},
+        {.Text = "O\u2014I", .X = 2.2, .Y = 52, .Size = 56, .Red = 0.1, .Green = 0.6, .Blue = 0.3, .Alpha = 0.5},
+        {.Text = "\u2014O\u2014", .X = 3, .Y = 50, .Size = 52, .TranslateX = 1, .Clip = true},
     };
-    for (const TRunCase& c : cases) {
-        SCOPED_TRACE(c.Text);
-        TTwins twins(c.Rgb24 ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, c.Padded);
-        DrawBoth(twins, c);
-        EXPECT_EQ(twins.Differences(), 0);
-    }
+    ForEachBlendPath([&] {
+        for (const TRunCase& c : cases) {
+            SCOPED_TRACE(c.Text);
+            TTwins twins(c.Rgb24 ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, c.Padded);
+            DrawBoth(twins, c);
+            EXPECT_EQ(twins.Differences(), 0);
+        }
+    });
 }
 
 TEST(GlyphPainter, GlyphsOverlappingAtAnyPlace)
 {
     // The same glyphs pushed into one another by random steps: runs that Cairo blends glyph after glyph and
-    // runs it blends through a mask, with edges that share pixels in both.
-    std::mt19937 random(7);
-    std::uniform_real_distribution<double> step(2, 12);
-    std::uniform_real_distribution<double> wobble(-1.5, 1.5);
-    for (int round = 0; round < 40; ++round) {
-        TTwins twins(CAIRO_FORMAT_ARGB32);
-        TRunCase c{.Text = "lWo/", .Size = 18.0 + round % 5, .Italic = round % 2 == 1, .Alpha = round % 3 ? 1 : 0.7};
-        cairo_surface_t* probe = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-        cairo_t* cr = cairo_create(probe);
-        std::vector<cairo_glyph_t> base = Prepare(cr, c);
-        cairo_destroy(cr);
-        cairo_surface_destroy(probe);
-        std::vector<cairo_glyph_t> glyphs;
-        double x = 3;
-        for (int i = 0; i < 14; ++i) {
-            glyphs.push_back({base[std::size_t(i) % base.size()].index, x, 35 + wobble(random)});
-            x += step(random);
+    // runs it blends through a mask, with edges that share pixels in both, and runs packed so tight that
+    // many glyphs ink the same columns.
+    ForEachBlendPath([] {
+        std::mt19937 random(7);
+        std::uniform_real_distribution<double> step(2, 12);
+        std::uniform_real_distribution<double> close(0.5, 5); // three or more glyphs inking pixels together
+        std::uniform_real_distribution<double> wobble(-1.5, 1.5);
+        for (int round = 0; round < 40; ++round) {
+            TTwins twins(CAIRO_FORMAT_ARGB32);
+            TRunCase c{
+                .Text = "lWo/", .Size = 18.0 + round % 5, .Italic = round % 2 == 1, .Alpha = round % 3 ? 1 : 0.7};
+            cairo_surface_t* probe = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+            cairo_t* cr = cairo_create(probe);
+            std::vector<cairo_glyph_t> base = Prepare(cr, c);
+            cairo_destroy(cr);
+            cairo_surface_destroy(probe);
+            std::vector<cairo_glyph_t> glyphs;
+            double x = 3;
+            for (int i = 0; i < 14; ++i) {
+                glyphs.push_back({base[std::size_t(i) % base.size()].index, x, 35 + wobble(random)});
+                x += round % 4 == 3 ? close(random) : step(random);
+            }
+            DrawBoth(twins, c, &glyphs);
+            EXPECT_EQ(twins.Differences(), 0) << "round " << round;
         }
-        DrawBoth(twins, c, &glyphs);
-        EXPECT_EQ(twins.Differences(), 0) << "round " << round;
-    }
+    });
 }
 
 TEST(GlyphPainter, LeavesToCairoWhatItCannotMatch)
@@ -289,12 +405,7 @@ TEST(GlyphPainter, KeepsPaintingRightAsItsCacheFillsAndEmpties)
     for (int size = 6; size <= 22; ++size) {
         TTwins twins(CAIRO_FORMAT_ARGB32);
         TRunCase c{.Size = double(size)};
-        cairo_surface_t* probe = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-        cairo_t* cr = cairo_create(probe);
-        Prepare(cr, c);
         const int glyphCount = 1000; // Liberation Serif has more than twice as many
-        cairo_destroy(cr);
-        cairo_surface_destroy(probe);
         std::vector<cairo_glyph_t> glyphs;
         for (int i = 0; i < glyphCount; ++i)
             glyphs.push_back({static_cast<unsigned long>(i), 2.0 + (i % 40) * 3.7, 10.0 + (i / 40 % 5) * 11});
@@ -306,4 +417,43 @@ TEST(GlyphPainter, KeepsPaintingRightAsItsCacheFillsAndEmpties)
     EXPECT_LE(most, 16384u);
     drawing::ClearPaintedGlyphs();
     EXPECT_EQ(drawing::PaintedGlyphCount(), 0u);
+}
+
+TEST(GlyphPainter, LeavesTheCallersPathAlone)
+{
+    // cairo_show_glyphs keeps the current path and point, so a path begun before the text can be filled after
+    // it; so must the painter, whether it paints the run or leaves it to Cairo (under a clip of a curve).
+    for (const bool curvedClip : {false, true})
+        for (const bool subPathOpen : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "curved clip " << curvedClip << ", sub-path open " << subPathOpen);
+            TTwins twins(CAIRO_FORMAT_ARGB32);
+            bool hadPoint[2] = {};
+            double point[2][2] = {};
+            for (cairo_surface_t* surface : {twins.Cairo(), twins.Painter()}) {
+                const int i = surface == twins.Painter();
+                cairo_t* cr = cairo_create(surface);
+                cairo_translate(cr, 0.5, 0);
+                if (curvedClip) {
+                    cairo_arc(cr, 80, 30, 40, 0, 6.28);
+                    cairo_clip(cr);
+                }
+                std::vector<cairo_glyph_t> glyphs = Prepare(cr, {.Text = "path"});
+                cairo_move_to(cr, 10, 50);
+                cairo_line_to(cr, 150, 10);
+                cairo_line_to(cr, 150, 55);
+                if (subPathOpen)
+                    cairo_new_sub_path(cr);
+                if (i == 0 || !drawing::PaintGlyphs(cr, glyphs))
+                    cairo_show_glyphs(cr, glyphs.data(), int(glyphs.size()));
+                hadPoint[i] = cairo_has_current_point(cr);
+                cairo_get_current_point(cr, &point[i][0], &point[i][1]);
+                cairo_set_source_rgba(cr, 0.2, 0.4, 0.9, 0.5);
+                cairo_fill(cr);
+                cairo_destroy(cr);
+            }
+            EXPECT_EQ(hadPoint[1], hadPoint[0]);
+            EXPECT_EQ(point[1][0], point[0][0]);
+            EXPECT_EQ(point[1][1], point[0][1]);
+            EXPECT_EQ(twins.Differences(), 0);
+        }
 }

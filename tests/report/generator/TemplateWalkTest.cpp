@@ -47,12 +47,12 @@ TEST_F(TemplateWalk, CellsOfOrdinaryTablesAreFilledAndTheirHintsOnceEvenWhenTheF
     first->Clear();
     first->AddNL(u"{$if false}gone{$endif}", 0, 0);
     first->AddNL(u"kept {%V}", 0, 0);
-    first->FHint = u"{{{{x} {%V}";
+    first->SetHint(u"{{{{x} {%V}");
     raw->GetCells(0, 1)->Clear();
     raw->GetCells(0, 1)->AddNL(u"{%V}", 0, 0);
     View->AddItem(u"", std::move(table));
     ASSERT_TRUE(Run()) << ::testing::PrintToString(Errors);
-    EXPECT_EQ(first->FHint, u"{{x} 7") << "processed once: a second pass would leave {x}";
+    EXPECT_EQ(first->Hint(), u"{{x} 7") << "processed once: a second pass would leave {x}";
     EXPECT_EQ(first->GetItemTextW(first->GetItemCount() - 1), u"kept 7");
     EXPECT_EQ(raw->GetCells(0, 1)->GetItemTextW(0), u"7");
 }

@@ -1,0 +1,67 @@
+#pragma once
+
+// Scans of UTF-16 text four units at a time, for the reader's and the loader's loops over every character
+// of a page: finding a unit, skipping units above a bound, and asking whether any unit lies below one.
+// Each answers exactly what the plain loop over the units would; a word only tells whether its four units
+// hold a hit, and the hit is then found unit by unit, so the byte order of the machine does not matter.
+
+#include "framework/core/fwString.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace folian::textscan {
+
+inline constexpr std::uint64_t Lanes = 0x0001000100010001u;
+inline constexpr std::uint64_t LaneHighBits = 0x8000800080008000u;
+
+inline std::uint64_t LoadUnits(const char16_t* p)
+{
+    std::uint64_t word = 0;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+/// True when one of the four units in `word` is below `bound`, which is at most 0x8000.
+inline bool HasLaneBelow(std::uint64_t word, char16_t bound)
+{
+    return ((word - Lanes * bound) & ~word & LaneHighBits) != 0;
+}
+
+/// The 0-based position of the first `unit` in `text` at or after `from`; npos when there is none.
+inline std::size_t Find(fw::UnicodeView text, char16_t unit, std::size_t from)
+{
+    const char16_t* p = text.data();
+    const std::size_t n = text.size();
+    const std::uint64_t pattern = Lanes * unit;
+    std::size_t i = from;
+    while (i + 4 <= n && !HasLaneBelow(LoadUnits(p + i) ^ pattern, 1))
+        i += 4;
+    for (; i < n; ++i)
+        if (p[i] == unit)
+            return i;
+    return fw::UnicodeView::npos;
+}
+
+/// The 0-based position of the first unit at or after `from` that is not above `bound` (at most 0x7FFF);
+/// the size of `text` when there is none.
+inline std::size_t SkipAbove(fw::UnicodeView text, char16_t bound, std::size_t from)
+{
+    const char16_t* p = text.data();
+    const std::size_t n = text.size();
+    std::size_t i = from;
+    while (i + 4 <= n && !HasLaneBelow(LoadUnits(p + i), static_cast<char16_t>(bound + 1)))
+        i += 4;
+    while (i < n && p[i] > bound)
+        ++i;
+    return i;
+}
+
+/// True when a unit of `text` is below `bound` (at most 0x8000).
+inline bool HasUnitBelow(fw::UnicodeView text, char16_t bound)
+{
+    return SkipAbove(text, static_cast<char16_t>(bound - 1), 0) < text.size();
+}
+
+} // namespace folian::textscan

@@ -1,0 +1,34 @@
+#pragma once
+
+// Casting an item to a class of item where the formatter asks of every item of a line or paragraph: text
+// items and list markers make up most of a document, and a failed `dynamic_cast` walks the class tree.
+
+#include "items/fmxQXItem.Text.h"
+#include "items/fmxQXItem.h"
+#include "items/fmxQXMarker.h"
+
+#include <type_traits>
+#include <typeinfo>
+
+namespace folian {
+
+/// `dynamic_cast<T*>(item)`, answered by the exact class alone for an item of class T, a plain text item
+/// or a plain list marker.
+template <class T> T* QXItemCast(TCustomQXItemInfo* item)
+{
+    if (!item)
+        return nullptr;
+    // Text first: it is what most items are.
+    const std::type_info& type = typeid(*item);
+    if constexpr (!std::is_base_of_v<T, TQXTextItemInfo>)
+        if (type == typeid(TQXTextItemInfo))
+            return nullptr;
+    if (type == typeid(T))
+        return static_cast<T*>(item);
+    if constexpr (!std::is_base_of_v<T, TQXMarkerItemInfo>)
+        if (type == typeid(TQXMarkerItemInfo))
+            return nullptr;
+    return dynamic_cast<T*>(item);
+}
+
+} // namespace folian
