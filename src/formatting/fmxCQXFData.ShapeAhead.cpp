@@ -11,21 +11,24 @@
 
 namespace folian {
 
-TCustomQXFormattedData::TQXShapeAhead::TQXShapeAhead(
-    TCustomQXFormattedData& data, TQXFormatParams& params, int firstItemNo)
+TQXShapeAhead::TQXShapeAhead(TCustomQXFormattedData& data, TQXFormatParams& params, int firstItemNo)
     : Data(data)
     , Params(params)
     , ShowHidden(data.GetOptions().Has(qxoShowHiddenText))
     , Ready(firstItemNo)
     , Handed(firstItemNo)
 {
+    // A host that hears of each style put on the canvas would hear of them out of their order.
+    const TQXStyle& style = *Data.GetQXStyle();
+    if (!fw::TShapeAhead::Enabled() || style.OnApplyStyle || style.OnAfterApplyStyle)
+        return;
     std::size_t text = 0;
     for (int i = firstItemNo; i < Data.GetItemCount() && text < MinText; ++i)
         text += Data.GetItem(i)->ItemText.size();
-    Active = fw::TShapeAhead::Enabled() && text >= MinText;
+    Active = text >= MinText;
 }
 
-void TCustomQXFormattedData::TQXShapeAhead::Reach(int itemNo)
+void TQXShapeAhead::Reach(int itemNo)
 {
     if (!Active || itemNo < Ready)
         return;
@@ -44,7 +47,7 @@ void TCustomQXFormattedData::TQXShapeAhead::Reach(int itemNo)
     HandOver();
 }
 
-void TCustomQXFormattedData::TQXShapeAhead::HandOver()
+void TQXShapeAhead::HandOver()
 {
     std::size_t text = 0;
     for (const int count = Data.GetItemCount(); Handed < count && text < Batch; ++Handed)
@@ -53,7 +56,7 @@ void TCustomQXFormattedData::TQXShapeAhead::HandOver()
     Words.Start();
 }
 
-std::size_t TCustomQXFormattedData::TQXShapeAhead::Queue(int itemNo)
+std::size_t TQXShapeAhead::Queue(int itemNo)
 {
     TCustomQXItemInfo& item = *Data.GetItem(itemNo);
     if (item.StyleNo < 0 || item.ItemText.empty() || (!ShowHidden && Data.IsHiddenItemInPass(itemNo)))
@@ -61,42 +64,69 @@ std::size_t TCustomQXFormattedData::TQXShapeAhead::Queue(int itemNo)
     TQXStyle& style = *Data.GetQXStyle();
     const int styleNo = Data.GetActualStyle(&item);
     const TFontInfo& textStyle = *style.TextStyles()->Items(styleNo);
-    const TQXBiDiMode paraBiDi = style.ParaStyles()->Items(Data.GetItemParaEx(itemNo))->BiDiMode;
-    if (textStyle.BiDiMode == qxbdRightToLeft || (textStyle.BiDiMode == qxbdUnspecified && paraBiDi == qxbdRightToLeft))
+    TQXBiDiMode paraBiDi = qxbdUnspecified;
+    if (textStyle.BiDiMode == qxbdRightToLeft)
         return 0;
-    const std::optional<fw::TFont>& font = FontOf(styleNo, paraBiDi);
-    if (!font)
+    if (textStyle.BiDiMode == qxbdUnspecified) {
+        paraBiDi = style.ParaStyles()->Items(Data.GetItemParaEx(itemNo))->BiDiMode;
+        if (paraBiDi == qxbdRightToLeft)
+            return 0;
+    }
+    const TStyleWords& words = WordsOf(styleNo, paraBiDi);
+    if (!words.Font)
         return 0;
     const fw::UnicodeView text = item.ItemText;
     // As the lines show it: capitals and hyphens as the style makes them.
-    if (textStyle.StyleEx.Has(qxfsAllCaps)
+    if (words.Processed
         || std::any_of(text.begin(), text.end(), [](char16_t c) { return c == u'\u00AD' || c == u'\u2011'; }))
-        Words.Add(
-            *font, QX_ReturnProcessedString(text, textStyle, false, Data.CanShowSpecialCharacters(), false, false));
+        Words.Add(*words.Font,
+            QX_ReturnProcessedString(text, textStyle, false, Data.CanShowSpecialCharacters(), false, false));
     else
-        Words.Add(*font, text);
+        Words.Add(*words.Font, text);
     return text.size();
 }
 
-const std::optional<fw::TFont>& TCustomQXFormattedData::TQXShapeAhead::FontOf(int styleNo, TQXBiDiMode paraBiDi)
+std::size_t TQXShapeAhead::TFontKeyHash::operator()(const TFontKey& key) const
 {
-    const auto [it, made] = Fonts.try_emplace(std::int64_t(styleNo) * 4 + paraBiDi);
-    if (!made)
-        return it->second;
+    return std::hash<TQXUnicodeString>()(key.Name) ^ (std::hash<float>()(key.Size) * 31) ^ std::size_t(key.Script);
+}
+
+const TQXShapeAhead::TStyleWords& TQXShapeAhead::WordsOf(int styleNo, TQXBiDiMode paraBiDi)
+{
+    if (std::size_t(styleNo) >= Styles.size())
+        Styles.resize(std::size_t(styleNo) + 1);
+    TStyleWords& words = Styles[std::size_t(styleNo)];
+    if (words.Known)
+        return words;
+    words.Known = true;
+    const TFontInfo& textStyle = *Data.GetQXStyle()->TextStyles()->Items(styleNo);
+    words.Processed = textStyle.StyleEx.Has(qxfsAllCaps);
+    // Styles that differ in colours or paragraph marks share their font, which is looked up once.
+    TFontKey key{textStyle.FontName, textStyle.SizeDouble, textStyle.Style, textStyle.SubSuperScriptType};
+    auto it = Fonts.find(key);
+    if (it == Fonts.end())
+        it = Fonts.emplace(std::move(key), FontOf(styleNo, paraBiDi)).first;
+    words.Font = it->second.has_value() ? &it->second.value() : nullptr;
+    return words;
+}
+
+std::optional<fw::TFont> TQXShapeAhead::FontOf(int styleNo, TQXBiDiMode paraBiDi)
+{
     // The style goes on the canvas as the pass puts it there, and the pass is told that the canvas no longer
     // carries the style that it put there last.
     TQXFontInfoCache& cache = *Params.FontInfoCache;
     cache.CurParaBiDiMode = paraBiDi;
     cache.LastTextStyle = -1;
     const TQXFontInfoCacheItem& entry = *cache.Items(styleNo);
+    std::optional<fw::TFont> font;
     if (TQXFMXCanvas* canvas = entry.Canvas.Get(); canvas && !entry.IsSymbolFont) {
         const auto layout = canvas->CreateTextLayout(u"", 0, 0, false);
         if (!layout->RightToLeft())
-            it->second = layout->Font();
+            font = layout->Font();
     }
     cache.LastTextStyle = -1;
     Params.LastTextStyle = -1;
-    return it->second;
+    return font;
 }
 
 } // namespace folian

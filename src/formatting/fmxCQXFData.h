@@ -918,8 +918,6 @@ protected:
 
     // The steps of `Format_` (fmxCQXFData.Format.cpp), over the state of their pass.
     struct TQXFormatPass;
-    /// Shapes the words of the items ahead of the pass that lays them out.
-    struct TQXShapeAhead;
     /// Makes the canvas to measure on when none was given; false, with the pass closed, when there is none.
     bool OpenFormatCanvas(TQXFormatPass& pass);
     /// Frees the font cache made for the pass, once.

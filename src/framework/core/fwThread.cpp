@@ -344,6 +344,30 @@ void TWorkerPool::Post(TTask task)
     FPosted.notify_one();
 }
 
+bool TWorkerPool::TakeQueued(const TTaskGroup* group, TTask& task)
+{
+    std::lock_guard lock(FLock);
+    const auto it = std::find_if(FTasks.begin(), FTasks.end(), [group](const TTask& t) { return t.Group == group; });
+    if (it == FTasks.end())
+        return false;
+    task = std::move(*it);
+    FTasks.erase(it);
+    return true;
+}
+
+void TWorkerPool::RunTask(TTask& task)
+{
+    std::exception_ptr error;
+    try {
+        task.Work();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    // The task's captures go before the group hears of its end: they may hold what the group's owner frees.
+    task.Work = nullptr;
+    task.Group->Done(error);
+}
+
 void TWorkerPool::Serve()
 {
     for (;;) {
@@ -356,15 +380,7 @@ void TWorkerPool::Serve()
             task = std::move(FTasks.front());
             FTasks.pop_front();
         }
-        std::exception_ptr error;
-        try {
-            task.Work();
-        } catch (...) {
-            error = std::current_exception();
-        }
-        // The task's captures go before the group hears of its end: they may hold what the group's owner frees.
-        task.Work = nullptr;
-        task.Group->Done(error);
+        RunTask(task);
     }
 }
 
@@ -394,13 +410,15 @@ void TTaskGroup::Run(std::function<void()> task)
 
 void TTaskGroup::Wait()
 {
+    for (TWorkerPool::TTask task; FPool.TakeQueued(this, task);)
+        TWorkerPool::RunTask(task);
     std::unique_lock lock(FLock);
     FFinished.wait(lock, [this] { return FPending == 0; });
     if (FError)
         std::rethrow_exception(std::exchange(FError, nullptr));
 }
 
-void TTaskGroup::Done(std::exception_ptr error)
+void TTaskGroup::Done(const std::exception_ptr& error)
 {
     std::lock_guard lock(FLock);
     if (error && !FError)

@@ -184,6 +184,10 @@ private:
         TTaskGroup* Group = nullptr;
     };
     void Post(TTask task);
+    /// Takes the first task of the group that no thread has started; false when there is none.
+    bool TakeQueued(const TTaskGroup* group, TTask& task);
+    /// Runs the task on the calling thread and tells its group that it has ended.
+    static void RunTask(TTask& task);
     void Serve();
 
     std::mutex FLock;
@@ -196,6 +200,9 @@ private:
 /// Tasks handed to a pool and waited for together. `Wait` returns once every task run so far has
 /// returned, and everything the tasks wrote happens before it returns: a result that a task hands back
 /// through memory of its own is then the waiter's. On a pool without threads `Run` runs the task at once.
+/// A task may run on the waiting thread: `Wait` runs the group's tasks that no worker has started yet
+/// itself, so that a busy machine, whose workers get a processor late, costs the waiter no more than
+/// doing the work alone.
 class TTaskGroup {
 public:
     explicit TTaskGroup(TWorkerPool& pool = TWorkerPool::Shared()) : FPool(pool) { }
@@ -210,7 +217,7 @@ public:
 
 private:
     friend class TWorkerPool;
-    void Done(std::exception_ptr error);
+    void Done(const std::exception_ptr& error);
 
     TWorkerPool& FPool;
     std::mutex FLock;

@@ -142,6 +142,7 @@ struct TCutScratch {
     std::string Text;
     std::vector<int> Starts;
     std::vector<bool> Cuts;
+    std::vector<bool> Made; ///< Per key: a unit was cut from the keys shaped together.
 };
 
 /// Scripts that lines are assembled in.

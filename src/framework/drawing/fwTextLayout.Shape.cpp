@@ -8,9 +8,7 @@
 // unit's edge, so it sends the line to Pango too; so does a line of blanks alone when Pango would take
 // its blank from another face, and a unit whose shaping moves the blank after it.
 
-#include "framework/drawing/fwTextEngine.h"
-
-#include "framework/core/fwThread.h"
+#include "framework/drawing/fwTextLayout.Units.h"
 
 #include <hb-glib.h>
 
@@ -134,9 +132,6 @@ int Saturate(std::int64_t v)
     return int(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX));
 }
 
-/// Units longer than this (UTF-16 units) are shaped for their line only.
-constexpr int MaxCachedUnit = 64;
-
 int Utf8Length(char16_t c)
 {
     return c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
@@ -185,18 +180,6 @@ struct TShapedText {
     }
 };
 
-class THbBuffer {
-public:
-    THbBuffer() : FBuffer(hb_buffer_create()) { }
-    ~THbBuffer() { hb_buffer_destroy(FBuffer); }
-    THbBuffer(const THbBuffer&) = delete;
-    THbBuffer& operator=(const THbBuffer&) = delete;
-    hb_buffer_t* get() const { return FBuffer; }
-
-private:
-    hb_buffer_t* FBuffer;
-};
-
 const TFontFace::THarfBuzz& HarfBuzzOf(TFontFace& face, const PangoAnalysis& analysis)
 {
     TFontFace::THarfBuzz& hb = face.HarfBuzz;
@@ -212,21 +195,15 @@ const TFontFace::THarfBuzz& HarfBuzzOf(TFontFace& face, const PangoAnalysis& ana
     return hb;
 }
 
-/// What shaping a unit in an analysis of a face takes: nothing of Pango's, so that a worker may shape with
-/// it once the font is immutable.
-struct TShaping {
-    hb_font_t* Font = nullptr;
-    hb_script_t Script = HB_SCRIPT_COMMON;
-    hb_language_t Language = nullptr;
-    std::span<const hb_feature_t> Features;
-    const PangoGlyphInfo* Blank = nullptr; ///< The blank shaped alone; null when that is not one glyph.
-};
+} // namespace
 
 TShaping ShapingOf(TFontFace& face, const PangoAnalysis& analysis, const PangoGlyphInfo* blank)
 {
     const TFontFace::THarfBuzz& hb = HarfBuzzOf(face, analysis);
     return {hb.Font, hb_glib_script_to_script(GUnicodeScript(analysis.script)), hb.Language, hb.Features, blank};
 }
+
+namespace {
 
 /// The buffer that the main thread shapes in.
 hb_buffer_t* MainBuffer()
@@ -342,8 +319,8 @@ TWordShapeRef MakeUnit(const TShapedText& shaped, int from, int to, int base, st
     return shape;
 }
 
-/// Places the carets inside the clusters of several units of a unit that `MakeUnit` left them to, where
-/// Pango places them in the analysis; `unit` is its text.
+} // namespace
+
 void PlaceCarets(TWordShape& shape, UnicodeView unit, const PangoAnalysis& analysis)
 {
     const int n = shape.Length;
@@ -384,6 +361,8 @@ void PlaceCarets(TWordShape& shape, UnicodeView unit, const PangoAnalysis& analy
     }
     pango_glyph_string_free(clusterGlyphs);
 }
+
+namespace {
 
 /// Shapes one unit alone in the buffer; `key` is its UTF-8 with the following blank, when there is one, as
 /// context. Null when the unit's glyphs cannot be cut from the context's: a cluster spans the edge, or the
@@ -498,13 +477,8 @@ TWordShapeRef DeriveUnit(std::string_view key, bool lead, bool tail, TFontFace& 
     return made;
 }
 
-/// The script and marks of a line that may be assembled.
-struct TLineScan {
-    TFastScript Script = fscCommon;
-    bool Marks = false; ///< A caret may not stand everywhere.
-};
+} // namespace
 
-/// The classes of the ASCII characters in the face: a visible character that the face lacks is slow.
 const std::array<std::uint8_t, 128>& AsciiClassesOf(TFontFace& face)
 {
     if (!face.AsciiClassesReady) {
@@ -518,11 +492,11 @@ const std::array<std::uint8_t, 128>& AsciiClassesOf(TFontFace& face)
     return face.AsciiClasses;
 }
 
-/// Checks that the line may be assembled and cuts it into units with their keys, into `keys`, in one pass;
-/// nullopt when it may not be assembled. `ascii` holds the classes of ASCII in the face, and `covers(c)`
-/// says whether the face's primary font shows the character.
+namespace {
+
+/// `CutUnits`, in one pass, with `covers(c)` saying whether the face's primary font shows the character.
 template <class Covers>
-std::optional<TLineScan> CutUnits(
+std::optional<TLineScan> CutUnitsWith(
     UnicodeView text, const std::array<std::uint8_t, 128>& ascii, Covers&& covers, TUnitKeys& keys)
 {
     keys.Units.clear();
@@ -635,7 +609,7 @@ std::optional<TLineScan> CutUnits(
 /// `CutUnits` into the face's buffer.
 std::optional<TLineScan> CutLine(UnicodeView text, TFontFace& face)
 {
-    return CutUnits(
+    return CutUnitsWith(
         text, AsciiClassesOf(face), [&face](char32_t c) { return face.Covers(c); }, face.UnitKeys);
 }
 
@@ -999,6 +973,34 @@ std::unique_ptr<TShapedLine> LayOut(UnicodeView text, const TFont& font, bool ri
 
 } // namespace
 
+std::optional<TLineScan> CutUnits(
+    UnicodeView text, const std::array<std::uint8_t, 128>& ascii, const TKnownCoverage& covers, TUnitKeys& keys)
+{
+    return CutUnitsWith(text, ascii, covers, keys);
+}
+
+void ShapeKeys(std::span<const TBatchKey> keys, const TShaping& shaping, hb_buffer_t* buffer, TCutScratch& scratch,
+    std::vector<TShapedKey>& made)
+{
+    std::vector<bool>& cut = scratch.Made;
+    cut.assign(keys.size(), false);
+    if (keys.size() > 1)
+        CutKeys(keys, shaping, buffer, scratch, [&](std::size_t i, TWordShapeRef shape, bool caretsLeft) {
+            cut[i] = true;
+            made.push_back({i, std::move(shape), caretsLeft});
+        });
+    if (std::find(cut.begin(), cut.end(), false) == cut.end())
+        return;
+    // A key at an edge that the shaping does not allow to cut is shaped alone, as a line does.
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (cut[i])
+            continue;
+        bool caretsLeft = false;
+        if (TWordShapeRef shape = ShapeUnit(keys[i].Key, keys[i].Bytes, keys[i].Text, shaping, buffer, caretsLeft))
+            made.push_back({i, std::move(shape), caretsLeft});
+    }
+}
+
 std::unique_ptr<TShapedLine> ShapeLine(UnicodeView text, const TFont& font, bool rightToLeft)
 {
     if (!rightToLeft) {
@@ -1009,312 +1011,3 @@ std::unique_ptr<TShapedLine> ShapeLine(UnicodeView text, const TFont& font, bool
 }
 
 } // namespace fw::drawing
-
-// Shaping ahead -------------------------------------------------------------------------------------
-//
-// The main thread copies the text and what its faces know (the classes of ASCII, the coverage asked about,
-// the HarfBuzz font, script, language and features of each analysis) and hands pieces of the text to the
-// workers. A worker cuts a piece into units with the very cutting that assembling uses, passes over the
-// units that earlier batches shaped, and shapes the rest as a line's missing units are shaped; the main
-// thread places the carets inside ligatures, which is Pango's to do, and keeps the units that the cache
-// does not hold yet.
-
-namespace fw {
-
-namespace {
-
-bool GShapeAhead = true;
-
-/// Units of text cut at a time: about the least that formatting lays out at once, so that the script found
-/// for a piece is the one its layouts find.
-constexpr std::size_t PieceLength = 1024;
-/// Fewer characters than this are not worth handing over: the layouts shape their words.
-constexpr std::size_t MinChars = 2048;
-/// At most this many new units kept from one batch, so that the cache, whose generations turn after
-/// `GenerationSize` new entries, still holds them when the layouts ask, with the copies that finding them
-/// in the old generation makes.
-constexpr std::size_t MaxUnits = drawing::TWordCache::GenerationSize / 4;
-/// Characters that a worker takes at a time.
-constexpr std::size_t TaskChars = 32768;
-
-/// A unit's hash mixed with its face's, never 0.
-std::uint64_t Mixed(std::uint64_t hash, std::uint64_t faceId)
-{
-    const std::uint64_t h = hash ^ (faceId * 0x9E3779B97F4A7C15ull);
-    return h != 0 ? h : 1;
-}
-
-/// Hashes in an open-addressed table at most half full.
-struct THashSet {
-    std::vector<std::uint64_t> Slots;
-    std::size_t Count = 0;
-
-    bool Contains(std::uint64_t h) const
-    {
-        if (Slots.empty())
-            return false;
-        const std::size_t mask = Slots.size() - 1;
-        for (std::size_t i = h & mask; Slots[i] != 0; i = (i + 1) & mask)
-            if (Slots[i] == h)
-                return true;
-        return false;
-    }
-    /// False when it was there.
-    bool Insert(std::uint64_t h)
-    {
-        if ((Count + 1) * 2 > Slots.size()) {
-            std::vector<std::uint64_t> old
-                = std::exchange(Slots, std::vector<std::uint64_t>(std::max<std::size_t>(1024, Slots.size() * 2)));
-            Count = 0;
-            for (std::uint64_t o : old)
-                if (o != 0)
-                    Insert(o);
-        }
-        const std::size_t mask = Slots.size() - 1;
-        std::size_t i = h & mask;
-        for (; Slots[i] != 0; i = (i + 1) & mask)
-            if (Slots[i] == h)
-                return false;
-        Slots[i] = h;
-        ++Count;
-        return true;
-    }
-    void Clear()
-    {
-        std::fill(Slots.begin(), Slots.end(), 0);
-        Count = 0;
-    }
-};
-
-} // namespace
-
-/// What the workers know of a face: copies, made and refreshed on the main thread while no worker runs.
-struct TShapeAhead::TFaceCopy {
-    TFont Font; ///< Holds the face.
-    drawing::TFontFace* Face = nullptr;
-    std::array<std::uint8_t, 128> Ascii{};
-    std::vector<std::uint8_t> Coverage;
-    std::array<const PangoAnalysis*, drawing::fscCount> Analyses{};
-    std::array<std::optional<PangoGlyphInfo>, drawing::fscCount> Blanks;
-    std::array<std::vector<hb_feature_t>, drawing::fscCount> Features;
-    /// No font for a script that the face is not assembled in.
-    std::array<drawing::TShaping, drawing::fscCount> Shapings;
-};
-
-/// Pieces of the text handed over and what a worker made of them.
-struct TShapeAhead::TTask {
-    struct TPiece {
-        const TFaceCopy* Face = nullptr;
-        std::size_t Start = 0;
-        std::size_t Length = 0;
-        bool DropLast = false; ///< Its last unit is a lone blank that starts the next piece.
-    };
-    struct TMade {
-        const TFaceCopy* Face = nullptr;
-        drawing::TFastScript Script = drawing::fscCommon;
-        std::uint64_t Hash = 0;
-        drawing::TWordShapeRef Shape;
-        UnicodeString CaretText; ///< The unit's text when its carets are left to place.
-    };
-    const UnicodeString* Text = nullptr;
-    const THashSet* Seen = nullptr;
-    std::vector<TPiece> Pieces;
-    std::vector<TMade> Made;
-
-    void Run();
-};
-
-void TShapeAhead::TTask::Run()
-{
-    thread_local drawing::THbBuffer buffer;
-    thread_local drawing::TCutScratch scratch;
-    thread_local drawing::TUnitKeys keys;
-    thread_local std::vector<drawing::TBatchKey> batch;
-    thread_local std::vector<std::uint64_t> hashes;
-    thread_local std::vector<bool> made;
-    THashSet met;
-    for (const TPiece& piece : Pieces) {
-        const TFaceCopy& face = *piece.Face;
-        const UnicodeView text = UnicodeView(*Text).substr(piece.Start, piece.Length);
-        // A character whose coverage the face has not been asked about yet is left to the layouts.
-        const auto covers = [&face](char32_t c) { return c < face.Coverage.size() && face.Coverage[c] == 1; };
-        const std::optional<drawing::TLineScan> scan = drawing::CutUnits(text, face.Ascii, covers, keys);
-        if (!scan || !face.Shapings[scan->Script].Font)
-            continue;
-        const drawing::TShaping& shaping = face.Shapings[scan->Script];
-        std::size_t units = keys.Units.size();
-        if (piece.DropLast && units > 0)
-            --units;
-        batch.clear();
-        hashes.clear();
-        for (std::size_t u = 0; u < units; ++u) {
-            const drawing::TUnitKey& unit = keys.Units[u];
-            const std::uint64_t mixed = Mixed(unit.Hash, face.Face->Id);
-            if (unit.End - unit.Start > drawing::MaxCachedUnit || Seen->Contains(mixed) || !met.Insert(mixed))
-                continue;
-            batch.push_back(
-                {keys.Key(unit), unit.Bytes, text.substr(std::size_t(unit.Start), std::size_t(unit.End - unit.Start))});
-            hashes.push_back(unit.Hash);
-        }
-        const auto keep = [&](std::size_t i, drawing::TWordShapeRef shape, bool caretsLeft) {
-            Made.push_back({&face, scan->Script, hashes[i], std::move(shape),
-                caretsLeft ? UnicodeString(batch[i].Text) : UnicodeString()});
-        };
-        made.assign(batch.size(), false);
-        if (batch.size() > 1)
-            drawing::CutKeys(batch, shaping, buffer.get(), scratch,
-                [&](std::size_t i, drawing::TWordShapeRef shape, bool caretsLeft) {
-                    made[i] = true;
-                    keep(i, std::move(shape), caretsLeft);
-                });
-        // A key at an edge that the shaping does not allow to cut is shaped alone, as a line does.
-        for (std::size_t i = 0; i < batch.size(); ++i) {
-            if (made[i])
-                continue;
-            bool caretsLeft = false;
-            if (drawing::TWordShapeRef shape
-                = drawing::ShapeUnit(batch[i].Key, batch[i].Bytes, batch[i].Text, shaping, buffer.get(), caretsLeft))
-                keep(i, std::move(shape), caretsLeft);
-        }
-    }
-}
-
-/// What is queued and what is handed over.
-struct TShapeAhead::TState {
-    std::vector<std::unique_ptr<TFaceCopy>> Faces;
-    UnicodeString Text; ///< Queued.
-    std::vector<std::vector<TTask::TPiece>> Pieces; ///< Queued, a task's worth each.
-    UnicodeString ShapingText; ///< Handed over, read by the tasks.
-    std::vector<std::unique_ptr<TTask>> Tasks;
-    std::unique_ptr<TTaskGroup> Work;
-    /// The units of the batches kept, by their hashes mixed with their faces'; read by the tasks.
-    THashSet Seen;
-};
-
-TShapeAhead::TShapeAhead() : F(std::make_unique<TState>()) { }
-
-TShapeAhead::~TShapeAhead()
-{
-    if (F->Work)
-        F->Work->Wait();
-}
-
-bool TShapeAhead::Enabled()
-{
-    return GShapeAhead;
-}
-
-void TShapeAhead::SetEnabled(bool value)
-{
-    GShapeAhead = value;
-}
-
-TShapeAhead::TFaceCopy& TShapeAhead::CopyOf(const TFont& font)
-{
-    drawing::TFontFace& face = font.Face();
-    for (const auto& copy : F->Faces)
-        if (copy->Face == &face)
-            return *copy;
-    auto copy = std::make_unique<TFaceCopy>();
-    copy->Font = font;
-    copy->Face = &face;
-    copy->Ascii = drawing::AsciiClassesOf(face);
-    for (int s = 0; s < drawing::fscCount; ++s) {
-        const auto script = drawing::TFastScript(s);
-        const PangoAnalysis* analysis = face.Analysis(script);
-        copy->Analyses[s] = analysis;
-        if (!analysis)
-            continue;
-        if (const PangoGlyphInfo* blank = face.Blank(script))
-            copy->Blanks[s] = *blank;
-        drawing::TShaping shaping = drawing::ShapingOf(face, *analysis, nullptr);
-        copy->Features[s].assign(shaping.Features.begin(), shaping.Features.end());
-        shaping.Features = copy->Features[s];
-        shaping.Blank = copy->Blanks[s] ? &*copy->Blanks[s] : nullptr;
-        // Once immutable, HarfBuzz's font may be shaped with on several threads.
-        if (shaping.Font)
-            hb_font_make_immutable(shaping.Font);
-        copy->Shapings[s] = shaping;
-    }
-    F->Faces.push_back(std::move(copy));
-    return *F->Faces.back();
-}
-
-void TShapeAhead::Add(const TFont& font, UnicodeView text)
-{
-    if (!GShapeAhead || text.empty())
-        return;
-    const TFaceCopy& face = CopyOf(font);
-    const std::size_t at = F->Text.size();
-    F->Text.append(text);
-    for (std::size_t start = 0; start < text.size();) {
-        // A piece ends after a blank, and the unit of that lone blank is not the text's: the next piece
-        // starts with it.
-        std::size_t end = std::min(text.size(), start + PieceLength);
-        while (end < text.size() && text[end - 1] != u' ')
-            ++end;
-        const bool cutAtBlank = end < text.size();
-        if (F->Pieces.empty() || F->Pieces.back().size() >= TaskChars / PieceLength)
-            F->Pieces.emplace_back();
-        F->Pieces.back().push_back({&face, at + start, end - start, cutAtBlank});
-        start = end - (cutAtBlank ? 1 : 0);
-    }
-}
-
-std::size_t TShapeAhead::Queued() const
-{
-    return F->Text.size();
-}
-
-void TShapeAhead::Start()
-{
-    Finish();
-    TWorkerPool& pool = TWorkerPool::Shared();
-    if (F->Text.size() < MinChars || pool.ThreadCount() == 0) {
-        F->Text.clear();
-        F->Pieces.clear();
-        return;
-    }
-    for (const auto& face : F->Faces)
-        face->Coverage = face->Face->KnownCoverage();
-    F->ShapingText = std::move(F->Text);
-    F->Text.clear();
-    for (auto& pieces : F->Pieces) {
-        auto task = std::make_unique<TTask>();
-        task->Text = &F->ShapingText;
-        task->Seen = &F->Seen;
-        task->Pieces = std::move(pieces);
-        F->Tasks.push_back(std::move(task));
-    }
-    F->Pieces.clear();
-    F->Work = std::make_unique<TTaskGroup>(pool);
-    for (const auto& task : F->Tasks)
-        F->Work->Run([task = task.get()] { task->Run(); });
-}
-
-void TShapeAhead::Finish()
-{
-    if (!F->Work)
-        return;
-    F->Work->Wait();
-    F->Work.reset();
-    std::size_t kept = 0;
-    for (const auto& task : F->Tasks) {
-        for (TTask::TMade& made : task->Made) {
-            drawing::TFontFace& face = *made.Face->Face;
-            if (!F->Seen.Insert(Mixed(made.Hash, face.Id)) || kept >= MaxUnits)
-                continue;
-            if (!made.CaretText.empty())
-                drawing::PlaceCarets(*made.Shape, made.CaretText, *made.Face->Analyses[made.Script]);
-            // A key that two workers both met, or that a layout shaped meanwhile, is kept once.
-            if (!face.Words.Find(made.Shape->Key(), made.Hash)) {
-                face.Words.Insert(made.Hash, std::move(made.Shape));
-                ++kept;
-            }
-        }
-    }
-    F->Tasks.clear();
-    F->ShapingText.clear();
-}
-
-} // namespace fw

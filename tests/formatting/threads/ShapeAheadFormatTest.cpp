@@ -3,6 +3,7 @@
 #include "formatting/FormattedTestData.h"
 #include "framework/core/fwStrUtils.h"
 #include "framework/drawing/fwBitmap.h"
+#include "framework/drawing/fwTextLayout.ShapeAhead.h"
 #include "framework/drawing/fwTextLayout.h"
 #include "style/fmxQXStyle.TextStyles.h"
 
@@ -10,6 +11,7 @@
 
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace folian {
@@ -87,6 +89,17 @@ TEST_F(ShapeAheadFormat, LinesAreTheSameWithAndWithoutShapingAhead)
     Doc->Width = 300;
     const std::vector<Piece> narrow = FormatFromScratch(false);
     EXPECT_EQ(FormatFromScratch(true), narrow);
+}
+
+TEST_F(ShapeAheadFormat, AHostThatHearsOfStylesHearsOfThemInTheSameOrder)
+{
+    std::vector<int> heard;
+    Doc->Style->OnApplyStyle
+        = [&heard](TQXStyle*, TQXFMXCanvas*, int styleNo, PQXScreenAndDevice, bool&) { heard.push_back(styleNo); };
+    const std::vector<Piece> formatted = FormatFromScratch(false);
+    const std::vector<int> without = std::exchange(heard, {});
+    EXPECT_EQ(FormatFromScratch(true), formatted);
+    EXPECT_EQ(heard, without);
 }
 
 } // namespace folian

@@ -1,5 +1,6 @@
 // Words shaped ahead on the workers measure and draw as the words that a layout shapes itself.
 #include "framework/drawing/fwTextEngine.h"
+#include "framework/drawing/fwTextLayout.ShapeAhead.h"
 #include "framework/drawing/fwTextLayout.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +100,28 @@ TEST_F(ShapeAhead, WordsShapedAheadMeasureAsWordsALayoutShapes)
         ahead.Finish();
         EXPECT_EQ(TTextLayout::CachedWordCount(), kept);
     }
+}
+
+TEST_F(ShapeAhead, AWordIsShapedOnceHoweverManyPiecesAndBatchesHoldIt)
+{
+    const TFont font(u"Liberation Serif", 16);
+    TTextLayout::ClearWordCaches();
+    UnicodeString paragraph;
+    for (const UnicodeString& line : Lines(40, 5))
+        paragraph += line + u" ";
+    TShapeAhead ahead;
+    // Pieces for several workers, each holding the same words.
+    for (int k = 0; k < 8; ++k)
+        ahead.Add(font, paragraph);
+    ahead.Start();
+    ahead.Finish();
+    const std::size_t kept = TTextLayout::CachedWordCount();
+    EXPECT_GT(kept, 300u);
+    EXPECT_EQ(ahead.Shaped(), kept);
+    ahead.Add(font, paragraph);
+    ahead.Start();
+    ahead.Finish();
+    EXPECT_EQ(ahead.Shaped(), kept);
 }
 
 TEST_F(ShapeAhead, PassesOverWhatLayoutsDoNotAssembleAndWhenTurnedOff)

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <numeric>
 #include <stdexcept>
 #include <thread>
@@ -29,7 +31,9 @@ TEST(WorkerPool, TasksRunOnThePoolAndTheirResultsAreTheWaitersAfterWait)
         group.Wait();
         for (std::size_t t = 0; t < sums.size(); ++t) {
             EXPECT_EQ(sums[t], 499500L * long(t));
-            EXPECT_EQ(ran[t] == std::this_thread::get_id(), threads == 0) << "task " << t;
+            if (threads == 0) {
+                EXPECT_EQ(ran[t], std::this_thread::get_id()) << "task " << t;
+            }
         }
         // A group may be used again, and waiting with nothing to wait for returns at once.
         group.Wait();
@@ -38,6 +42,30 @@ TEST(WorkerPool, TasksRunOnThePoolAndTheirResultsAreTheWaitersAfterWait)
         group.Wait();
         EXPECT_EQ(again, 1);
     }
+}
+
+TEST(WorkerPool, WaitRunsTheTasksThatNoWorkerHasStartedItself)
+{
+    TWorkerPool pool(1);
+    TTaskGroup group(pool);
+    std::atomic<bool> started = false;
+    std::atomic<bool> released = false;
+    // The only worker is held by the first task until the second has run, which only the waiter can do.
+    group.Run([&] {
+        started = true;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!released && std::chrono::steady_clock::now() < until)
+            std::this_thread::yield();
+    });
+    while (!started)
+        std::this_thread::yield();
+    std::thread::id ran;
+    group.Run([&] {
+        ran = std::this_thread::get_id();
+        released = true;
+    });
+    group.Wait();
+    EXPECT_EQ(ran, std::this_thread::get_id());
 }
 
 TEST(WorkerPool, AnExceptionOfATaskIsRaisedByWaitOnceAndTheOtherTasksStillRun)
