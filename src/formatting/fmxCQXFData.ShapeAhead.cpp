@@ -106,7 +106,8 @@ const TQXShapeAhead::TStyleWords& TQXShapeAhead::WordsOf(int styleNo, TQXBiDiMod
     auto it = Fonts.find(key);
     if (it == Fonts.end())
         it = Fonts.emplace(std::move(key), FontOf(styleNo, paraBiDi)).first;
-    words.Font = it->second.has_value() ? &it->second.value() : nullptr;
+    const std::optional<fw::TFont>& font = it->second;
+    words.Font = font ? &*font : nullptr;
     return words;
 }
 

@@ -223,7 +223,8 @@ TShapeAhead::TFaceCopy& TShapeAhead::CopyOf(const TFont& font)
         drawing::TShaping shaping = drawing::ShapingOf(face, *analysis, nullptr);
         copy->Features[s].assign(shaping.Features.begin(), shaping.Features.end());
         shaping.Features = copy->Features[s];
-        shaping.Blank = copy->Blanks[s].has_value() ? &copy->Blanks[s].value() : nullptr;
+        const std::optional<PangoGlyphInfo>& kept = copy->Blanks[s];
+        shaping.Blank = kept ? &*kept : nullptr;
         // Once immutable, HarfBuzz's font may be shaped with on several threads.
         if (shaping.Font)
             hb_font_make_immutable(shaping.Font);
