@@ -15,6 +15,7 @@
 
 namespace folian {
 
+class TCustomQXData;
 class TQXBackgroundProperties;
 class TQXStyle;
 class TQXTableItemInfo;
@@ -233,6 +234,11 @@ struct TQXHTMLTableFragment {
 
 /// One open table element.
 struct TQXHTMLTableLoadItem {
+    /// The document that the table element stands in, which every section's table is made against: the
+    /// load's document, or the current cell of an enclosing table, which the list frees after this item.
+    /// A section that a damaged page opens inside a cell of the same table belongs to this table all the
+    /// same, so no section's table points at another's cell.
+    TCustomQXData* Holder = nullptr;
     std::vector<std::unique_ptr<TQXHTMLTableFragment>> Fragments;
     int CurrentRow = -1;
     int CurrentCol = -1;
@@ -250,8 +256,19 @@ struct TQXHTMLTableLoadItem {
     TQXTableItemInfo* CurrentTable() const;
 };
 
-/// The open tables, innermost last, and the grid positions that the load has made.
+/// The open tables, innermost last, and the grid positions that the load has made. A load that stops
+/// inside tables leaves them here; they are freed innermost first, since each inner table was made against
+/// a cell of the one around it.
 struct TQXHTMLTableLoadList {
+    TQXHTMLTableLoadList() = default;
+    ~TQXHTMLTableLoadList();
+    TQXHTMLTableLoadList(const TQXHTMLTableLoadList&) = delete;
+    TQXHTMLTableLoadList& operator=(const TQXHTMLTableLoadList&) = delete;
+
+    /// The document of the load is gone with a host's handler: the tables stop pointing at it, and at one
+    /// another's cells, so that they can be freed without reaching it.
+    void ForgetDocument();
+
     std::vector<std::unique_ptr<TQXHTMLTableLoadItem>> Items;
     /// Cells made by all tables of the load; held against `QXHTMLMaxTableCells`.
     std::int64_t CellsMade = 0;

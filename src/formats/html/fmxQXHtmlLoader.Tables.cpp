@@ -157,6 +157,23 @@ TQXTableItemInfo* TQXHTMLTableLoadItem::CurrentTable() const
     return Fragments.empty() ? nullptr : Fragments.back()->Table.get();
 }
 
+TQXHTMLTableLoadList::~TQXHTMLTableLoadList()
+{
+    while (!Items.empty())
+        Items.pop_back();
+}
+
+void TQXHTMLTableLoadList::ForgetDocument()
+{
+    for (const auto& item : Items) {
+        item->Holder = nullptr;
+        for (const auto& fragment : item->Fragments)
+            if (fragment->Table)
+                // The rows are the table's own, read-only to others; a table that is never inserted is only freed.
+                const_cast<TQXTableRows*>(fragment->Table->Rows())->FMainQXData = nullptr;
+    }
+}
+
 TQXHTMLTableLoadList& TQXHTMLLoader::Tables()
 {
     if (!FTables)
@@ -169,6 +186,7 @@ void TQXHTMLLoader::TagTableHandler(TQXHTMLReader* /*sender*/, TQXTagInfo* tagIn
     if (!CanAdd())
         return;
     auto item = std::make_unique<TQXHTMLTableLoadItem>();
+    item->Holder = FCurrentQXData;
     FContentPosition = qxhtmlcpNewPara;
     item->ParaNo = ReturnParaNo(tagInfo);
     CheckClear();
@@ -206,7 +224,7 @@ void TQXHTMLLoader::TagTRHandler(TQXHTMLReader* /*sender*/, TQXTagInfo* /*tagInf
     if (!fragment.Table) {
         if (FTables->CellsMade >= QXHTMLMaxTableCells)
             return;
-        fragment.Table = QXCreateTableItem(FCurrentQXData, 1, 1);
+        fragment.Table = QXCreateTableItem(item.Holder, 1, 1);
         fragment.Table->BeforeLoading(qxlfHTML);
         ++FTables->CellsMade;
         item.CurrentRow = 0;

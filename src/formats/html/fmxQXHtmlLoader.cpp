@@ -156,6 +156,8 @@ bool TQXHTMLLoader::Load(fw::TStream& stream, bool xhtmlExt, fw::TCodePage codeP
     FOwnedReader = std::move(reader);
     // A host's handler freed the document: nothing of the load is left to finish.
     if (!FQXData) {
+        if (FTables)
+            FTables->ForgetDocument();
         FTables.reset();
         FHTMLStyleTemplates.reset();
         return false;

@@ -162,8 +162,14 @@ void TQXHTMLReader::FinishPass(bool atEnd, bool textReadLast, TQXUnicodeString& 
             TagOpenWithoutText(u"body");
         FInnerText += lastText;
     }
-    if (FContext.Count() > 0)
+    // Closing by name stops at the innermost element of that name: a page that opens its outermost element
+    // again inside itself leaves the elements around that one open, and they are closed in turn.
+    while (FContext.Count() > 0) {
+        const int open = FContext.Count();
         TagAutoCloseToIndex(0);
+        if (FContext.Count() >= open)
+            break;
+    }
     DoneLoading();
 }
 

@@ -10,10 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace folian {
 namespace {
 
 using testing::HtmlDoc;
+using testing::MakeTestDocument;
 using testing::Page;
 
 TQXTableItemInfo* FirstTable(HtmlDoc& doc)
@@ -108,6 +111,45 @@ TEST(HtmlLoaderTables, ListsInJoinedAndDroppedTables)
         ASSERT_TRUE(doc.Load(Page("<ol><li>a<li>b</ol>"))) << page;
         EXPECT_EQ(doc.Show(), "*a|*b") << page;
     }
+}
+
+// Sections that a damaged page opens inside a cell belong to the table all the same, and the tables around
+// an element that the page opens again inside itself are still finished at its end.
+TEST(HtmlLoaderTables, DamagedNestingKeepsEveryTable)
+{
+    struct Case {
+        const char* Html;
+        const char* Shown;
+    };
+    const Case cases[] = {
+        {"<html><body><table><tr><td>a<table><tr><td>b<html>c", "[a|[bc]]"},
+        {"<html><body><table><tfoot><tr><td>a<table><tfoot><tr><td>b<html>c", "[a|[bc]]"},
+        {"<table><tr><td>a<div><thead><tr><td>h</div></table>", "[h;a]"},
+        {"<table><tr><td>a<div><tbody><tr><td>b<thead><tr><td>h</table>", "[h;a;b]"},
+    };
+    for (const Case& c : cases) {
+        HtmlDoc doc;
+        doc.Load(c.Html);
+        EXPECT_EQ(doc.Show(), c.Shown) << c.Html;
+    }
+}
+
+// A load that stops inside tables leaves them in the list; each inner one was made against a cell of the
+// one around it, so the list frees the innermost first.
+TEST(HtmlLoaderTables, TablesLeftOpenAreFreedInnermostFirst)
+{
+    auto doc = MakeTestDocument();
+    auto tables = std::make_unique<TQXHTMLTableLoadList>();
+    TCustomQXData* holder = doc.get();
+    for (int depth = 0; depth < 3; ++depth) {
+        auto item = std::make_unique<TQXHTMLTableLoadItem>();
+        item->Holder = holder;
+        item->Fragments.push_back(std::make_unique<TQXHTMLTableFragment>(qxhtmltftBody));
+        item->Fragments.back()->Table = QXCreateTableItem(holder, 1, 1);
+        holder = item->CurrentTable()->GetCells(0, 0);
+        tables->Items.push_back(std::move(item));
+    }
+    tables.reset();
 }
 
 TEST(HtmlLoaderTables, NestingTooDeepFailsCleanly)

@@ -179,6 +179,22 @@ TEST(HtmlLoader, AHostThatFreesTheLoaderEndsTheLoad)
     EXPECT_EQ(doc.Doc->GetItemCount(), 0);
 }
 
+// The tables being read when the document goes are freed without reaching it.
+TEST(HtmlLoader, AHostThatFreesTheDocumentInATableEndsTheLoad)
+{
+    HtmlDoc doc;
+    int calls = 0;
+    doc.Doc->Events.OnReadHyperlink = [&](fw::TObject*, const TQXUnicodeString&, const TQXUnicodeString&, TQXLoadFormat,
+                                          int&, TQXTag&, TQXUnicodeString&) {
+        ++calls;
+        doc.Doc.reset();
+    };
+    const std::string page = Page("<table><tr><td><table><tr><td><a href='u'>x</a><a href='v'>y</a></table></table>");
+    fw::TByteViewStream stream(page);
+    EXPECT_FALSE(doc.Loader->LoadFromStream(stream, doc.Doc.get(), false, u"", false, 0));
+    EXPECT_EQ(calls, 1);
+}
+
 TEST(HtmlLoader, DamagedPagesLoadWhatTheyCan)
 {
     const char* pages[] = {
