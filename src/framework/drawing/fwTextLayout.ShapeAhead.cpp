@@ -188,8 +188,10 @@ TShapeAhead::TShapeAhead() = default;
 
 TShapeAhead::~TShapeAhead()
 {
-    if (F && F->Work)
-        F->Work->Wait();
+    // The workers read the text and fill the tasks: they are waited for before either goes. The group's
+    // destructor drops an exception of a task, which a destructor cannot pass on.
+    if (F)
+        F->Work.reset();
 }
 
 bool TShapeAhead::Enabled()

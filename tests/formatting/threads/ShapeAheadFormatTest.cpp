@@ -5,6 +5,7 @@
 #include "framework/drawing/fwBitmap.h"
 #include "framework/drawing/fwTextLayout.ShapeAhead.h"
 #include "framework/drawing/fwTextLayout.h"
+#include "items/fmxQXItem.Rect.h"
 #include "style/fmxQXStyle.TextStyles.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,52 @@ struct Piece {
     friend bool operator==(const Piece&, const Piece&) = default;
 };
 
+/// Gives the document the three text styles that the paragraphs are written in.
+void AddStyles(testing::TestFormattedData& doc)
+{
+    TFontInfo& plain = *doc.Style->TextStyles()->Items(0);
+    plain.FontName = u"Liberation Serif";
+    TFontInfo& bold = *doc.Style->TextStyles()->Add();
+    bold.FontName = u"DejaVu Sans";
+    bold.Style.Include(fw::fsBold);
+    TFontInfo& caps = *doc.Style->TextStyles()->Add();
+    caps.FontName = u"Liberation Serif";
+    caps.StyleEx.Include(qxfsAllCaps);
+}
+
+/// Paragraphs of made-up words in the three styles, some runs within a paragraph, with soft hyphens.
+void AddParagraphs(testing::TestFormattedData& doc, int count, std::mt19937& random)
+{
+    static const char16_t* parts[] = {u"fi", u"fl", u"ta", u"on", u"re", u"\u00E9", u"st", u"AV", u"ou", u"q", u"To",
+        u"ne", u"Wa", u"ck", u"ei", u"ra", u"\u00AD"};
+    for (int p = 0; p < count; ++p) {
+        for (int run = 0; run < 3; ++run) {
+            TQXUnicodeString text;
+            for (int w = 0; w < 12; ++w) {
+                const int length = 1 + int(random() % 4);
+                for (int k = 0; k < length; ++k)
+                    text += parts[random() % std::size(parts)];
+                text += u' ';
+            }
+            const int itemNo = doc.AddText(text, run == 0);
+            doc.GetItem(itemNo)->StyleNo = run;
+        }
+    }
+}
+
+/// A picture whose sizing fails, which ends the pass that reaches it.
+class FailingPicture : public TQXRectItemInfo {
+    FW_CLASS(FailingPicture, TQXRectItemInfo)
+
+public:
+    explicit FailingPicture(TCustomQXData* data) : TQXRectItemInfo(data) { StyleNo = qxikPicture; }
+    void OnDocWidthChange(float, TQXDrawLineInfo*, TQXFMXCanvas&, TCustomQXData*, const TQXScreenAndDevice*, float&,
+        float&, TQXDocWidthChangeStates) override
+    {
+        throw EFolianError(u"cannot size");
+    }
+};
+
 class ShapeAheadFormat : public ::testing::Test {
 protected:
     fw::Owned<testing::TestFormattedData> Doc = fw::Make<testing::TestFormattedData>();
@@ -33,31 +80,9 @@ protected:
     {
         Doc->Canvas = &Bitmap.Canvas();
         Doc->Width = 420;
-        TFontInfo& plain = *Doc->Style->TextStyles()->Items(0);
-        plain.FontName = u"Liberation Serif";
-        TFontInfo& bold = *Doc->Style->TextStyles()->Add();
-        bold.FontName = u"DejaVu Sans";
-        bold.Style.Include(fw::fsBold);
-        TFontInfo& caps = *Doc->Style->TextStyles()->Add();
-        caps.FontName = u"Liberation Serif";
-        caps.StyleEx.Include(qxfsAllCaps);
-        // Paragraphs of made-up words in the three styles, some runs within a paragraph, with soft hyphens.
+        AddStyles(*Doc);
         std::mt19937 random(11);
-        static const char16_t* parts[] = {u"fi", u"fl", u"ta", u"on", u"re", u"\u00E9", u"st", u"AV", u"ou", u"q",
-            u"To", u"ne", u"Wa", u"ck", u"ei", u"ra", u"\u00AD"};
-        for (int p = 0; p < 400; ++p) {
-            for (int run = 0; run < 3; ++run) {
-                TQXUnicodeString text;
-                for (int w = 0; w < 12; ++w) {
-                    const int length = 1 + int(random() % 4);
-                    for (int k = 0; k < length; ++k)
-                        text += parts[random() % std::size(parts)];
-                    text += u' ';
-                }
-                const int itemNo = Doc->AddText(text, run == 0);
-                Doc->GetItem(itemNo)->StyleNo = run;
-            }
-        }
+        AddParagraphs(*Doc, 400, random);
     }
 
     std::vector<Piece> FormatFromScratch(bool ahead)
@@ -100,6 +125,29 @@ TEST_F(ShapeAheadFormat, AHostThatHearsOfStylesHearsOfThemInTheSameOrder)
     const std::vector<int> without = std::exchange(heard, {});
     EXPECT_EQ(FormatFromScratch(true), formatted);
     EXPECT_EQ(heard, without);
+}
+
+TEST_F(ShapeAheadFormat, APassThatFailsWithWordsHandedOverLeavesNothingBehindItsDocument)
+{
+    // The picture stands a few thousand characters past where the third batch is handed over: the pass fails
+    // while the workers shape the words after it, and the document goes at once.
+    auto doc = fw::Make<testing::TestFormattedData>();
+    doc->Canvas = &Bitmap.Canvas();
+    doc->Width = 420;
+    AddStyles(*doc);
+    std::mt19937 random(5);
+    AddParagraphs(*doc, 60, random);
+    auto failing = fw::Make<FailingPicture>(doc.get());
+    failing->ItemOptions.Include(qxioSameAsPrev);
+    doc->Items()->AddObject(u"", std::move(failing));
+    AddParagraphs(*doc, 400, random);
+    fw::TTextLayout::ClearWordCaches();
+    EXPECT_THROW(doc->Format(false, false, nullptr), EFolianError);
+    doc.reset();
+
+    // The next pass lays out as ever.
+    const std::vector<Piece> formatted = FormatFromScratch(false);
+    EXPECT_EQ(FormatFromScratch(true), formatted);
 }
 
 } // namespace folian

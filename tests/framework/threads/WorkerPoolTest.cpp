@@ -90,3 +90,24 @@ TEST(WorkerPool, TheSharedPoolLeavesAProcessorToTheMainThread)
     EXPECT_EQ(TWorkerPool::Shared().ThreadCount(), std::min(processors - 1, TWorkerPool::MaxSharedThreads));
     EXPECT_EQ(&TWorkerPool::Shared(), &TWorkerPool::Shared());
 }
+
+TEST(WorkerPool, TheSharedPoolEndsCleanlyWhenTheProcessExitsWithTasksRunningAndQueued)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            // A group that is never waited for, as a pass cut short by exit leaves it: the pool lets the
+            // running tasks end and drops the rest.
+            auto* group = new TTaskGroup(TWorkerPool::Shared());
+            std::atomic<int> started = 0;
+            for (int t = 0; t < 64; ++t)
+                group->Run([&started] {
+                    ++started;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                });
+            while (TWorkerPool::Shared().ThreadCount() > 0 && started == 0)
+                std::this_thread::yield();
+            std::exit(3);
+        },
+        testing::ExitedWithCode(3), "");
+}
