@@ -762,6 +762,9 @@ bool TQXEditQXData::Del_DeleteEmptyString(TDeleteKey& key, int itemNo, bool curr
         return Refuse(*this);
     if (!AllowKeyChange(key, false))
         return false;
+    // The paragraph leaves its list with its marker: its later lines take the paragraph's own indents.
+    if (afterMarker)
+        WidenOverTheJoinedParagraph(*this, key.LastDrawItemNo, itemNo - 1);
     bool full = false;
     bool fr = false;
     // The next line stays in this paragraph only as long as the paragraph has a start of its own; an empty

@@ -44,10 +44,28 @@ bool IsPlainChar(char16_t c)
     return c >= 0x20 && c < 0x7F;
 }
 
+/// The number of units of printable ASCII that `s` begins with. Layouts of several lines ask this of a
+/// thousand units and more, so units are tested a block at a time without a branch each.
+std::size_t PlainPrefixLength(fw::UnicodeView s)
+{
+    constexpr std::size_t Block = 64;
+    std::size_t i = 0;
+    for (; i + Block <= s.size(); i += Block) {
+        unsigned other = 0;
+        for (std::size_t j = i; j < i + Block; ++j)
+            other |= unsigned(char16_t(s[j] - u' ') >= char16_t(0x7F - u' '));
+        if (other != 0)
+            break;
+    }
+    while (i < s.size() && IsPlainChar(s[i]))
+        ++i;
+    return i;
+}
+
 /// Printable ASCII only: its prefix widths grow with the prefix, whatever layout measures them.
 bool IsPlainText(fw::UnicodeView s)
 {
-    return std::all_of(s.begin(), s.end(), IsPlainChar);
+    return PlainPrefixLength(s) == s.size();
 }
 
 /// Units of plain text that a layout of several lines holds at least.
@@ -74,14 +92,30 @@ TQXLineBreakClass ClassAt(fw::UnicodeView s, std::size_t i)
     return QXGetCharLineBreakClass(c);
 }
 
+/// Whether `s` holds a soft or a non-breaking hyphen. A pass asks this of a paragraph's whole text, so units
+/// are tested a block at a time without a branch each, which the compiler does with vector compares.
+bool HasShownHyphen(fw::UnicodeView s)
+{
+    const auto hyphens = [](const char16_t* p, std::size_t n) {
+        unsigned found = 0;
+        for (std::size_t j = 0; j < n; ++j)
+            found |= unsigned(p[j] == SoftHyphen) | unsigned(p[j] == u'\u2011');
+        return found != 0;
+    };
+    constexpr std::size_t Block = 128;
+    std::size_t i = 0;
+    for (; i + Block <= s.size(); i += Block)
+        if (hyphens(s.data() + i, Block))
+            return true;
+    return hyphens(s.data() + i, s.size() - i);
+}
+
 /// The text of a run as `QX_ReturnProcessedString` shows it when no hyphen is added or removed: `text`
 /// itself where that changes nothing, which is nearly always, else the changed copy kept in `storage`.
 fw::UnicodeView ShownText(
     fw::UnicodeView text, const TFontInfo& textStyle, bool showSpecialChars, bool symbolFont, TQXUnicodeString& storage)
 {
-    const bool unchanged = symbolFont
-        || (!textStyle.StyleEx.Has(qxfsAllCaps)
-            && std::none_of(text.begin(), text.end(), [](char16_t c) { return c == SoftHyphen || c == u'\u2011'; }));
+    const bool unchanged = symbolFont || (!textStyle.StyleEx.Has(qxfsAllCaps) && !HasShownHyphen(text));
     if (unchanged)
         return text;
     storage = QX_ReturnProcessedString(text, textStyle, false, showSpecialChars, false, symbolFont);
@@ -427,11 +461,13 @@ struct TCustomQXFormattedData::TQXTextWrap {
     /// cannot.
     bool CoverByWhole(int pos, int bound);
     /// What `TextSize` gives for the first `length` units of the layout of `bound` displayed units from `pos`,
-    /// read from `Whole`; nullopt when only that layout can tell.
-    std::optional<float> PieceWidth(int pos, int bound, int length, bool ignoreSpecialChars)
+    /// read from `Whole`; nullopt when only that layout can tell. A width is given only where the units are
+    /// those of `Whole`, printable ASCII, which holds none of the invisible characters whose widths a measure
+    /// takes out: the piece is not searched for them.
+    std::optional<float> PieceWidth(int pos, int bound, int length)
     {
         return Gi.TextPieceWidth(
-            Params.FormatCanvas, Whole, pos - WholePos, bound, Processed.data() + pos, length, ignoreSpecialChars);
+            Params.FormatCanvas, Whole, pos - WholePos, bound, Processed.data() + pos, length, true);
     }
     /// The units of the rest from `pos` that fit into `space`, and their width (-1: not measured).
     int MaxFit(int pos, int rest, float space, float& width);
@@ -460,7 +496,7 @@ float TCustomQXFormattedData::TQXTextWrap::Measure(int from, int length)
     const bool atSpace
         = length > 0 && (IsSpace(Processed[end - 1]) || end >= Processed.size() || IsSpace(Processed[end]));
     if (LayoutIsPiece && from == LayoutPos && length <= LayoutBound && atSpace) {
-        if (const std::optional<float> w = PieceWidth(from, LayoutBound, length, false))
+        if (const std::optional<float> w = PieceWidth(from, LayoutBound, length))
             return QXConvertFromFormatCanvas(*w, Params.UseFormatCanvas);
         LayoutIsPiece = false;
         Layout = Gi.TextInit(Params.FormatCanvas, text, LayoutBound, State.RightToLeft, false, 0, 0);
@@ -478,11 +514,18 @@ bool TCustomQXFormattedData::TQXTextWrap::CoverByWhole(int pos, int bound)
     // Several lines' worth, so that a long paragraph is not held whole by a key that lays out a line of it.
     const int limit = int(std::min<std::int64_t>(std::int64_t(Processed.size()),
         std::int64_t(pos) + std::max<std::int64_t>(WholeChunk, 8 * std::int64_t(bound))));
-    int end = pos;
-    while (end < limit && IsPlainChar(Processed[std::size_t(end)]))
-        ++end;
+    int end = pos + int(PlainPrefixLength(Processed.substr(std::size_t(pos), std::size_t(limit - pos))));
     if (end - pos < bound)
         return false;
+    // Cut inside a word, the layout would shape and keep the part of it as a word of its own; it ends after
+    // the last blank instead, where one still leaves the bound covered.
+    if (end < int(Processed.size()) && !IsSpace(Processed[std::size_t(end)])) {
+        int blank = end - 1;
+        while (blank >= pos + bound - 1 && !IsSpace(Processed[std::size_t(blank)]))
+            --blank;
+        if (blank >= pos + bound - 1)
+            end = blank + 1;
+    }
     Gi.TextDone(Params.FormatCanvas, Whole);
     Whole = Gi.TextInit(Params.FormatCanvas, Processed.data() + pos, end - pos, State.RightToLeft, false, 0, 0);
     WholePos = pos;
@@ -544,7 +587,9 @@ int TCustomQXFormattedData::TQXTextWrap::MaxFitByPrefixes(
     request.HyphenWidth = entry.HyphenWidthFC;
     request.SymbolFont = Params.IsSymbolFont;
     // Plain text is measured over little more than the line it fills; other text over twice the room.
-    request.Monotone = !State.RightToLeft && IsPlainText(text.substr(0, std::size_t(wideBound)));
+    // Units that `Whole` covers were found printable ASCII when it was made.
+    const bool coveredByWhole = Whole && pos >= WholePos && pos + wideBound <= WholeEnd;
+    request.Monotone = !State.RightToLeft && (coveredByWhole || IsPlainText(text.substr(0, std::size_t(wideBound))));
     if (request.Monotone && Params.FitUnitWidth > 0)
         request.AverageCharWidth = Params.FitUnitWidth;
     int bound = request.Monotone ? endAfterBlank(QXFitFirstProbe(request)) : wideBound;
@@ -569,7 +614,7 @@ int TCustomQXFormattedData::TQXTextWrap::MaxFitByPrefixes(
         // Plain text holds none of the invisible characters whose widths a measure takes out.
         const bool plain = request.Monotone && k <= wideBound;
         if (piece) {
-            if (const std::optional<float> w = PieceWidth(pos, bound, k, plain))
+            if (const std::optional<float> w = PieceWidth(pos, bound, k))
                 return *w;
             piece = false;
             makeLayout();

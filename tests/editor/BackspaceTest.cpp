@@ -506,6 +506,28 @@ TEST_F(BackspaceListTest, DeleteJoinsAListItemWithoutItsMarker)
     EXPECT_EQ(EditText(*Editor), u"ab\n|cd");
 }
 
+// An empty list item that goes with its marker takes its paragraph out of the list: the paragraph's later
+// lines stand at its own indent rather than at the list's.
+TEST_F(BackspaceListTest, TheLaterLinesOfAParagraphThatLeavesItsListTakeItsIndent)
+{
+    Style->ParaStyles()->Add()->LeftIndent = 40;
+    auto& d = Data();
+    for (const bool backspace : {false, true}) {
+        SCOPED_TRACE(backspace ? "backspace" : "delete");
+        LoadEditText(*Editor, u"ab\n{4}\r\rz");
+        d.SetSelectionBounds(1, 1, 1, 1);
+        Number();
+        d.SetSelectionBounds(2, 1, 2, 1);
+        backspace ? Backspace() : Delete();
+        EXPECT_EQ(Markers(), 0);
+        EXPECT_EQ(EditText(*Editor), backspace ? u"ab\n{4}|\r\rz" : u"ab\n{4}|\rz");
+        ExpectLayoutAsFull(*Editor, "after the key");
+        Editor->Undo();
+        EXPECT_EQ(Markers(), 1);
+        ExpectLayoutAsFull(*Editor, "after undo");
+    }
+}
+
 // Backspace at the paragraph after an empty list item: the paragraph takes the empty item's place on the
 // marker's line and so joins the list.
 TEST_F(BackspaceListTest, TheParagraphAfterAnEmptyListItemMovesOntoItsMarkersLine)

@@ -546,14 +546,15 @@ TEST_F(EditSequenceTest, EveryEditFormatsLikeAFullFormatAndUndoesAway)
 // Sequences that once went wrong, each up to the edit that did: a table or a break put on a later line of a
 // pasted list paragraph, whose next line then begins a paragraph with the indent of its style; Delete and a
 // group of steps that joined a list paragraph to the one before; Enter beside a table whose cells stood
-// selected under a selection drawn over the table.
+// selected under a selection drawn over the table; Delete on an empty list item whose paragraph went on over
+// later lines.
 TEST_F(EditSequenceTest, SequencesThatOnceFailed)
 {
     struct Case {
         int Seed, Edits;
     };
-    for (const Case c :
-        {Case{1176, 23}, Case{1200, 1030}, Case{1390, 591}, Case{1652, 27}, Case{1222, 319}, Case{5409, 1372}}) {
+    for (const Case c : {Case{1176, 23}, Case{1200, 1030}, Case{1390, 591}, Case{1652, 27}, Case{1222, 319},
+             Case{5409, 1372}, Case{5537, 1310}}) {
         SCOPED_TRACE(c.Seed);
         Run(c.Seed, 1, c.Edits, false);
     }

@@ -178,6 +178,43 @@ TEST_F(FormatPass, ASoftHyphenAtAWrapShowsAndCounts)
     EXPECT_EQ(Lines()[0], "ab");
 }
 
+TEST_F(FormatPass, ANonBreakingHyphenIsMeasuredAsTheHyphenItShowsAnywhereInALongItem)
+{
+    // The font has no glyph of its own for it, so a line that measured the stored character would differ.
+    for (const std::size_t at : {std::size_t(2), std::size_t(127), std::size_t(128), std::size_t(300)}) {
+        SCOPED_TRACE(at);
+        TQXUnicodeString shown(310, u'x');
+        shown[at] = u'-';
+        TQXUnicodeString stored = shown;
+        stored[at] = u'\u2011';
+        Doc->Clear();
+        Text(stored);
+        Format(Measure(shown) + 50);
+        ASSERT_EQ(Doc->DrawItems.Count(), 1);
+        EXPECT_NEAR(Doc->DrawItems[0]->Width, Measure(shown), 0.01);
+    }
+}
+
+TEST_F(FormatPass, EveryLineOfALongItemIsAsWideAsItsTextAlone)
+{
+    // Lines of plain text read their widths from a layout of several lines, made afresh as the wrap moves
+    // past it: a line at the edge of such a layout is as wide as one inside it.
+    std::mt19937 random(11);
+    TQXUnicodeString text;
+    while (text.size() < 5000) {
+        text += TQXUnicodeString(std::size_t(1 + random() % 14), char16_t(u'a' + random() % 26));
+        text += u' ';
+    }
+    Text(text);
+    for (const float width : {180.f, 431.f}) {
+        SCOPED_TRACE(width);
+        Format(width);
+        ASSERT_GT(Doc->DrawItems.Count(), 40);
+        for (int i = 0; i < Doc->DrawItems.Count(); ++i)
+            EXPECT_NEAR(Doc->DrawItems[i]->Width, Measure(Doc->DrawItems.GetString(i, *Doc->Items())), 0.01) << i;
+    }
+}
+
 TEST_F(FormatPass, NoTextIsLostAtWraps)
 {
     // Words of random length spread over items of random length, wrapped at several widths, with and
