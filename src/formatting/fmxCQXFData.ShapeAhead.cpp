@@ -42,6 +42,10 @@ void TQXShapeAhead::Reach(int itemNo)
         }
         HandOver();
         Words.Finish();
+        if (Words.Known()) {
+            Active = false;
+            return;
+        }
     }
     Ready = Handed;
     HandOver();

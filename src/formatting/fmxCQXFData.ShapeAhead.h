@@ -14,7 +14,8 @@
 namespace folian {
 
 /// Shapes the words of a pass's text items on worker threads a batch of items ahead of the pass: while one
-/// batch is laid out, the next is shaped. A pass over little text shapes nothing ahead.
+/// batch is laid out, the next is shaped. A pass over little text shapes nothing ahead, and one over text
+/// whose words the caches know already (a document laid out again) nothing past its first batch.
 class TQXShapeAhead {
 public:
     /// Characters of text that a pass must lay out for its words to be shaped ahead.

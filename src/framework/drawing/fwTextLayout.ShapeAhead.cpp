@@ -182,6 +182,8 @@ struct TShapeAhead::TState {
     /// The units of the batches handed over, by their hashes mixed with their faces'.
     TClaims Claims;
     std::size_t Shaped = 0;
+    std::size_t Finished = 0; ///< Batches.
+    bool Known = false;
 };
 
 TShapeAhead::TShapeAhead() = default;
@@ -265,6 +267,11 @@ std::size_t TShapeAhead::Shaped() const
     return F ? F->Shaped : 0;
 }
 
+bool TShapeAhead::Known() const
+{
+    return F && F->Known;
+}
+
 std::size_t TShapeAhead::Queued() const
 {
     return F ? F->Text.size() : 0;
@@ -307,6 +314,7 @@ void TShapeAhead::Finish()
     F->Work->Wait();
     F->Work.reset();
     std::size_t kept = 0;
+    std::size_t held = 0;
     for (const auto& task : F->Tasks) {
         F->Shaped += task->Made.size();
         for (TTask::TMade& made : task->Made) {
@@ -319,9 +327,15 @@ void TShapeAhead::Finish()
             if (!face.Words.Find(made.Shape->Key(), made.Hash)) {
                 face.Words.Insert(made.Hash, std::move(made.Shape));
                 ++kept;
+            } else {
+                ++held;
             }
         }
     }
+    // Nothing of the first batch has been laid out yet when it is finished, so what the caches hold of it
+    // was known before.
+    if (F->Finished++ == 0)
+        F->Known = held > kept;
     F->Tasks.clear();
     F->ShapingText.clear();
 }

@@ -43,6 +43,10 @@ public:
     void Finish();
     /// The words that the workers have shaped, from the batches finished.
     std::size_t Shaped() const;
+    /// True when the caches held most of the words of the first batch before it was finished: text whose
+    /// words the caches know already (a document laid out again) gains nothing from more batches, whose
+    /// words the workers would shape again only for them to be dropped.
+    bool Known() const;
 
 private:
     struct TFaceCopy;

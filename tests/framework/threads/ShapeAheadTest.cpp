@@ -118,10 +118,19 @@ TEST_F(ShapeAhead, AWordIsShapedOnceHoweverManyPiecesAndBatchesHoldIt)
     const std::size_t kept = TTextLayout::CachedWordCount();
     EXPECT_GT(kept, 300u);
     EXPECT_EQ(ahead.Shaped(), kept);
+    EXPECT_FALSE(ahead.Known());
     ahead.Add(font, paragraph);
     ahead.Start();
     ahead.Finish();
     EXPECT_EQ(ahead.Shaped(), kept);
+
+    // Text laid out again finds its words in the caches from its first batch on.
+    TShapeAhead again;
+    again.Add(font, paragraph);
+    again.Start();
+    again.Finish();
+    EXPECT_TRUE(again.Known());
+    EXPECT_EQ(TTextLayout::CachedWordCount(), kept);
 }
 
 TEST_F(ShapeAhead, PassesOverWhatLayoutsDoNotAssembleAndWhenTurnedOff)
