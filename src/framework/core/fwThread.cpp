@@ -2,6 +2,7 @@
 
 #include "framework/core/fwException.h"
 
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -311,9 +312,20 @@ void TThread::RemoveQueuedEvents(const TThread* owner)
 
 // TWorkerPool
 
+unsigned UsableProcessors()
+{
+    // A process held to some processors (taskset, a container's cpuset) gets no more workers than it can run
+    // beside the main thread: on one processor they would only take turns with it.
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0)
+        return unsigned(std::max(1, CPU_COUNT(&set)));
+    return std::max(std::thread::hardware_concurrency(), 1u);
+}
+
 TWorkerPool& TWorkerPool::Shared()
 {
-    static TWorkerPool pool(std::min(std::max(std::thread::hardware_concurrency(), 1u) - 1, MaxSharedThreads));
+    static TWorkerPool pool(std::min(UsableProcessors() - 1, MaxSharedThreads));
     return pool;
 }
 

@@ -155,6 +155,9 @@ private:
 
 class TTaskGroup;
 
+/// The processors that the calling thread may run on (its affinity), at least 1.
+unsigned UsableProcessors();
+
 /// A few threads made once and kept, for work split into tasks that touch nothing but what they are
 /// given. A task runs on one of the pool's threads, never on the main thread's objects: documents,
 /// controls, fonts and layouts stay where they belong.
@@ -164,8 +167,8 @@ public:
     /// the work that is left for each.
     static constexpr unsigned MaxSharedThreads = 4;
 
-    /// The process's pool, made on first use: one thread for each processor but the main thread's, at
-    /// most `MaxSharedThreads`; none on a machine of one processor.
+    /// The process's pool, made on first use: one thread for each processor that the process may run on
+    /// (`UsableProcessors`) but the main thread's, at most `MaxSharedThreads`; none on one processor.
     static TWorkerPool& Shared();
 
     explicit TWorkerPool(unsigned threads);

@@ -186,7 +186,9 @@ struct TShapeAhead::TState {
     bool Known = false;
 };
 
-TShapeAhead::TShapeAhead() = default;
+TShapeAhead::TShapeAhead() : TShapeAhead(TWorkerPool::Shared()) { }
+
+TShapeAhead::TShapeAhead(TWorkerPool& pool) : FPool(pool) { }
 
 TShapeAhead::~TShapeAhead()
 {
@@ -282,7 +284,7 @@ void TShapeAhead::Start()
     if (!F)
         return;
     Finish();
-    TWorkerPool& pool = TWorkerPool::Shared();
+    TWorkerPool& pool = FPool;
     if (F->Text.size() < MinChars || pool.ThreadCount() == 0) {
         F->Text.clear();
         F->Pieces.clear();

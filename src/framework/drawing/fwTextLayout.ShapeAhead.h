@@ -10,7 +10,9 @@
 
 namespace fw {
 
-/// Shapes the words of text that is about to be laid out on the threads of `TWorkerPool::Shared()`, and
+class TWorkerPool;
+
+/// Shapes the words of text that is about to be laid out on the threads of a pool, and
 /// keeps them in their fonts' word caches, so that the layouts of that text find them shaped. Text is
 /// added a batch at a time: `Start` hands a batch over and returns at once, and `Finish` waits for it and
 /// keeps its words; between the two the main thread may lay out what came before.
@@ -21,7 +23,10 @@ namespace fw {
 /// hand back finished words; fonts, caches and layouts are touched on the main thread only.
 class TShapeAhead {
 public:
+    /// On the threads of `TWorkerPool::Shared()`.
     TShapeAhead();
+    /// On the threads of `pool`, which outlives it; a pool without threads shapes nothing ahead.
+    explicit TShapeAhead(TWorkerPool& pool);
     /// Waits for the words handed over, and drops them.
     ~TShapeAhead();
     TShapeAhead(const TShapeAhead&) = delete;
@@ -55,6 +60,7 @@ private:
     /// The copy of the font's face, made on first use.
     TFaceCopy& CopyOf(const TFont& font);
 
+    TWorkerPool& FPool;
     std::unique_ptr<TState> F;
 };
 

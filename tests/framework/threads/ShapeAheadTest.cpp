@@ -1,4 +1,5 @@
 // Words shaped ahead on the workers measure and draw as the words that a layout shapes itself.
+#include "framework/core/fwThread.h"
 #include "framework/drawing/fwTextEngine.h"
 #include "framework/drawing/fwTextLayout.ShapeAhead.h"
 #include "framework/drawing/fwTextLayout.h"
@@ -54,6 +55,9 @@ std::vector<float> Measures(const TFont& font, UnicodeView text)
 
 class ShapeAhead : public testing::Test {
 protected:
+    /// Threads of its own, whatever processors the process may run on.
+    TWorkerPool Pool{3};
+
     void TearDown() override
     {
         TShapeAhead::SetEnabled(true);
@@ -75,7 +79,7 @@ TEST_F(ShapeAhead, WordsShapedAheadMeasureAsWordsALayoutShapes)
             alone.push_back(Measures(font, line));
 
         TTextLayout::ClearWordCaches();
-        TShapeAhead ahead;
+        TShapeAhead ahead(Pool);
         // Half the lines in one batch, which is shaped while the second half is queued: a paragraph of its own
         // and lines cut from it.
         UnicodeString paragraph;
@@ -109,7 +113,7 @@ TEST_F(ShapeAhead, AWordIsShapedOnceHoweverManyPiecesAndBatchesHoldIt)
     UnicodeString paragraph;
     for (const UnicodeString& line : Lines(40, 5))
         paragraph += line + u" ";
-    TShapeAhead ahead;
+    TShapeAhead ahead(Pool);
     // Pieces for several workers, each holding the same words.
     for (int k = 0; k < 8; ++k)
         ahead.Add(font, paragraph);
@@ -125,7 +129,7 @@ TEST_F(ShapeAhead, AWordIsShapedOnceHoweverManyPiecesAndBatchesHoldIt)
     EXPECT_EQ(ahead.Shaped(), kept);
 
     // Text laid out again finds its words in the caches from its first batch on.
-    TShapeAhead again;
+    TShapeAhead again(Pool);
     again.Add(font, paragraph);
     again.Start();
     again.Finish();
@@ -137,7 +141,7 @@ TEST_F(ShapeAhead, PassesOverWhatLayoutsDoNotAssembleAndWhenTurnedOff)
 {
     const TFont font(u"Liberation Serif", 16);
     TTextLayout::ClearWordCaches();
-    TShapeAhead ahead;
+    TShapeAhead ahead(Pool);
     // Hebrew goes to Pango, and so does a piece that mixes scripts.
     UnicodeString slow;
     for (int k = 0; k < 200; ++k)

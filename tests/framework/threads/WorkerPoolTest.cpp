@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <atomic>
 #include <chrono>
 #include <numeric>
@@ -86,9 +88,40 @@ TEST(WorkerPool, AnExceptionOfATaskIsRaisedByWaitOnceAndTheOtherTasksStillRun)
 
 TEST(WorkerPool, TheSharedPoolLeavesAProcessorToTheMainThread)
 {
-    const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
+    cpu_set_t allowed;
+    ASSERT_EQ(sched_getaffinity(0, sizeof(allowed), &allowed), 0);
+    const unsigned processors = unsigned(CPU_COUNT(&allowed));
+    EXPECT_EQ(UsableProcessors(), processors);
     EXPECT_EQ(TWorkerPool::Shared().ThreadCount(), std::min(processors - 1, TWorkerPool::MaxSharedThreads));
     EXPECT_EQ(&TWorkerPool::Shared(), &TWorkerPool::Shared());
+}
+
+TEST(WorkerPool, TheSharedPoolOfAProcessHeldToFewProcessorsHasWorkersOnlyForThose)
+{
+    // The child makes its pool afresh and says through its exit code how many threads it has.
+    cpu_set_t allowed;
+    ASSERT_EQ(sched_getaffinity(0, sizeof(allowed), &allowed), 0);
+    const unsigned processors = unsigned(CPU_COUNT(&allowed));
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const unsigned held : {1u, 2u}) {
+        if (held > processors)
+            continue;
+        SCOPED_TRACE(held);
+        EXPECT_EXIT(
+            {
+                cpu_set_t set;
+                CPU_ZERO(&set);
+                for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < int(held); ++cpu)
+                    if (CPU_ISSET(cpu, &allowed)) {
+                        CPU_SET(cpu, &set);
+                        ++taken;
+                    }
+                if (sched_setaffinity(0, sizeof(set), &set) != 0)
+                    std::exit(100);
+                std::exit(int(TWorkerPool::Shared().ThreadCount()));
+            },
+            testing::ExitedWithCode(int(held) - 1), "");
+    }
 }
 
 TEST(WorkerPool, TheSharedPoolEndsCleanlyWhenTheProcessExitsWithTasksRunningAndQueued)
