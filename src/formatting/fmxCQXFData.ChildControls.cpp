@@ -2,6 +2,7 @@
 
 #include "formatting/fmxCQXFData.h"
 
+#include "formatting/fmxQXItemCast.h"
 #include "framework/controls/fwControl.h"
 #include "items/fmxQXItem.Rect.h"
 
@@ -35,7 +36,7 @@ void TCustomQXFormattedData::AdjustChildrenCoordsOfItems(
         TCustomQXItemInfo* item = GetItem(i);
         if (item->StyleNo >= 0 || item->DrawItemNo < 0)
             return;
-        auto* nonText = dynamic_cast<TQXNonTextItemInfo*>(item);
+        auto* nonText = QXItemCast<TQXNonTextItemInfo>(item);
         if (!nonText)
             return;
         if (!std::exchange(originKnown, true))

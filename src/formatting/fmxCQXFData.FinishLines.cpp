@@ -402,7 +402,7 @@ void TCustomQXFormattedData::RearrangeMarker(TQXFinishLineState& state, int firs
         return;
     float correction = 0;
     if (item.StyleNo == qxikListMarker) {
-        if (auto* rect = dynamic_cast<TQXNonTextItemInfo*>(&item))
+        if (auto* rect = QXItemCast<TQXNonTextItemInfo>(&item))
             correction = rect->GetLeftOverhang();
     } else if (!item.ItemOptions.Has(qxioBR)) {
         // The first-line indent of a right-to-left paragraph belongs on its right side.

@@ -5,12 +5,14 @@
 #include "formatting/fmxCQXFData.h"
 #include "formatting/fmxCQXFData.ShapeAhead.h"
 
+#include "formatting/fmxQXItemCast.h"
 #include "foundation/fmxQXCoordFuncs.h"
 #include "foundation/fmxQXFuncs.h"
 #include "framework/core/fwScopeGuard.h"
 #include "framework/core/fwStrUtils.h"
 #include "graphics/fmxQXFontCache.h"
 #include "graphics/fmxQXGrIn.h"
+#include "items/fmxQXItem.List.h"
 #include "items/fmxQXItem.Rect.h"
 #include "items/fmxQXItem.Tab.h"
 #include "items/fmxQXItem.h"
@@ -20,6 +22,7 @@
 #include "style/fmxQXStyle.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace folian {
 
@@ -211,6 +214,10 @@ struct TCustomQXFormattedData::TQXFormatPass {
     /// their lines for later.
     bool AroundView = false;
     int FirstItemNo = 0;
+    /// The least width of the whole document, which the document keeps once the pass has laid out unless
+    /// an item list changed meanwhile (a host's event during the layout), and the item lists' count then.
+    std::optional<float> MinDocWidth;
+    std::uint64_t ItemChangesAtMinWidth = 0;
     fw::Owned<TQXFontInfoCache> OwnCache; ///< When the root keeps no cache, the pass makes its own.
     bool CacheMade = false; ///< The document was asked to make its cache and has not been told to free it.
     TQXStoreDocTransform Transform;
@@ -295,6 +302,8 @@ bool TCustomQXFormattedData::Format_(bool onlyResized, bool forceFormat, bool no
         FitDocumentArea(pass);
         if (depth == 0)
             RestoreViewAfterFormat(pass);
+        if (pass.MinDocWidth && TQXItemList::ThreadChanges() == pass.ItemChangesAtMinWidth)
+            KeepMinDocWidth(pass.Sad, *pass.Canvas, *pass.MinDocWidth);
     } catch (...) {
         if (pass.Transformed)
             RestoreTransform(*pass.Canvas, pass.Transform);
@@ -391,7 +400,15 @@ bool TCustomQXFormattedData::SetFormatWidths(TQXFormatPass& pass)
         // every paragraph is laid out.
         DocumentWidth = clientWidth;
     } else {
-        const float minWidth = CalculateMinDocWidthPlus(pass.FirstItemNo, &sad, pass.Canvas);
+        float minWidth = 0;
+        if (pass.Depth == 0 && !pass.OnlyTail && pass.FirstItemNo == 0 && GetFlags().Has(qxflRoot)) {
+            minWidth
+                = MinDocWidthForPass(sad, *pass.Canvas, pass.OnlyResized && !pass.ForceFormat && !pass.Reformatting);
+            pass.MinDocWidth = minWidth;
+            pass.ItemChangesAtMinWidth = TQXItemList::ThreadChanges();
+        } else {
+            minWidth = CalculateMinDocWidthPlus(pass.FirstItemNo, &sad, pass.Canvas);
+        }
         DocumentWidth = std::max(clientWidth, minWidth);
         FMinWidthRules = (pass.OnlyTail && FMinWidthRules) || QXLessCoords(clientWidth, minWidth);
     }
@@ -545,7 +562,7 @@ void TCustomQXFormattedData::FormatLine(const TQXUnicodeString& origText, int it
     }
 
     if (item.StyleNo < 0) {
-        if (!dynamic_cast<TQXSimpleRectItemInfo*>(&item)) {
+        if (!QXItemCast<TQXSimpleRectItemInfo>(&item)) {
             FormatFullLineItem(state);
             return;
         }
@@ -740,7 +757,7 @@ float TCustomQXFormattedData::NonTextShift(TQXFormatLineState& state, float heig
             params.LastTextStyle = -1;
         return shift;
     }
-    if (auto* rect = dynamic_cast<TQXRectItemInfo*>(&li))
+    if (auto* rect = QXItemCast<TQXRectItemInfo>(&li))
         return rect->VShiftAbs ? GetQXStyle()->GetAsDevicePixelsY(
                    rect->VShift, state.Sad, params.PixelsPerInch, params.MinLineWidth, false)
                                : MulDivCoords(height, rect->VShift, 100);
@@ -751,7 +768,7 @@ void TCustomQXFormattedData::AlignNonTextVertically(TQXFormatLineState& state, T
 {
     TQXFormatParams& params = *state.Params;
     box.Above = box.Height - box.Desc;
-    if (auto* rect = dynamic_cast<TQXRectItemInfo*>(state.Item)) {
+    if (auto* rect = QXItemCast<TQXRectItemInfo>(state.Item)) {
         switch (rect->VAlign) {
         case qxvaMiddle:
             box.Above = box.Height / 2;

@@ -3,6 +3,7 @@
 
 #include "formatting/fmxCQXFData.h"
 
+#include "formatting/fmxQXItemCast.h"
 #include "items/fmxQXItem.Rect.h"
 #include "items/fmxQXItem.h"
 #include "items/fmxQXItemTypes.h"
@@ -134,7 +135,7 @@ bool TCustomQXFormattedData::IsHiddenItem(TCustomQXItemInfo& item)
         TQXStyle* style = GetQXStyle();
         return style && styleNo >= 0 && style->TextStyles()->Items(styleNo)->Options.Has(qxteoHidden);
     }
-    auto* nonText = dynamic_cast<TQXNonTextItemInfo*>(&item);
+    auto* nonText = QXItemCast<TQXNonTextItemInfo>(&item);
     return nonText && nonText->Hidden;
 }
 

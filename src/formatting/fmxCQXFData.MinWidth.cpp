@@ -7,6 +7,7 @@
 #include "foundation/fmxQXFuncs.h"
 #include "foundation/fmxQXUni.h"
 #include "graphics/fmxQXGrIn.h"
+#include "items/fmxQXItem.List.h"
 #include "items/fmxQXItem.h"
 #include "items/fmxQXItemTypes.h"
 #include "style/fmxQXStyle.ParaStyles.h"
@@ -335,6 +336,43 @@ float TCustomQXFormattedData::CalculateMinDocWidthPlus(
         sad = nullptr;
     int firstParaItemNo = firstItemNo;
     return CalculateParaSectionsMinWidth(firstItemNo, GetItemCount() - 1, firstParaItemNo, sad, qxCanvas);
+}
+
+TCustomQXFormattedData::TQXMinWidthKey TCustomQXFormattedData::MinWidthKeyOf(
+    const TQXScreenAndDevice& sad, TQXFMXCanvas& canvas)
+{
+    return {.PpixScreen = sad.ppixScreen,
+        .PpiyScreen = sad.ppiyScreen,
+        .PpixDevice = sad.ppixDevice,
+        .PpiyDevice = sad.ppiyDevice,
+        .PpiDocument = sad.ppiDocument,
+        .Canvas = TQXCanvasMeasureKey::Of(&canvas),
+        .PixelsPerInch = GetPixelsPerInch(),
+        .Options = GetOptions(),
+        .WordWrap = IsWordWrapAllowed(),
+        .BiDiMode = GetBiDiMode(),
+        .LeftMargin = GetLeftMargin(),
+        .RightMargin = GetRightMargin(),
+        .Style = GetQXStyle(),
+        .ItemCount = GetItemCount(),
+        .FirstParaAborted = State.Has(qxstFirstParaAborted),
+        .ItemChanges = TQXItemList::ThreadChanges(),
+        .LayoutChanges = TQXDrawLines::ThreadChanges()};
+}
+
+float TCustomQXFormattedData::MinDocWidthForPass(
+    const TQXScreenAndDevice& sad, TQXFMXCanvas& canvas, bool widthChangeOnly)
+{
+    // Styles and the sizes of items are changed before a pass that is asked for (a forced one or a whole
+    // format), which measures; an edit changes an item list or a list of records somewhere on the thread.
+    if (widthChangeOnly && FOnDemand && FOnDemand->MinWidth && FOnDemand->MinWidth->Key == MinWidthKeyOf(sad, canvas))
+        return FOnDemand->MinWidth->Width;
+    return CalculateMinDocWidthPlus(0, &sad, &canvas);
+}
+
+void TCustomQXFormattedData::KeepMinDocWidth(const TQXScreenAndDevice& sad, TQXFMXCanvas& canvas, float width)
+{
+    OnDemand().MinWidth = TQXKeptMinWidth{.Key = MinWidthKeyOf(sad, canvas), .Width = width};
 }
 
 float TCustomQXFormattedData::CalculateMinWidthAfterInsert(TCustomQXItemInfo& item, int insertItemNo)

@@ -64,6 +64,7 @@
 #include "framework/core/fwEvent.h"
 #include "framework/core/fwObject.h"
 #include "framework/drawing/fwGeometry.h"
+#include "graphics/fmxQXCanvasFM.MeasureKey.h"
 #include "graphics/fmxQXCanvasFM.h"
 #include "items/fmxQXItemTypes.h"
 
@@ -529,6 +530,12 @@ public:
     float CalculateMinItemsWidthPlusEx(int startItemNo, int endItemNo);
     float CalculateMinDocWidthPlus(int firstItemNo, const TQXScreenAndDevice* sad, TQXFMXCanvas* qxCanvas);
     float CalculateMinWidthAfterInsert(TCustomQXItemInfo& item, int insertItemNo);
+    /// `CalculateMinDocWidthPlus` of the whole document for a full pass of a root document, which then calls
+    /// `KeepMinDocWidth`: with `widthChangeOnly`, the width kept by the last such pass while nothing that it
+    /// depends on has changed since (the text width alone does not change it).
+    float MinDocWidthForPass(const TQXScreenAndDevice& sad, TQXFMXCanvas& canvas, bool widthChangeOnly);
+    /// Keeps `width`, as measured for `sad` and `canvas`, with what the pass that has just laid out leaves.
+    void KeepMinDocWidth(const TQXScreenAndDevice& sad, TQXFMXCanvas& canvas, float width);
 
     // ---- Line and record queries (fmxCQXFData.Queries.cpp) ----
 
@@ -1050,13 +1057,44 @@ protected:
         TQXVerticalAlign VerticalAlign = qxveraTop;
         fw::Owned<TQXFMXCoordList> Tops;
     };
-    /// What a document needs only once it is painted by paragraphs, laid out in reversed line order or
-    /// reformatted after an edit. A document that never is (most cells of a long table) does without it.
+    /// What the least width of a whole root document was measured for. Items and layouts are those of the
+    /// calling thread: an edit anywhere (a cell's included) changes an item list or a list of records.
+    struct TQXMinWidthKey {
+        std::int32_t PpixScreen = 0;
+        std::int32_t PpiyScreen = 0;
+        std::int32_t PpixDevice = 0;
+        std::int32_t PpiyDevice = 0;
+        std::int32_t PpiDocument = 0;
+        TQXCanvasMeasureKey Canvas;
+        float PixelsPerInch = 0;
+        TQXOptions Options;
+        bool WordWrap = false;
+        TQXBiDiMode BiDiMode = qxbdUnspecified;
+        int LeftMargin = 0;
+        int RightMargin = 0;
+        const TQXStyle* Style = nullptr;
+        int ItemCount = 0;
+        bool FirstParaAborted = false;
+        std::uint64_t ItemChanges = 0; ///< `TQXItemList::ThreadChanges`.
+        std::uint64_t LayoutChanges = 0; ///< `TQXDrawLines::ThreadChanges`.
+        bool operator==(const TQXMinWidthKey&) const = default;
+    };
+    TQXMinWidthKey MinWidthKeyOf(const TQXScreenAndDevice& sad, TQXFMXCanvas& canvas);
+    /// The least width that the last full pass of a root document measured, and for what, as it stood
+    /// when that pass ended.
+    struct TQXKeptMinWidth {
+        TQXMinWidthKey Key;
+        float Width = 0;
+    };
+    /// What a document needs only once it is painted by paragraphs, laid out in reversed line order,
+    /// reformatted after an edit or, as a root, formatted again at another width. A document that never is
+    /// (most cells of a long table) does without it.
     struct TQXOnDemandState {
         TQXParaExtentCache ParaExtents;
         TQXYCoordsCache YCoords;
         /// The edit that the next partial pass follows, set by `FormatParasAfterEdit` for its pass alone.
         std::optional<TQXTextEdit> TextEdit;
+        std::optional<TQXKeptMinWidth> MinWidth;
     };
     /// Null until `OnDemand` is first called.
     std::unique_ptr<TQXOnDemandState> FOnDemand;

@@ -53,7 +53,20 @@ float GetFloat(const unsigned char* block, int offset)
     return std::bit_cast<float>(GetInt(block, offset));
 }
 
+thread_local std::uint64_t tLayoutChanges = 0;
+
 } // namespace
+
+std::uint64_t TQXDrawLines::ThreadChanges()
+{
+    return tLayoutChanges;
+}
+
+void TQXDrawLines::Changed()
+{
+    FGeneration = std::max(FGeneration, tLayoutChanges) + 1;
+    tLayoutChanges = FGeneration;
+}
 
 int QXDrawLineBlockSize(TQXDrawLineStreamingId id)
 {
@@ -279,6 +292,8 @@ void TQXDrawLines::Swap(TQXDrawLines& other) noexcept
     std::swap(FStartDeletedIndex, other.FStartDeletedIndex);
     std::swap(FDeletedCount, other.FDeletedCount);
     std::swap(FGeneration, other.FGeneration);
+    // Each list keeps the generation of the records it now holds; the thread still sees a change.
+    tLayoutChanges = std::max({tLayoutChanges, FGeneration, other.FGeneration}) + 1;
     std::swap(FLayout, other.FLayout);
     std::swap(FMarking, other.FMarking);
     std::swap(FFilledCount, other.FFilledCount);
@@ -359,7 +374,7 @@ void TQXDrawLines::SlotsRemoved(int index, int count)
 
 void TQXDrawLines::Put(int index, fw::Owned<TQXDrawLineInfo> value)
 {
-    ++FGeneration;
+    Changed();
     auto& slot = FItems[Check(index)];
     Free(slot);
     if (value)
@@ -375,7 +390,7 @@ int TQXDrawLines::Add(fw::Owned<TQXDrawLineInfo> item)
 
 void TQXDrawLines::Insert(int index, fw::Owned<TQXDrawLineInfo> item)
 {
-    ++FGeneration;
+    Changed();
     if (item)
         Enter(*item);
     // A pass that has used up its marked slots opens more of them in one move, so that the tail is shifted
@@ -406,7 +421,7 @@ void TQXDrawLines::Insert(int index, fw::Owned<TQXDrawLineInfo> item)
 
 void TQXDrawLines::Delete(int index)
 {
-    ++FGeneration;
+    Changed();
     if (FDeletedCount != 0 || (FMarking && index == FStartDeletedIndex - 1 && index >= 0)) {
         if (index != FStartDeletedIndex - 1)
             throw EQXDrawLinesAssertion();
@@ -424,7 +439,7 @@ void TQXDrawLines::Delete(int index)
 
 void TQXDrawLines::MarkForDelete(int index1, int index2)
 {
-    ++FGeneration;
+    Changed();
     if (index2 >= index1) {
         Check(index1);
         Check(index2);
@@ -444,7 +459,7 @@ void TQXDrawLines::ExtendMarked(int index2)
     if (!FMarking || index2 < first)
         return;
     Check(index2);
-    ++FGeneration;
+    Changed();
     for (int i = first; i <= index2; ++i)
         Free(FItems[static_cast<std::size_t>(i)]);
     FDeletedCount = index2 - FStartDeletedIndex + 1;
@@ -452,7 +467,7 @@ void TQXDrawLines::ExtendMarked(int index2)
 
 void TQXDrawLines::DeleteMarked()
 {
-    ++FGeneration;
+    Changed();
     FMarking = false;
     if (FDeletedCount == 0)
         return;
@@ -462,7 +477,7 @@ void TQXDrawLines::DeleteMarked()
 
 void TQXDrawLines::DeleteRange(int index1, int index2)
 {
-    ++FGeneration;
+    Changed();
     if (index2 < index1)
         return;
     Check(index1);
@@ -476,7 +491,7 @@ void TQXDrawLines::DeleteRange(int index1, int index2)
 
 void TQXDrawLines::Clear()
 {
-    ++FGeneration;
+    Changed();
     FItems.clear();
     FMoves.Clear();
     FFloatingCount = 0;
@@ -525,7 +540,7 @@ void TQXDrawLines::SaveToStream(fw::TStream& stream, const TQXItemList& items) c
 
 void TQXDrawLines::LoadFromStream(fw::TStream& stream, TQXItemList& items)
 {
-    ++FGeneration;
+    Changed();
     Clear();
     std::int32_t count = stream.ReadInt32();
     std::int64_t remaining = stream.Size() - stream.Position();

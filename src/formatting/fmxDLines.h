@@ -303,7 +303,10 @@ public:
     /// layout can be kept until it changes. Writes to the fields of records do not change it.
     std::uint64_t Generation() const { return FGeneration; }
     /// Marks the layout as changed after the fields of records were written (records moved).
-    void Touch() { ++FGeneration; }
+    void Touch() { Changed(); }
+    /// Grows with every change of the records of any list on the calling thread, so that what depends on
+    /// the layouts of many documents (a root and the cells of its tables) can tell at once that none changed.
+    static std::uint64_t ThreadChanges();
     /// Moves the records from `index` to the end by `delta` formatting pixels down (their `Top`, `LineBase`
     /// and a box's `FloatTop`), each when it is next read. The records already in the list move; those
     /// inserted later stand where they are put.
@@ -358,6 +361,8 @@ private:
     /// The slots `index` on were removed (`count` of them) or, for a negative count, opened: the moved
     /// tail keeps its records.
     void SlotsRemoved(int index, int count);
+    /// Moves the generation past its own last value and past the thread's count, which it then becomes.
+    void Changed();
 
     fw::TGapVector<fw::Owned<TQXDrawLineInfo>> FItems;
     /// The moves of the tail that its records have not taken; a record's `MoveNo` is its stamp.

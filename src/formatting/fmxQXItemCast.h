@@ -20,14 +20,20 @@ template <class T> T* QXItemCast(TCustomQXItemInfo* item)
         return nullptr;
     // Text first: it is what most items are.
     const std::type_info& type = typeid(*item);
-    if constexpr (!std::is_base_of_v<T, TQXTextItemInfo>)
-        if (type == typeid(TQXTextItemInfo))
+    if (type == typeid(TQXTextItemInfo)) {
+        if constexpr (std::is_base_of_v<T, TQXTextItemInfo>)
+            return static_cast<TQXTextItemInfo*>(item);
+        else
             return nullptr;
+    }
     if (type == typeid(T))
         return static_cast<T*>(item);
-    if constexpr (!std::is_base_of_v<T, TQXMarkerItemInfo>)
-        if (type == typeid(TQXMarkerItemInfo))
+    if (type == typeid(TQXMarkerItemInfo)) {
+        if constexpr (std::is_base_of_v<T, TQXMarkerItemInfo>)
+            return static_cast<TQXMarkerItemInfo*>(item);
+        else
             return nullptr;
+    }
     return dynamic_cast<T*>(item);
 }
 

@@ -1,4 +1,5 @@
 #include "style/fmxQXStyle.h"
+#include "style/fmxQXStyle.ParaReset.h"
 
 #include "foundation/fmxQXStr.h"
 #include "framework/core/fwFormat.h"
@@ -345,6 +346,25 @@ void TParaInfo::Reset()
     TCustomQXParaInfo::Reset();
     NextParaNo = -1;
     DefStyleNo = -1;
+}
+
+void QXResetParaStyleToNew(TParaInfo& style)
+{
+    style.Reset();
+    style.StyleName = style.GetDefaultStyleName();
+    style.Standard = true;
+    style.StyleTemplateId = -1;
+    style.ModifiedProperties = {};
+}
+
+TParaInfo& QXReuseNewParaStyle(fw::Owned<TParaInfo>& slot, TQXParaInfoClass itemClass)
+{
+    const bool plain = itemClass == fw::ClassOf<TParaInfo>();
+    if (plain && slot && slot->ClassType() == TParaInfo::StaticClass())
+        QXResetParaStyleToNew(*slot);
+    else
+        slot = itemClass.Create(static_cast<fw::TCollection*>(nullptr));
+    return *slot;
 }
 
 bool TParaInfo::IsSimpleEqual(const TCustomQXInfo& value, bool ignoreReferences, bool ignoreID) const

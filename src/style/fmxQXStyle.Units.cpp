@@ -3,6 +3,7 @@
 #include "foundation/fmxQXFuncs.h"
 #include "foundation/fmxQXHtmlSave.h"
 #include "framework/core/fwStrUtils.h"
+#include "style/fmxQXStyle.Storage.h"
 
 #include <cmath>
 
@@ -64,7 +65,9 @@ float TQXStyle::GetAsPixels(TQXStyleLength value, float pixelsPerInch, float min
 float TQXStyle::LengthToDevicePixels(
     TQXStyleLength value, double devicePixelsPerInch, float minNonZeroValue, bool aligned) const
 {
-    double perInch = StyleUnitsPerInch(Units(), UnitsPixelsPerInch());
+    // Every length that formatting converts comes here: the sheet's settings are looked up once.
+    const TQXStylePropertyStorage& storage = GetPropertyStorage();
+    const double perInch = StyleUnitsPerInch(storage.Units, storage.UnitsPixelsPerInch);
     if (perInch == 0)
         return 0;
     float result = ApplyMinimum(float(value / perInch * devicePixelsPerInch), value, minNonZeroValue);
@@ -162,7 +165,8 @@ TQXPixelLength TQXStyle::GetAsStandardPixels(TQXStyleLength value) const
 
 TQXPixelLength TQXStyle::GetAsHTMLPixels(TQXStyleLength value) const
 {
-    double perInch = StyleUnitsPerInch(Units(), UnitsPixelsPerInch());
+    const TQXStylePropertyStorage& storage = GetPropertyStorage();
+    const double perInch = StyleUnitsPerInch(storage.Units, storage.UnitsPixelsPerInch);
     if (perInch == 0)
         return 0;
     return AtLeastOne(value / perInch * 96, value);

@@ -485,34 +485,39 @@ float TQXTableCellData::KeptMinWidth(
     const std::uint64_t round = TQXCellMeasureRound::Current();
     auto& kept = FKeptMinWidths;
     const TQXCanvasMeasureKey canvasKey = TQXCanvasMeasureKey::Of(qxCanvas);
-    int found = -1;
-    for (int i = 0; i < 2; ++i)
-        if (kept[i].Valid && kept[i].Canvas == canvasKey) {
-            if (kept[i].Style == style && kept[i].MinLineWidth == minLineWidth) {
-                if (round != 0 && kept[i].Round == round)
-                    return kept[i].Value;
-                if (editorReformatting && kept[i].StyleStamp != 0
-                    && kept[i].StyleStamp == TQXCellMeasureRound::StyleStamp(style))
-                    return kept[i].Value;
-            }
-            found = i;
+    // The record of this kind of canvas: the newest, the older, or none.
+    TKeptMinWidth* found = nullptr;
+    for (TKeptMinWidth* record : {&kept.Newest, kept.Older.get()})
+        if (record && record->Valid && record->SameCanvas(canvasKey)) {
+            found = record;
             break;
         }
+    if (found && found->Style == style && found->MinLineWidth == minLineWidth) {
+        if (round != 0 && found->Round == round)
+            return found->Value;
+        if (editorReformatting && found->StyleStamp != 0 && found->StyleStamp == TQXCellMeasureRound::StyleStamp(style))
+            return found->Value;
+    }
     const float w = GetMinWidth(sad, qxCanvas, minLineWidth);
     // The newest in front; a new canvas pushes out the other one.
-    if (found != 0)
-        kept[1] = kept[0];
+    if (found != &kept.Newest && kept.Newest.Valid) {
+        if (!kept.Older)
+            kept.Older = std::make_unique<TKeptMinWidth>();
+        *kept.Older = kept.Newest;
+    }
     // Only a change in the table's cell editor compares stamps. The hash costs the size of the sheet, which
     // grows with the document, so taking it for the cells of every table would make a load cost the page's
     // tables times its styles.
     const TQXTableItemInfo* table = GetTable();
     const std::uint64_t stamp = table && table->InplaceEditor() ? TQXCellMeasureRound::StyleStamp(style) : 0;
-    kept[0] = {.Canvas = canvasKey,
-        .Style = style,
+    kept.Newest = {.Style = style,
         .StyleStamp = stamp,
         .Round = round,
+        .CanvasKind = canvasKey.Kind,
+        .CanvasScale = canvasKey.Scale,
         .MinLineWidth = minLineWidth,
         .Value = w,
+        .CanvasVector = canvasKey.Vector,
         .Valid = true};
     return w;
 }

@@ -79,26 +79,45 @@ public:
     mutable int FCachedCol = -1;
     /// The style sheet's `TQXCellMeasureRound::StyleStamp` then, taken while the table had a cell editor; 0 if not.
     std::uint64_t FFormattedStyleStamp = 0;
-    /// The content's minimum width on screen as the layout last measured it, for the two kinds of
-    /// canvas last asked about; see `KeptMinWidth` for when it is trusted.
+    /// The content's minimum width on screen as the layout last measured it, for one kind of canvas; see
+    /// `KeptMinWidth` for when it is trusted. The canvas key is held field by field so that the record packs.
     struct TKeptMinWidth {
-        TQXCanvasMeasureKey Canvas;
         const TQXStyle* Style = nullptr;
         std::uint64_t StyleStamp = 0; ///< The sheet's stamp then, taken while the table had a cell editor; 0 if not.
         std::uint64_t Round = 0; ///< The measuring round of the table layout that found it.
+        const void* CanvasKind = nullptr; ///< `TQXCanvasMeasureKey`, as the fields below.
+        float CanvasScale = 0;
         float MinLineWidth = 0;
         float Value = 0;
+        bool CanvasVector = false;
         bool Valid = false;
+        bool SameCanvas(const TQXCanvasMeasureKey& key) const
+        {
+            return CanvasKind == key.Kind && CanvasScale == key.Scale && CanvasVector == key.Vector;
+        }
     };
-    TKeptMinWidth FKeptMinWidths[2];
+    /// The widths kept for the two kinds of canvas last asked about, the newest first. Most cells are only
+    /// ever measured for one kind, so the older record is made when a second kind asks.
+    struct TKeptMinWidths {
+        TKeptMinWidth Newest;
+        std::unique_ptr<TKeptMinWidth> Older;
+        /// Calls `f` on each record held.
+        template <class F> void ForEach(F&& f)
+        {
+            f(Newest);
+            if (Older)
+                f(*Older);
+        }
+    };
+    TKeptMinWidths FKeptMinWidths;
     /// Drops the kept minimum widths, and what the table keeps of its layout: the content is about to change
     /// or has changed.
     void ForgetMinWidth();
     /// Drops the kept minimum widths alone, for a content that moves into a cell editor unchanged.
     void ForgetOwnMinWidth()
     {
-        for (auto& kept : FKeptMinWidths)
-            kept.Valid = false;
+        FKeptMinWidths.Newest.Valid = false;
+        FKeptMinWidths.Older.reset();
     }
 
     /// The file that the background picture came from, the hint and the tag: published strings that few

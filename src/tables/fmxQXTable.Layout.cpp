@@ -998,9 +998,10 @@ void TQXTableItemInfo::StampCellsForEditing()
                 continue;
             if (cell->FFormattedStyleStamp == 0 && cell->FFormattedWidth == cell->FWidth)
                 cell->FFormattedStyleStamp = stamp;
-            for (auto& kept : cell->FKeptMinWidths)
+            cell->FKeptMinWidths.ForEach([&](TQXTableCellData::TKeptMinWidth& kept) {
                 if (kept.Valid && kept.StyleStamp == 0 && kept.Style == style)
                     kept.StyleStamp = stamp;
+            });
         }
     TQXTableLayoutMemo& memo = LayoutMemo();
     if (memo.Laid && (memo.LaidStamp == 0 || memo.LaidStamp == stamp)) {

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace folian {
@@ -18,21 +17,18 @@ namespace tablelayout {
 
 namespace {
 
-// Minimum widths of the cells, computed once per pass however often the steps ask.
-class MinWidthCache {
+// Minimum widths of the cells as one pass reads them. The pass asks for each cell at most once (the one-column
+// cells but the edited one, the spanning cells, then the edited cell), so nothing is kept here: a map of every
+// cell of a large table would be the largest thing that laying it out holds.
+class MinWidthReader {
 public:
-    MinWidthCache(TQXTableItemInfo& table, const TQXScreenAndDevice* sad, TQXFMXCanvas* canvas, float minLineWidth)
+    MinWidthReader(TQXTableItemInfo& table, const TQXScreenAndDevice* sad, TQXFMXCanvas* canvas, float minLineWidth)
         : FTable(table), FSad(sad), FCanvas(canvas), FMinLineWidth(minLineWidth)
     {
     }
-    float Cell(TQXTableCellData* cell)
+    float Cell(TQXTableCellData* cell) const
     {
-        auto it = FCells.find(cell);
-        if (it != FCells.end())
-            return it->second;
-        const float w = cell->KeptMinWidth(FSad, FCanvas, FMinLineWidth, FTable.State().Has(qxtsInplaceIsReformatting));
-        FCells.emplace(cell, w);
-        return w;
+        return cell->KeptMinWidth(FSad, FCanvas, FMinLineWidth, FTable.State().Has(qxtsInplaceIsReformatting));
     }
 
 private:
@@ -40,7 +36,6 @@ private:
     const TQXScreenAndDevice* FSad;
     TQXFMXCanvas* FCanvas;
     float FMinLineWidth;
-    std::unordered_map<TQXTableCellData*, float> FCells;
 };
 
 // Spreads the deficit of a spanning cell over its columns, equalising them (minimum-width pass).
@@ -144,8 +139,8 @@ void GatherFacts(TQXTableItemInfo& t, TQXColumnFacts& f)
     f.FixedWidth = t.IsFixedWidthTable();
 }
 
-void GatherMinimums(TQXTableItemInfo& t, const TQXColumnFacts& f, MinWidthCache& mins, const TQXTableCellData* edited,
-    TQXColumnMinimums& out)
+void GatherMinimums(TQXTableItemInfo& t, const TQXColumnFacts& f, const MinWidthReader& mins,
+    const TQXTableCellData* edited, TQXColumnMinimums& out)
 {
     const int n = t.GetColCount();
     const bool ignore = t.Options().Has(qxtoIgnoreContentWidth);
@@ -207,7 +202,7 @@ PassInputs::PassInputs(TQXTableItemInfo& t, TQXTableLayoutMemo& memo, const TQXS
         && memo.Style == style && memo.StyleStamp == FStamp && memo.Rows == m && memo.Cols == n
         && FEdited.Cell->FColSpan == 1;
     const std::uint64_t revision = memo.Revision;
-    MinWidthCache mins(t, sad, canvas, minLineWidth);
+    const MinWidthReader mins(t, sad, canvas, minLineWidth);
     if (reuse)
         FFacts = memo.Facts;
     else

@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace folian {
@@ -474,6 +476,87 @@ TEST_F(FormatPass, AFailureInsideThePassLeavesTheDocumentFormattable)
     Text(u"after");
     Format(300);
     EXPECT_EQ(Lines(), (std::vector<std::string>{"after"}));
+}
+
+/// A box that counts the times its least width is asked for. With `TouchWhenSized`, sizing it changes that
+/// item list, as a host's event during a pass can.
+class CountingBox : public TestBox {
+    FW_CLASS(CountingBox, TestBox)
+
+public:
+    using TestBox::TestBox;
+    int MinWidthCalls = 0;
+    TQXItemList* TouchWhenSized = nullptr;
+    float GetHeight(TQXStyle*, float, float) override
+    {
+        if (TouchWhenSized)
+            TouchWhenSized->NoteTextChange();
+        return H;
+    }
+    float GetMinWidth(const TQXScreenAndDevice*, TQXFMXCanvas*, TCustomQXData*) override
+    {
+        ++MinWidthCalls;
+        return W;
+    }
+};
+
+TEST_F(FormatPass, AChangeOfWidthAloneKeepsTheLeastWidthOfTheDocument)
+{
+    Text(u"one");
+    auto made = fw::Make<CountingBox>(Doc.get());
+    made->W = 500;
+    made->ItemOptions.Include(qxioSameAsPrev);
+    CountingBox& box = *made;
+    Doc->Items()->AddObject(u"", std::move(made));
+    Format(300);
+    EXPECT_FLOAT_EQ(Doc->DocumentWidth, 500);
+    float width = 300;
+    auto resize = [&] {
+        Doc->Width = width -= 10;
+        Doc->Format_(true, false, false, 0, Doc->GetFormatCanvas(), nullptr, false, false, false, false, false);
+    };
+    int calls = box.MinWidthCalls;
+    resize();
+    EXPECT_EQ(box.MinWidthCalls, calls);
+    EXPECT_FLOAT_EQ(Doc->DocumentWidth, 500);
+
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"an item added", [&] { Text(u"two"); }},
+        {"an item's text", [&] { Doc->Items()->SetItem(0, u"uno"); }},
+        {"an option", [&] { Doc->Options.Include(qxoShowSpecialCharacters); }},
+        {"records laid out", [&] { Doc->DrawItems.Touch(); }},
+        {"the records of another document", [&] { fw::Make<LimitedData>()->DrawItems.Touch(); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        calls = box.MinWidthCalls;
+        change();
+        resize();
+        EXPECT_GT(box.MinWidthCalls, calls);
+        calls = box.MinWidthCalls;
+        resize();
+        EXPECT_EQ(box.MinWidthCalls, calls);
+    }
+    // Items changed while the pass lays out may not be what it measured: wider than the box, the document
+    // is laid out again.
+    box.TouchWhenSized = Doc->Items();
+    width = 800;
+    resize();
+    EXPECT_FLOAT_EQ(Doc->DocumentWidth, 790);
+    box.TouchWhenSized = nullptr;
+    calls = box.MinWidthCalls;
+    resize();
+    EXPECT_GT(box.MinWidthCalls, calls);
+    // A pass that is asked for measures again: a change that the document is not told of (a style, an
+    // item's size) is made before one.
+    box.W = 900;
+    Doc->Format_(true, true, false, 0, Doc->GetFormatCanvas(), nullptr, false, false, false, false, false);
+    EXPECT_FLOAT_EQ(Doc->DocumentWidth, 900);
+    // Only a root keeps it.
+    Doc->Flags = {};
+    calls = box.MinWidthCalls;
+    resize();
+    EXPECT_GT(box.MinWidthCalls, calls);
 }
 
 } // namespace

@@ -213,6 +213,45 @@ TEST_F(TableLayout, KeptMinimumWidthsFollowWhatTheCanvasMeasuresBy)
     Gi.DoneDrawing(std::move(alike), true);
 }
 
+// A cell keeps the widths of the two kinds of canvas last asked about: the newest first, a third kind pushes
+// out the older one, and forgetting drops both. The paragraph's indent changes behind the cell's back here, so
+// that a kept width shows as the width under the old indent.
+TEST_F(TableLayout, KeptMinimumWidthsHoldTwoKindsOfCanvas)
+{
+    auto table = F.MakeFilled(1, 1);
+    TQXTableCellData& cell = *table->GetCells(0, 0);
+    F.SetText(cell, u"ab");
+    auto& indent = F.Doc.GetQXStyle()->ParaStyles()->Items(0)->LeftIndent;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 800, 200);
+    cairo_t* cr = cairo_create(surface);
+    {
+        fw::TCanvas canvas2(cr, 2), canvas3(cr, 3);
+        auto at2 = Gi.InitDrawing(&canvas2, true);
+        auto at3 = Gi.InitDrawing(&canvas3, true);
+        TQXCellMeasureRound round;
+        auto kept = [&](TQXFMXCanvas* canvas) { return cell.KeptMinWidth(nullptr, canvas, 1, false); };
+        const float short1 = kept(Canvas.get()), short2 = kept(at2.get());
+        indent += 100;
+        EXPECT_EQ(kept(Canvas.get()), short1);
+        EXPECT_EQ(kept(at2.get()), short2);
+        const float long3 = kept(at3.get());
+        EXPECT_GT(long3, short1);
+        EXPECT_EQ(kept(at2.get()), short2); // kept as the older
+        const float long1 = kept(Canvas.get()); // pushed out by the third kind
+        EXPECT_GT(long1, short1);
+        EXPECT_EQ(kept(at3.get()), long3);
+
+        indent -= 100;
+        cell.ForgetOwnMinWidth();
+        EXPECT_EQ(kept(Canvas.get()), short1);
+        EXPECT_EQ(kept(at2.get()), short2);
+        Gi.DoneDrawing(std::move(at3), true);
+        Gi.DoneDrawing(std::move(at2), true);
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+}
+
 TEST_F(TableLayout, BordersLandOnDevicePixelsAtScale2)
 {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 800, 200);

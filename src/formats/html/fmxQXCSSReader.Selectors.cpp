@@ -477,9 +477,9 @@ bool TQXCSSCompoundSelector::IsTagMatched(const TCustomQXTagInfo& tag, int depth
     for (const auto& nth : FNthChildList)
         if (!IsAnBMatch(nth.A, nth.B, tag.IndexInParent() + 1))
             return false;
-    if (!FTagName.empty() && QXCompareTextsW(FTagName, tag.TagName()) != 0)
+    if (!FTagName.empty() && !fw::SameText(FTagName, tag.TagName()))
         return false;
-    if (!FIDs.empty() && QXCompareTextsW(FIDs[0], tag.ID()) != 0)
+    if (!FIDs.empty() && !fw::SameText(FIDs[0], tag.ID()))
         return false;
     if (FClasses.Count() > 0) {
         const auto* classes = tag.Classes();

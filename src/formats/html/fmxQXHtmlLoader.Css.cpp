@@ -129,7 +129,8 @@ bool ConvertAbsSizeToQXSUnits(
     case htmluViewport:
         return false;
     }
-    result = qxStyle.HTMLQXUnitsToUnits(value, units);
+    // Zero is zero in every unit; most lengths a run asks for (letter spacing, say) are.
+    result = value == 0 ? 0 : qxStyle.HTMLQXUnitsToUnits(value, units);
     return true;
 }
 

@@ -126,18 +126,25 @@ struct TQXStyleLookup {
     /// gives, without comparing against every style.
     template <class Collection, class Style> int FindOrAdd(Collection& styles, const Style& wanted)
     {
-        if (Indexed > styles.Count())
-            Reset();
-        for (; Indexed < styles.Count(); ++Indexed)
-            Buckets[styles.Items(Indexed)->EqualityKey()].push_back(Indexed);
-        if (auto found = Buckets.find(wanted.EqualityKey()); found != Buckets.end())
-            for (const int index : found->second)
-                if (wanted.IsEqual(*styles.Items(index), {}))
-                    return index;
+        if (const int found = Find(styles, wanted, styles.Count()); found >= 0)
+            return found;
         auto* added = styles.Add();
         added->Assign(&wanted);
         added->Standard = false;
         return styles.Count() - 1;
+    }
+    /// The first of the styles before `end` that equals `wanted`, -1 for none.
+    template <class Collection, class Style> int Find(const Collection& styles, const Style& wanted, int end)
+    {
+        if (Indexed > styles.Count())
+            Reset();
+        for (; Indexed < end; ++Indexed)
+            Buckets[styles.Items(Indexed)->EqualityKey()].push_back(Indexed);
+        if (auto found = Buckets.find(wanted.EqualityKey()); found != Buckets.end())
+            for (const int index : found->second)
+                if (index < end && wanted.IsEqual(*styles.Items(index), {}))
+                    return index;
+        return -1;
     }
 };
 

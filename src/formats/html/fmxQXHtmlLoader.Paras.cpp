@@ -10,6 +10,7 @@
 
 #include "document/fmxCQXData.h"
 #include "items/fmxQXItem.h"
+#include "style/fmxQXStyle.ParaReset.h"
 #include "style/fmxQXStyle.h"
 
 #include <algorithm>
@@ -192,7 +193,7 @@ void TQXHTMLLoader::ResetLastParaInfo()
     FLastParaNo = -1;
 }
 
-fw::Owned<TParaInfo> TQXHTMLLoader::GetCurrentQXParaStyle(TQXTagInfo* tagInfo)
+TParaInfo& TQXHTMLLoader::GetCurrentQXParaStyle(TQXTagInfo* tagInfo)
 {
     ResetLastParaInfo();
     const std::vector<Level> levels = LevelsFrom(*FReader, tagInfo);
@@ -203,7 +204,7 @@ fw::Owned<TParaInfo> TQXHTMLLoader::GetCurrentQXParaStyle(TQXTagInfo* tagInfo)
             break;
         }
     const double blockFontSize = GetFontSizeDouble(*blockStyle, FProperties->FontSizePrecision());
-    auto result = FQXStyle->GetParaStyleClass().Create(static_cast<fw::TCollection*>(nullptr));
+    TParaInfo* result = &QXReuseNewParaStyle(FWantedPara, FQXStyle->GetParaStyleClass());
 
     for (const Level& level : levels) {
         if (IsContainer(level.Tag))
@@ -240,7 +241,7 @@ fw::Owned<TParaInfo> TQXHTMLLoader::GetCurrentQXParaStyle(TQXTagInfo* tagInfo)
         result->Options.Include(qxpaoKeepWithNext);
     if (FCurrentQXData->GetBiDiMode() != qxbdUnspecified)
         result->BiDiMode = CurrentStyle().Direction == htmldRTL ? qxbdRightToLeft : qxbdLeftToRight;
-    return result;
+    return *result;
 }
 
 void TQXHTMLLoader::AssignSpacingIndentsBackgroundBorder(TQXTagInfo* tagInfo, TParaInfo& paraStyle)
@@ -312,11 +313,11 @@ void TQXHTMLLoader::AssignSpacingIndentsBackgroundBorder(TQXTagInfo* tagInfo, TP
 
 int TQXHTMLLoader::GetParaStyle(TQXTagInfo* tagInfo)
 {
-    fw::Owned<TParaInfo> wanted = GetCurrentQXParaStyle(tagInfo);
+    TParaInfo& wanted = GetCurrentQXParaStyle(tagInfo);
     if (FUseStyleTemplates)
-        SetParaStyleTemplate(tagInfo, *wanted);
+        SetParaStyleTemplate(tagInfo, wanted);
     const int before = FQXStyle->ParaStyles()->Count();
-    const int result = FParaStyleLookup->FindOrAdd(*FQXStyle->ParaStyles(), *wanted);
+    const int result = FParaStyleLookup->FindOrAdd(*FQXStyle->ParaStyles(), wanted);
     FLastParaStyleWasNew = result == before;
     if (FLastParaStyleWasNew)
         AskHost([&] { FCurrentQXData->AfterAddStyle(FQXStyle->ParaStyles()->Items(result)); });
@@ -365,23 +366,35 @@ void TQXHTMLLoader::AdjustParaBottom(TQXTagInfo* tagInfo)
     };
     if (!listed(FSpaceBelowTags) && !listed(FBorderBottomTags) && !listed(FBackgroundBottomTags))
         return;
-    auto copy = FQXStyle->GetParaStyleClass().Create(static_cast<fw::TCollection*>(nullptr));
-    copy->Assign(FQXStyle->ParaStyles()->Items(FLastParaNo));
-    if (!DoAdjustParaBottom(tagInfo, *copy))
-        return;
+    TParaInfos& styles = *FQXStyle->ParaStyles();
     const int oldNo = FLastParaNo;
-    // A style that only the last paragraph used is replaced rather than left behind unused.
-    if (FLastParaStyleWasNew && oldNo == FQXStyle->ParaStyles()->Count() - 1) {
-        FParaStyleLookup->Forget(*FQXStyle->ParaStyles(), oldNo);
-        FQXStyle->ParaStyles()->Delete(oldNo);
+    int newNo = oldNo;
+    if (FLastParaStyleWasNew && oldNo == styles.Count() - 1) {
+        // A style that only the last paragraph uses is finished in place, and gives way to an equal one
+        // made before it; the host hears of it as of a style added anew.
+        FParaStyleLookup->Forget(styles, oldNo);
+        if (!DoAdjustParaBottom(tagInfo, *styles.Items(oldNo)))
+            return;
+        if (const int equal = FParaStyleLookup->Find(styles, *styles.Items(oldNo), oldNo); equal >= 0) {
+            styles.Delete(oldNo);
+            newNo = equal;
+            FLastParaStyleWasNew = false;
+        } else
+            AskHost([&] { FCurrentQXData->AfterAddStyle(FQXStyle->ParaStyles()->Items(oldNo)); });
+    } else {
+        TParaInfo* copy = &QXReuseNewParaStyle(FAdjustedPara, FQXStyle->GetParaStyleClass());
+        copy->Assign(styles.Items(oldNo));
+        if (!DoAdjustParaBottom(tagInfo, *copy))
+            return;
+        const int before = styles.Count();
+        newNo = FParaStyleLookup->FindOrAdd(styles, *copy);
+        FLastParaStyleWasNew = newNo == before;
+        if (FLastParaStyleWasNew)
+            AskHost([&] { FCurrentQXData->AfterAddStyle(FQXStyle->ParaStyles()->Items(newNo)); });
     }
-    const int before = FQXStyle->ParaStyles()->Count();
-    const int newNo = FParaStyleLookup->FindOrAdd(*FQXStyle->ParaStyles(), *copy);
-    FLastParaStyleWasNew = newNo == before;
-    if (FLastParaStyleWasNew)
-        AskHost([&] { FCurrentQXData->AfterAddStyle(FQXStyle->ParaStyles()->Items(newNo)); });
     const int last = GetLastInsertedItemNo();
-    if (last >= 0 && last < FCurrentQXData->GetItemCount() && FCurrentQXData->GetItem(last)->ParaNo == oldNo)
+    if (newNo != oldNo && last >= 0 && last < FCurrentQXData->GetItemCount()
+        && FCurrentQXData->GetItem(last)->ParaNo == oldNo)
         for (int i = last; i >= 0; --i) {
             TCustomQXItemInfo* item = FCurrentQXData->GetItem(i);
             item->ParaNo = newNo;

@@ -155,15 +155,15 @@ TQXHTMLTextRun TQXHTMLLoader::CurrentTextRun()
     run.StrikeOut = style.HasTextDecoration(htmltdLineThrough);
 
     // A line counts as thick from twice the default underline of the font size.
-    const TQXStyleLength thickFrom
-        = FQXStyle->HTMLPixelsToUnits(static_cast<float>(2 * QXGetDefaultUnderlineWidth(fontSize / 2)));
+    const auto thickFrom
+        = [&] { return FQXStyle->HTMLPixelsToUnits(static_cast<float>(2 * QXGetDefaultUnderlineWidth(fontSize / 2))); };
     fw::TAlphaColor lineColor = 0;
     TQXHTMLTextDecorationStyle lineStyle = htmltdSolid;
     const TQXHTMLSizeWithAuto* thickness = nullptr;
     if (style.GetTextDecorationProperties(htmltdUnderline, lineColor, lineStyle, thickness)) {
         TQXStyleLength width = 0;
         const bool thick = thickness && !thickness->Auto()
-            && ConvertAbsSizeToQXSUnits(*thickness, fontSize, *FQXStyle, width) && width >= thickFrom;
+            && ConvertAbsSizeToQXSUnits(*thickness, fontSize, *FQXStyle, width) && width >= thickFrom();
         run.Underline = true;
         run.HasUnderlineColor = lineColor != style.Color;
         run.UnderlineColor = run.HasUnderlineColor ? lineColor : fw::TAlphaColor{0};
@@ -172,7 +172,7 @@ TQXHTMLTextRun TQXHTMLLoader::CurrentTextRun()
         && !style.HasBorderRight()) {
         TQXStyleLength width = 0;
         const bool thick
-            = ConvertAbsSizeToQXSUnits(style.BorderBottomWidth(), fontSize, *FQXStyle, width) && width >= thickFrom;
+            = ConvertAbsSizeToQXSUnits(style.BorderBottomWidth(), fontSize, *FQXStyle, width) && width >= thickFrom();
         run.Underline = true;
         const fw::TAlphaColor borderColor = style.GetActualNonMainColor(qxhtmlceBorderBottom);
         run.HasUnderlineColor = borderColor != style.Color;
@@ -412,10 +412,10 @@ void TQXHTMLLoader::AddStyleTemplate(TQXStyleTemplateCollection& templates, int 
     else
         result->ValidTextProperties = textStyle->CalculateModifiedProperties2(QXAllFontInfoProperties);
     if (source.Kind != qxstkText) {
-        fw::Owned<TParaInfo> paraStyle = GetCurrentQXParaStyle(tag.get());
+        TParaInfo* paraStyle = &GetCurrentQXParaStyle(tag.get());
         DoAdjustParaBottom(tag.get(), *paraStyle);
         ResetLastParaInfo();
-        result->ParaStyle()->Assign(paraStyle.get());
+        result->ParaStyle()->Assign(paraStyle);
         if (source.Kind == qxstkParaText && normal)
             result->ValidParaProperties
                 = paraStyle->CalculateModifiedProperties(*normal->ParaStyle(), QXAllParaInfoProperties);

@@ -161,7 +161,8 @@ private:
     void AddStyleTemplate(TQXStyleTemplateCollection& templates, int index);
 
     // Paragraph styles (fmxQXHtmlLoader.Paras.cpp)
-    fw::Owned<TParaInfo> GetCurrentQXParaStyle(TQXTagInfo* tagInfo);
+    /// The paragraph style that the open elements ask for, built in a scratch style that the next call reuses.
+    TParaInfo& GetCurrentQXParaStyle(TQXTagInfo* tagInfo);
     int GetParaStyle(TQXTagInfo* tagInfo);
     void ResetLastParaInfo();
     void AssignSpacingIndentsBackgroundBorder(TQXTagInfo* tagInfo, TParaInfo& paraStyle);
@@ -237,6 +238,9 @@ private:
     std::unique_ptr<TQXStyleLookup> FTextStyleLookup;
     std::unique_ptr<TQXStyleLookup> FParaStyleLookup;
     std::unique_ptr<TQXHTMLTextStyleMemo> FTextStyleMemo;
+    /// Scratch of `GetCurrentQXParaStyle` and of `AdjustParaBottom`, reused paragraph after paragraph.
+    fw::Owned<TParaInfo> FWantedPara;
+    fw::Owned<TParaInfo> FAdjustedPara;
     /// The font name of the last font families asked for, in this load: runs mostly share their family.
     std::vector<TQXUnicodeString> FLastFontFamilies;
     TQXUnicodeString FLastFontName;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <utility>
 
 namespace folian {
 
@@ -215,16 +216,17 @@ void TQXHTMLReader::DoApplyStyles(
     std::vector<const TQXCSSItem*> important;
     level->LoadUnimportantProperties(tagInfo, context, FBrowserSelectorList, important);
     if (parser) {
-        TQXStringList attributes;
-        parser->ConvertAttributesToStyles(tagInfo, *this, attributes);
-        if (attributes.Count() > 0)
-            level->AddProperties(attributes, 0);
+        TQXStringList styles;
+        parser->ConvertAttributesToStyles(tagInfo, *this, styles);
+        if (styles.Count() > 0)
+            level->AddProperties(styles, 0);
     }
     level->LoadUnimportantProperties(tagInfo, context, FHTMLSelectorList, important);
-    const int styleIndex = tagInfo.Attributes().IndexOfName(u"style");
+    const TQXStringList& attributes = std::as_const(tagInfo).Attributes();
+    const int styleIndex = attributes.IndexOfName(u"style");
     const TQXCSSList* inlineRules = nullptr;
     if (styleIndex >= 0) {
-        inlineRules = &InlineRules(tagInfo.Attributes().ValueFromIndex(styleIndex));
+        inlineRules = &InlineRules(attributes.ValueFromIndex(styleIndex));
         level->LoadInlineProperties(*inlineRules, 0);
     }
     level->LoadImportantProperties(important);

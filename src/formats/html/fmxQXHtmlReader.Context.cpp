@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace folian {
 
@@ -71,73 +72,10 @@ bool HasKind(fw::UnicodeView name, TagKind kind)
     return kinds && (*kinds & kind) != 0;
 }
 
-/// The names that the open elements count in a fixed array, by their place in it: those the reader asks
-/// about for every token and the commonest elements.
-constexpr NameTable<20> FrequentNames{u"a", u"b", u"i", u"p", u"u", u"ol", u"ul", u"li", u"em", u"td", u"tr", u"div",
-    u"body", u"head", u"html", u"span", u"style", u"title", u"script", u"strong"};
-
-/// The place of `tagName` in `FrequentNames`, -1 for another name. Telling the names apart by length and a
-/// letter or two is much quicker than a search; the check below holds it to the table.
-constexpr int FrequentNameIndex(fw::UnicodeView tagName)
-{
-    auto at = [&](int index) { return tagName == FrequentNames[static_cast<std::size_t>(index)] ? index : -1; };
-    switch (tagName.size()) {
-    case 1:
-        switch (tagName[0]) {
-        case u'a':
-            return 0;
-        case u'b':
-            return 1;
-        case u'i':
-            return 2;
-        case u'p':
-            return 3;
-        case u'u':
-            return 4;
-        default:
-            return -1;
-        }
-    case 2:
-        switch (tagName[0]) {
-        case u'o':
-            return at(5);
-        case u'u':
-            return at(6);
-        case u'l':
-            return at(7);
-        case u'e':
-            return at(8);
-        case u't':
-            return tagName[1] == u'd' ? 9 : tagName[1] == u'r' ? 10 : -1;
-        default:
-            return -1;
-        }
-    case 3:
-        return at(11);
-    case 4:
-        switch (tagName[0]) {
-        case u'b':
-            return at(12);
-        case u'h':
-            return at(tagName[1] == u'e' ? 13 : 14);
-        case u's':
-            return at(15);
-        default:
-            return -1;
-        }
-    case 5:
-        return at(tagName[0] == u's' ? 16 : 17);
-    case 6:
-        return at(tagName[1] == u'c' ? 18 : 19);
-    default:
-        return -1;
-    }
-}
-
 constexpr bool FrequentNamesAllFound()
 {
-    for (std::size_t i = 0; i < FrequentNames.size(); ++i)
-        if (FrequentNameIndex(FrequentNames[i]) != static_cast<int>(i))
+    for (std::size_t i = 0; i < QXFrequentTagNames.size(); ++i)
+        if (QXFrequentTagNameIndex(QXFrequentTagNames[i]) != static_cast<int>(i))
             return false;
     return true;
 }
@@ -155,12 +93,25 @@ bool IsMarkupDeclaration(fw::UnicodeView name)
 TQXTagInfo::TQXTagInfo(fw::UnicodeView tagName)
 {
     FTagName = tagName;
-    FAttributes = fw::Make<TQXStringList>();
+}
+
+TQXStringList& TQXTagInfo::Attributes()
+{
+    if (!FAttributes)
+        FAttributes = fw::Make<TQXStringList>();
+    return *FAttributes;
+}
+
+const TQXStringList& TQXTagInfo::Attributes() const
+{
+    // Shared by every element without attributes, and never changed.
+    static const fw::Owned<TQXStringList> none = fw::Make<TQXStringList>();
+    return FAttributes ? *FAttributes : *none;
 }
 
 TQXUnicodeString TQXTagInfo::Attribute(fw::UnicodeView name) const
 {
-    const int i = FAttributes->IndexOfName(name);
+    const int i = FAttributes ? FAttributes->IndexOfName(name) : -1;
     return i >= 0 ? FAttributes->ValueFromIndex(i) : TQXUnicodeString();
 }
 
@@ -169,7 +120,7 @@ TQXUnicodeString TQXTagInfo::AttributeNameAsWritten(int index) const
     const auto i = static_cast<std::size_t>(index);
     if (i < FNamesAsWritten.size() && !FNamesAsWritten[i].empty())
         return FNamesAsWritten[i];
-    return FAttributes->Names(index);
+    return std::as_const(*this).Attributes().Names(index);
 }
 
 void TQXTagInfo::AddAttributeNameAsWritten(fw::UnicodeView name)
@@ -192,7 +143,10 @@ void TQXTagInfo::Assign(const TQXTagInfo& source, bool copyID)
     FIsTextFormattingIsolate = source.FIsTextFormattingIsolate;
     FTagName = source.FTagName;
     FTagParser = source.FTagParser;
-    FAttributes->Assign(*source.FAttributes);
+    if (source.FAttributes)
+        Attributes().Assign(*source.FAttributes);
+    else if (FAttributes)
+        FAttributes->Clear();
     FNamesAsWritten = source.FNamesAsWritten;
     FClasses.reset();
     if (source.FClasses) {
@@ -203,7 +157,7 @@ void TQXTagInfo::Assign(const TQXTagInfo& source, bool copyID)
         FID = source.FID;
     else {
         FID.clear();
-        for (int i = FAttributes->Count() - 1; i >= 0; --i)
+        for (int i = FAttributes ? FAttributes->Count() - 1 : -1; i >= 0; --i)
             if (fw::SameText(FAttributes->Names(i), u"id")) {
                 FAttributes->Delete(i);
                 if (static_cast<std::size_t>(i) < FNamesAsWritten.size())
@@ -216,7 +170,7 @@ void TQXTagInfo::FillClassesAndID()
 {
     bool idFound = false;
     bool classFound = false;
-    for (int i = 0; i < FAttributes->Count() && !(idFound && classFound); ++i) {
+    for (int i = 0; FAttributes && i < FAttributes->Count() && !(idFound && classFound); ++i) {
         const TQXUnicodeString name = FAttributes->Names(i);
         if (!idFound && fw::SameText(name, u"id")) {
             FID = FAttributes->ValueFromIndex(i);
@@ -249,7 +203,7 @@ void TQXTagInfo::DoOnInsertChild(TQXTagInfo& child, bool preliminary)
 TQXUnicodeString TQXTagInfo::GetTagStr() const
 {
     TQXUnicodeString s = u"<" + FTagName;
-    for (int i = 0; i < FAttributes->Count(); ++i) {
+    for (int i = 0; FAttributes && i < FAttributes->Count(); ++i) {
         s += u' ';
         s += FAttributes->Names(i);
         s += u"=\"";
@@ -276,8 +230,8 @@ TQXUnicodeString TQXTagInfoStack::LastTagName() const
 
 void TQXTagInfoStack::CountName(fw::UnicodeView tagName, int delta)
 {
-    static_assert(std::tuple_size_v<decltype(FFrequentCounts)> == FrequentNames.size());
-    if (const int frequent = FrequentNameIndex(tagName); frequent >= 0) {
+    static_assert(std::tuple_size_v<decltype(FFrequentCounts)> == QXFrequentTagNames.size());
+    if (const int frequent = QXFrequentTagNameIndex(tagName); frequent >= 0) {
         int& count = FFrequentCounts[static_cast<std::size_t>(frequent)];
         count = std::max(0, count + delta);
         return;
@@ -334,10 +288,8 @@ void TQXTagInfoStack::Clear()
     FVoidCount = 0;
 }
 
-bool TQXTagInfoStack::Contains(fw::UnicodeView tagName) const
+bool TQXTagInfoStack::ContainsOther(fw::UnicodeView tagName) const
 {
-    if (const int frequent = FrequentNameIndex(tagName); frequent >= 0)
-        return FFrequentCounts[static_cast<std::size_t>(frequent)] > 0;
     const auto it = FNameCounts.find(tagName);
     return it != FNameCounts.end() && it->second > 0;
 }

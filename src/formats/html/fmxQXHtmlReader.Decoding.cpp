@@ -144,6 +144,10 @@ constexpr bool IsContinuation(unsigned char c)
     return (c & 0xC0) == 0x80;
 }
 
+/// Sixteen bytes, and the sixteen units that they widen to, lane by lane: vectors of the compiler's.
+using ByteBlock = unsigned char __attribute__((vector_size(16)));
+using UnitBlock = std::uint16_t __attribute__((vector_size(32)));
+
 /// Appends the decoded longest prefix of `bytes` that consists of whole well-formed UTF-8 sequences (no
 /// overlong form, no surrogate, nothing past U+10FFFF) and returns its length in bytes.
 std::size_t AppendWellFormedUtf8(fw::ByteView bytes, TQXUnicodeString& out)
@@ -156,6 +160,19 @@ std::size_t AppendWellFormedUtf8(fw::ByteView bytes, TQXUnicodeString& out)
     char16_t* d = out.data() + used;
     std::size_t i = 0;
     while (i < n) {
+        if (i + sizeof(ByteBlock) <= n) {
+            ByteBlock block;
+            std::memcpy(&block, s + i, sizeof block);
+            std::uint64_t halves[2];
+            std::memcpy(halves, &block, sizeof halves);
+            if (((halves[0] | halves[1]) & 0x8080808080808080u) == 0) {
+                const UnitBlock units = __builtin_convertvector(block, UnitBlock);
+                std::memcpy(d, &units, sizeof units);
+                d += sizeof(ByteBlock);
+                i += sizeof(ByteBlock);
+                continue;
+            }
+        }
         if (i + 8 <= n) {
             std::uint64_t word = 0;
             std::memcpy(&word, s + i, 8);

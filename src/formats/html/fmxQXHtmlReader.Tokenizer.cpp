@@ -39,8 +39,14 @@ bool HasOnlyLoneSpaces(fw::UnicodeView str)
     constexpr std::uint64_t LowBits = ~LaneHighBits;
     const char16_t* p = str.data();
     const std::size_t n = str.size();
-    bool lastWasSpace = false;
     std::size_t i = 0;
+    // A block against the block one unit on also sees the pair of units that straddles the next block.
+    for (; i + BlockUnits < n; i += BlockUnits) {
+        const Block block = LoadBlock(p + i);
+        if (AnyLane(block < u' ') || AnyLane((block == u' ') & (LoadBlock(p + i + 1) == u' ')))
+            return false;
+    }
+    bool lastWasSpace = i > 0 && p[i - 1] == u' ';
     for (; i + 4 <= n; i += 4) {
         const std::uint64_t word = LoadUnits(p + i);
         if (HasLaneBelow(word, u' '))

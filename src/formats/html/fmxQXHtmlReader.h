@@ -96,11 +96,13 @@ public:
     /// Records the written name of the attribute just added; only names with capitals are kept.
     void AddAttributeNameAsWritten(fw::UnicodeView name);
 
-    TQXStringList& Attributes() { return *FAttributes; }
-    const TQXStringList& Attributes() const { return *FAttributes; }
+    /// The attributes as lines name=value. Most elements have none: their list is made when first asked
+    /// for through this accessor, and until then the const one gives an empty list.
+    TQXStringList& Attributes();
+    const TQXStringList& Attributes() const;
     /// The value of the attribute, "" when it is absent.
     TQXUnicodeString Attribute(fw::UnicodeView name) const;
-    bool HasAttribute(fw::UnicodeView name) const { return FAttributes->IndexOfName(name) >= 0; }
+    bool HasAttribute(fw::UnicodeView name) const { return FAttributes && FAttributes->IndexOfName(name) >= 0; }
 
     bool IsInline() const { return FIsInline; }
     bool IsBlock() const { return FIsBlock; }
@@ -131,6 +133,70 @@ private:
     bool FHasContent = false;
 };
 
+/// The names that the open elements count in a fixed array, by their place in it: those the reader asks
+/// about for every token and the commonest elements.
+inline constexpr std::array<fw::UnicodeView, 20> QXFrequentTagNames{u"a", u"b", u"i", u"p", u"u", u"ol", u"ul", u"li",
+    u"em", u"td", u"tr", u"div", u"body", u"head", u"html", u"span", u"style", u"title", u"script", u"strong"};
+
+/// The place of `tagName` in `QXFrequentTagNames`, -1 for another name. Telling the names apart by length and
+/// a letter or two is much quicker than a search, and a literal name is placed at compile time; a check beside
+/// the stack holds it to the table.
+constexpr int QXFrequentTagNameIndex(fw::UnicodeView tagName)
+{
+    auto at = [&](int index) { return tagName == QXFrequentTagNames[static_cast<std::size_t>(index)] ? index : -1; };
+    switch (tagName.size()) {
+    case 1:
+        switch (tagName[0]) {
+        case u'a':
+            return 0;
+        case u'b':
+            return 1;
+        case u'i':
+            return 2;
+        case u'p':
+            return 3;
+        case u'u':
+            return 4;
+        default:
+            return -1;
+        }
+    case 2:
+        switch (tagName[0]) {
+        case u'o':
+            return at(5);
+        case u'u':
+            return at(6);
+        case u'l':
+            return at(7);
+        case u'e':
+            return at(8);
+        case u't':
+            return tagName[1] == u'd' ? 9 : tagName[1] == u'r' ? 10 : -1;
+        default:
+            return -1;
+        }
+    case 3:
+        return at(11);
+    case 4:
+        switch (tagName[0]) {
+        case u'b':
+            return at(12);
+        case u'h':
+            return at(tagName[1] == u'e' ? 13 : 14);
+        case u's':
+            return at(15);
+        default:
+            return -1;
+        }
+    case 5:
+        return at(tagName[0] == u's' ? 16 : 17);
+    case 6:
+        return at(tagName[1] == u'c' ? 18 : 19);
+    default:
+        return -1;
+    }
+}
+
 /// The open elements, outermost first. It owns them, and counts them by name so that the questions the
 /// reader asks for every token do not walk the stack.
 class TQXTagInfoStack : public TCustomQXTagInfoStack {
@@ -150,7 +216,11 @@ public:
     void DeleteItem(int index);
     void Clear();
 
-    bool Contains(fw::UnicodeView tagName) const;
+    bool Contains(fw::UnicodeView tagName) const
+    {
+        const int frequent = QXFrequentTagNameIndex(tagName);
+        return frequent >= 0 ? FFrequentCounts[static_cast<std::size_t>(frequent)] > 0 : ContainsOther(tagName);
+    }
     /// The index of the nearest open element of that name, -1 for none; with `afterIsolates` the search
     /// ends after an isolate element (td, th) that does not match.
     int IndexOfLastTagWithName(fw::UnicodeView tagName, bool afterIsolates) const;
@@ -165,6 +235,7 @@ public:
 
 private:
     void CountName(fw::UnicodeView tagName, int delta);
+    bool ContainsOther(fw::UnicodeView tagName) const;
 
     /// How many names of closed elements the counts keep, beyond one for each open element, before those
     /// of closed elements are dropped.

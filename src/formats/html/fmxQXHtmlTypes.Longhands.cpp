@@ -5,6 +5,7 @@
 #include "foundation/fmxQXStrFuncs.h"
 #include "framework/core/fwStrUtils.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 
@@ -12,16 +13,35 @@ namespace folian {
 
 namespace {
 
+/// Whether `text` is `keyword` without regard to case.
+bool SameKeyword(fw::UnicodeView text, fw::UnicodeView keyword)
+{
+    return StringIndexW({&keyword, 1}, text) == 0;
+}
+
 /// Sets `target` to the value paired with the keyword that `text` equals without regard to case.
 template <class E>
 bool SetKeyword(fw::UnicodeView text, std::initializer_list<std::pair<fw::UnicodeView, E>> keywords, E& target)
 {
     for (const auto& [name, value] : keywords)
-        if (QXCompareTextsW(name, text) == 0) {
+        if (SameKeyword(text, name)) {
             target = value;
             return true;
         }
     return false;
+}
+
+/// Whether `text` in lower case starts with `prefix`, which is in lower-case ASCII. A start of ASCII is lowered
+/// here letter by letter; any other goes through the full case mapping.
+bool LowerStartsWith(fw::UnicodeView text, fw::UnicodeView prefix)
+{
+    const fw::UnicodeView start = text.substr(0, prefix.size());
+    if (std::any_of(start.begin(), start.end(), [](char16_t c) { return c >= 0x80; }))
+        return QXLowerCaseW(text).starts_with(prefix);
+    return start.size() == prefix.size()
+        && std::equal(start.begin(), start.end(), prefix.begin(), [](char16_t c, char16_t p) {
+               return (c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c) == p;
+           });
 }
 
 /// Resolves an image URL against the sheet's folder; the mark after it says that the folder was used.
@@ -66,7 +86,7 @@ bool TQXHTMLStylesInfo::SetFontStretchValue(fw::UnicodeView value)
 
 bool TQXHTMLStylesInfo::SetFontStyleValue(fw::UnicodeView value)
 {
-    if (QXLowerCaseW(value).starts_with(u"oblique")) {
+    if (LowerStartsWith(value, u"oblique")) {
         FontStyle = htmlfsOblique;
         return true;
     }
@@ -84,20 +104,20 @@ bool TQXHTMLStylesInfo::SetFontVariantValue(fw::UnicodeView value)
 
 bool TQXHTMLStylesInfo::SetFontWeightValue(fw::UnicodeView value)
 {
-    if (QXCompareTextsW(value, u"bold") == 0) {
+    if (SameKeyword(value, u"bold")) {
         FontWeight = 700;
         return true;
     }
-    if (QXCompareTextsW(value, u"normal") == 0) {
+    if (SameKeyword(value, u"normal")) {
         FontWeight = 400;
         return true;
     }
     int start = FParent != nullptr ? FParent->FontWeight : 400;
-    if (QXCompareTextsW(value, u"bolder") == 0) {
+    if (SameKeyword(value, u"bolder")) {
         FontWeight = start < 400 ? 400 : start < 700 ? 700 : start < 900 ? 900 : 1000;
         return true;
     }
-    if (QXCompareTextsW(value, u"lighter") == 0) {
+    if (SameKeyword(value, u"lighter")) {
         FontWeight = start > 700 ? 700 : start > 400 ? 400 : start > 100 ? 100 : start;
         return true;
     }
@@ -112,7 +132,7 @@ bool TQXHTMLStylesInfo::SetFontWeightValue(fw::UnicodeView value)
 
 bool TQXHTMLStylesInfo::SetTextAlignValue(fw::UnicodeView value)
 {
-    if (QXCompareTextsW(value, u"match-parent") == 0) {
+    if (SameKeyword(value, u"match-parent")) {
         if (FParent == nullptr) {
             TextAlign = htmltaStart;
             return true;
@@ -151,7 +171,7 @@ bool TQXHTMLStylesInfo::SetTextJustifyValue(fw::UnicodeView value)
 
 bool TQXHTMLStylesInfo::SetTextDecorationLine(fw::UnicodeView value)
 {
-    if (QXCompareTextsW(value, u"none") == 0) {
+    if (SameKeyword(value, u"none")) {
         TextDecorationLines = {};
         return true;
     }
@@ -178,7 +198,7 @@ bool TQXHTMLStylesInfo::SetTextDecorationStyleValue(fw::UnicodeView value)
 
 bool TQXHTMLStylesInfo::SetTextDecorationThicknessValue(fw::UnicodeView value)
 {
-    if (QXCompareTextsW(value, u"from-font") == 0) {
+    if (SameKeyword(value, u"from-font")) {
         TextDecorationThickness().SetAuto(true);
         return true;
     }
@@ -205,7 +225,7 @@ bool TQXHTMLStylesInfo::SetTextTransformValue(fw::UnicodeView value)
 
 bool TQXHTMLStylesInfo::SetLineHeightValue(fw::UnicodeView value)
 {
-    if (QXCompareTextsW(value, u"normal") == 0) {
+    if (SameKeyword(value, u"normal")) {
         LineHeight().SetValue(120, htmluPercent);
         return true;
     }
@@ -220,7 +240,7 @@ bool TQXHTMLStylesInfo::SetLineHeightValue(fw::UnicodeView value)
 
 bool TQXHTMLStylesInfo::SetLetterSpacingValue(fw::UnicodeView value)
 {
-    if (QXCompareTextsW(value, u"normal") == 0) {
+    if (SameKeyword(value, u"normal")) {
         LetterSpacing().SetZero();
         return true;
     }
@@ -451,7 +471,7 @@ bool TQXHTMLStylesInfo::SetFloatValue(fw::UnicodeView value)
 
 bool TQXHTMLStylesInfo::SetColorValue(fw::UnicodeView value)
 {
-    if (QXCompareTextsW(value, u"currentcolor") == 0) {
+    if (SameKeyword(value, u"currentcolor")) {
         Color = FParent != nullptr ? FParent->Color : 0xFF000000;
         IsDefaultColor = true;
         return true;
@@ -492,7 +512,7 @@ bool TQXHTMLStylesInfo::SetVisibilityValue(fw::UnicodeView value)
 
 bool TQXHTMLStylesInfo::SetDisplayValue(fw::UnicodeView value)
 {
-    Display = QXCompareTextsW(value, u"none") == 0 ? htmldNone : htmldOther;
+    Display = SameKeyword(value, u"none") ? htmldNone : htmldOther;
     return true;
 }
 

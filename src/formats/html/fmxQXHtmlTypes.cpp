@@ -201,8 +201,8 @@ bool TQXHTMLStylesInfo::CallSetProc(fw::UnicodeView name, fw::UnicodeView value)
     // The image properties carry the sheet's folder after a mark: the keywords stand before it. The
     // keywords have five to seven letters.
     const fw::UnicodeView beforeMark = TrimBlanks(text.substr(0, std::min(text.find(QXCSSBasePathMark), text.size())));
-    const TQXUnicodeString keyword
-        = beforeMark.size() >= 5 && beforeMark.size() <= 7 ? QXLowerCaseW(beforeMark) : TQXUnicodeString();
+    const TQXLowerCaseKey lowered(beforeMark.size() >= 5 && beforeMark.size() <= 7 ? beforeMark : fw::UnicodeView());
+    const fw::UnicodeView keyword = lowered.View();
     if (keyword == u"inherit") {
         if (FParent != nullptr)
             SetInheritProperty(name, index);

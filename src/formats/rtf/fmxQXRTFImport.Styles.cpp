@@ -16,6 +16,7 @@
 #include "items/fmxQXItem.h"
 #include "style/fmxQXDefReadProps.h"
 #include "style/fmxQXMapWht.h"
+#include "style/fmxQXStyle.ParaReset.h"
 #include "style/fmxQXStyle.Templates.h"
 #include "style/fmxQXStyle.h"
 
@@ -937,24 +938,9 @@ int TQXRTFReaderProperties::FindBestParaNo()
     return best;
 }
 
-void QXResetParaStyleToNew(TParaInfo& style)
-{
-    style.Reset();
-    style.StyleName = style.GetDefaultStyleName();
-    style.Standard = true;
-    style.StyleTemplateId = -1;
-    style.ModifiedProperties = {};
-}
-
 TParaInfo& TQXRTFReaderProperties::WantedParaStyle()
 {
-    // A class of the host's may hold more than `QXResetParaStyleToNew` restores.
-    const bool plain = DefQXParaInfoClass == fw::ClassOf<TParaInfo>();
-    if (plain && FWantedPara && FWantedPara->ClassType() == TParaInfo::StaticClass())
-        QXResetParaStyleToNew(*FWantedPara);
-    else
-        FWantedPara = DefQXParaInfoClass.Create(static_cast<fw::TCollection*>(nullptr));
-    return *FWantedPara;
+    return QXReuseNewParaStyle(FWantedPara, DefQXParaInfoClass);
 }
 
 int TQXRTFReaderProperties::ReturnParaNo_()

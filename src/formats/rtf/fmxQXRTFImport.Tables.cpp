@@ -386,6 +386,19 @@ void TQXRTFReaderProperties::RowEnd()
     ti->PageBreakBefore = false;
     CurrentQXData = ti->LastRow->GetCells(0, 0);
     CurrentQXData->Clear();
+    // The table takes content from the cells of the finished row that have some; the others, such as the
+    // cell opened after the row's last, go now rather than when the table is made.
+    if (!ti->RowContent.empty() && ti->RowContent.back()) {
+        TQXTableItemInfo& finished = *ti->RowContent.back();
+        for (int c = 0; c < finished.GetColCount(); ++c)
+            if (const TQXTableCellData* cell = finished.GetCells(0, c); cell && cell->GetItemCount() == 0) {
+                // A page break read there stays with no document, as it did while the cell was kept: another
+                // cell made later at the same address must not take it.
+                if (PageBreakQXData == cell)
+                    PageBreakQXData = nullptr;
+                finished.TakeCell(0, c);
+            }
+    }
 }
 
 // A row on the grid

@@ -521,8 +521,4 @@ private:
     fw::Owned<TParaInfo> FWantedPara;
 };
 
-/// `style` back to the state of a paragraph style just made outside a collection: what `Reset` restores,
-/// and the name, the standard flag, the template and the modified properties that `Reset` keeps.
-void QXResetParaStyleToNew(TParaInfo& style);
-
 } // namespace folian

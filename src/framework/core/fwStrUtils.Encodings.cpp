@@ -1,4 +1,4 @@
-// UTF-8 and code-page conversions, through ICU.
+// UTF-8 and code-page conversions: UTF-16 to UTF-8 by a loop of our own, the rest through ICU.
 
 #include "framework/core/fwStrUtils.h"
 #include "framework/core/fwTextDecoder.h"
@@ -32,15 +32,6 @@ std::size_t Utf8ChunkEnd(ByteView s, std::size_t begin)
     for (int i = 0; i < 3 && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80; ++i)
         --end;
     return end;
-}
-
-/// The end of the next piece of UTF-16 from `begin`: never between the units of a pair.
-std::size_t Utf16ChunkEnd(UnicodeView s, std::size_t begin)
-{
-    if (s.size() - begin <= ChunkSize)
-        return s.size();
-    std::size_t end = begin + ChunkSize;
-    return U16_IS_LEAD(s[end - 1]) && U16_IS_TRAIL(s[end]) ? end - 1 : end;
 }
 
 /// The length of the run of ASCII that `s` begins with, which reads the same in UTF-8 and UTF-16. Whole
@@ -97,13 +88,16 @@ constexpr std::size_t MeasuredSize = 4096;
 std::size_t Utf8Length(UnicodeView s)
 {
     std::size_t length = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const char16_t c = s[i];
-        if (c < 0x80)
-            length += 1;
-        else if (c < 0x800)
+    for (std::size_t i = 0; i < s.size();) {
+        const std::size_t ascii = AsciiPrefix(s.substr(i));
+        length += ascii;
+        i += ascii;
+        if (i == s.size())
+            break;
+        const char16_t c = s[i++];
+        if (c < 0x800)
             length += 2;
-        else if (U16_IS_LEAD(c) && i + 1 < s.size() && U16_IS_TRAIL(s[i + 1])) {
+        else if (U16_IS_LEAD(c) && i < s.size() && U16_IS_TRAIL(s[i])) {
             length += 4;
             ++i;
         } else
@@ -112,31 +106,48 @@ std::size_t Utf8Length(UnicodeView s)
     return length;
 }
 
+/// Writes `s` as UTF-8 from `out`, a unit without its partner as U+FFFD, as ICU's conversion with that
+/// substitute does; `out` has room for `Utf8Length(s)` bytes. Returns the end of what was written.
+char* EncodeUtf8(UnicodeView s, char* out)
+{
+    for (std::size_t i = 0; i < s.size();) {
+        const std::size_t ascii = AsciiPrefix(s.substr(i));
+        for (const char16_t c : s.substr(i, ascii))
+            *out++ = static_cast<char>(c);
+        i += ascii;
+        if (i == s.size())
+            break;
+        char32_t c = s[i++];
+        if (c < 0x800) {
+            *out++ = static_cast<char>(0xC0 | (c >> 6));
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
+            continue;
+        }
+        if (U16_IS_LEAD(c) && i < s.size() && U16_IS_TRAIL(s[i])) {
+            c = U16_GET_SUPPLEMENTARY(c, s[i]);
+            ++i;
+            *out++ = static_cast<char>(0xF0 | (c >> 18));
+            *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        } else {
+            if (U16_IS_SURROGATE(c))
+                c = 0xFFFD;
+            *out++ = static_cast<char>(0xE0 | (c >> 12));
+        }
+        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
 } // namespace
 
 RawByteString UnicodeToUtf8(UnicodeView s)
 {
     RawByteString out;
-    const std::size_t ascii = AsciiPrefix(s);
-    const UnicodeView rest = s.substr(ascii);
     // Each unit gives at most 3 bytes; a pair gives 4 for its 2 units.
-    out.resize(ascii + (rest.size() > MeasuredSize ? Utf8Length(rest) : rest.size() * 3));
-    for (std::size_t i = 0; i < ascii; ++i)
-        out[i] = static_cast<char>(s[i]);
-    std::size_t used = ascii;
-    for (std::size_t begin = ascii; begin < s.size();) {
-        std::size_t end = Utf16ChunkEnd(s, begin);
-        int32_t length = 0;
-        UErrorCode status = U_ZERO_ERROR;
-        const std::size_t room = std::min(out.size() - used, (end - begin) * 3);
-        u_strToUTF8WithSub(out.data() + used, int32_t(room), &length, s.data() + begin, int32_t(end - begin), 0xFFFD,
-            nullptr, &status);
-        if (U_FAILURE(status))
-            return {};
-        used += std::size_t(length);
-        begin = end;
-    }
-    out.resize(used);
+    out.resize(s.size() > MeasuredSize ? Utf8Length(s) : s.size() * 3);
+    char* const begin = out.data();
+    out.resize(static_cast<std::size_t>(EncodeUtf8(s, begin) - begin));
     return out;
 }
 

@@ -119,6 +119,27 @@ TEST(HtmlLoaderStyles, NestedMarginsAddUpAndCloseOnTheLastParagraph)
     EXPECT_EQ(doc.ParaStyleOf(1).SpaceBefore(), 0);
 }
 
+TEST(HtmlLoaderStyles, FinishedParagraphsShareEqualStylesAndLeaveNoneUnused)
+{
+    HtmlDoc doc = PixelDoc();
+    const int before = doc.Style().ParaStyles()->Count();
+    // b finishes as a did; c finishes with a bottom of its own; d as a again, after c's style.
+    ASSERT_TRUE(doc.Load(Page("<p style='margin:10px'>a</p><p style='margin:10px'>b</p>"
+                              "<p style='margin:10px 10px 4px'>c</p><p style='margin:10px'>d</p>")));
+    ASSERT_EQ(doc.Show(), "a|b|c|d");
+    EXPECT_EQ(doc.ParaStyleOf(0).SpaceAfter(), 10);
+    EXPECT_EQ(doc.ParaStyleOf(2).SpaceAfter(), 4);
+    EXPECT_EQ(doc.Doc->GetItem(1)->ParaNo, doc.Doc->GetItem(0)->ParaNo);
+    EXPECT_EQ(doc.Doc->GetItem(3)->ParaNo, doc.Doc->GetItem(0)->ParaNo);
+    EXPECT_NE(doc.Doc->GetItem(2)->ParaNo, doc.Doc->GetItem(0)->ParaNo);
+    // Each style that the load added is one that a paragraph uses.
+    std::set<int> used;
+    for (int i = 0; i < doc.Doc->GetItemCount(); ++i)
+        if (doc.Doc->GetItem(i)->ParaNo >= before)
+            used.insert(doc.Doc->GetItem(i)->ParaNo);
+    EXPECT_EQ(doc.Style().ParaStyles()->Count() - before, static_cast<int>(used.size()));
+}
+
 TEST(HtmlLoaderStyles, ParagraphProperties)
 {
     struct Case {

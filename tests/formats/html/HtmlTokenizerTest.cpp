@@ -10,6 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <random>
+#include <string>
+
 namespace folian {
 namespace {
 
@@ -75,6 +80,34 @@ TEST(HtmlText, BlanksAndTagStartsFoundAtEveryPosition)
         EXPECT_EQ(RemoveExtraSpaces(pad + u"a\x01" + look, false, false, false), pad + u"a\x01" + look) << k;
         EXPECT_EQ(textscan::Find(look + pad + u"<" + look, u'<', 3), look.size() + k) << k;
         EXPECT_EQ(textscan::Find(look + pad, u'<', k), fw::UnicodeView::npos) << k;
+    }
+}
+
+// The scans of eight and four units at a time answer as plain loops do, for hits in every lane of a
+// block, at its edges and in the units left after the last whole block.
+TEST(HtmlText, ScansAgreeWithPlainLoops)
+{
+    const char16_t units[] = {u' ', u' ', u'a', u'a', u'\t', u'\n', u'<', u'\x01', u'\u0120', u'\u2000', u'\u3C00'};
+    std::mt19937 random(11);
+    for (int round = 0; round < 2000; ++round) {
+        std::u16string text(random() % 40, u'a');
+        for (char16_t& c : text)
+            c = units[random() % std::size(units)];
+        const std::size_t from = text.empty() ? 0 : random() % text.size();
+        const std::size_t lt = text.find(u'<', from);
+        EXPECT_EQ(textscan::Find(text, u'<', from), lt) << round;
+        const bool below = std::any_of(text.begin(), text.end(), [](char16_t c) { return c < u'\x0A'; });
+        EXPECT_EQ(textscan::HasUnitBelow(text, u'\x0A'), below) << round;
+        // Runs of blanks become one space; other control characters stay.
+        std::u16string collapsed;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const bool blank = text[i] == u' ' || text[i] == u'\t' || text[i] == u'\n';
+            if (!blank)
+                collapsed += text[i];
+            else if (i == 0 || !(text[i - 1] == u' ' || text[i - 1] == u'\t' || text[i - 1] == u'\n'))
+                collapsed += u' ';
+        }
+        EXPECT_EQ(RemoveExtraSpaces(text, false, false, false), collapsed) << round;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "framework/core/fwStream.h"
 #include "framework/streaming/fwFiler.h"
 #include "items/fmxQXItem.h"
+#include "style/fmxQXStyle.ParaReset.h"
 #include "style/fmxQXStyle.h"
 #include "support/DocBuilder.h"
 

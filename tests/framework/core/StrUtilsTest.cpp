@@ -1,11 +1,16 @@
 #include "framework/core/fwStrUtils.h"
 
 #include <gtest/gtest.h>
+#include <unicode/ustring.h>
 
 #include <clocale>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <limits>
 #include <locale.h>
+#include <random>
+#include <string>
 
 using fw::UnicodeString;
 
@@ -106,6 +111,29 @@ TEST(StrUtils, Utf8NeverRaises)
     }
     EXPECT_EQ(fw::UnicodeToUtf8(text), expected);
     EXPECT_EQ(fw::UnicodeToUtf8(text + u"\U0001F600"), expected + "\xF0\x9F\x98\x80");
+}
+
+TEST(StrUtils, Utf8OfAnyUnitsIsIcus)
+{
+    // Units from the edges of each range, surrogates alone, in pairs and reversed; some text long enough to be
+    // measured first.
+    const char16_t edges[]
+        = {0, 0x41, 0x7F, 0x80, 0x7FF, 0x800, 0xD7FF, 0xD800, 0xDBFF, 0xDC00, 0xDFFF, 0xE000, 0xFFFD, 0xFFFF};
+    std::mt19937 random(7);
+    for (int round = 0; round < 300; ++round) {
+        const std::size_t length = round % 30 == 0 ? 6000 : random() % 40;
+        std::u16string text;
+        for (std::size_t i = 0; i < length; ++i)
+            text += edges[random() % std::size(edges)];
+        std::string icu(text.size() * 3, '\0');
+        std::int32_t written = 0;
+        UErrorCode status = U_ZERO_ERROR;
+        u_strToUTF8WithSub(icu.data(), std::int32_t(icu.size()), &written, text.data(), std::int32_t(text.size()),
+            0xFFFD, nullptr, &status);
+        ASSERT_TRUE(U_SUCCESS(status));
+        icu.resize(std::size_t(written));
+        EXPECT_EQ(fw::UnicodeToUtf8(text), icu) << "round " << round;
+    }
 }
 
 TEST(StrUtils, CodePagesMapAndSubstitute)
