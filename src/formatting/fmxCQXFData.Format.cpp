@@ -3,6 +3,7 @@
 // measured on, the resolutions and states handed to items, and the record class of a piece.
 
 #include "formatting/fmxCQXFData.h"
+#include "formatting/fmxCQXFData.ShapeAhead.h"
 
 #include "formatting/fmxQXItemCast.h"
 #include "foundation/fmxQXCoordFuncs.h"
@@ -465,7 +466,9 @@ void TCustomQXFormattedData::FormatItems(TQXFormatPass& pass, TQXStyle& style)
     const bool showHidden = GetOptions().Has(qxoShowHiddenText);
     FShowHiddenTextInPass = showHidden ? 1 : 0;
     const int count = GetItemCount();
+    TQXShapeAhead ahead(*this, params, pass.FirstItemNo);
     for (int i = pass.FirstItemNo; i < count; ++i) {
+        ahead.Reach(i);
         TCustomQXItemInfo& item = *GetItem(i);
         if (!showHidden && IsHiddenItemInPass(i)) {
             if (!ShareItems()) {

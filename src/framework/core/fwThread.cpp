@@ -2,9 +2,11 @@
 
 #include "framework/core/fwException.h"
 
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <mutex>
@@ -306,6 +308,136 @@ void TThread::RemoveQueuedEvents(const TThread* owner)
     std::lock_guard lock(queue.Lock);
     DropCalls(queue.Posted, owner);
     DropCalls(queue.Running, owner);
+}
+
+// TWorkerPool
+
+unsigned UsableProcessors()
+{
+    // A process held to some processors (taskset, a container's cpuset) gets no more workers than it can run
+    // beside the main thread: on one processor they would only take turns with it.
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0)
+        return unsigned(std::max(1, CPU_COUNT(&set)));
+    return std::max(std::thread::hardware_concurrency(), 1u);
+}
+
+TWorkerPool& TWorkerPool::Shared()
+{
+    static TWorkerPool pool(std::min(UsableProcessors() - 1, MaxSharedThreads));
+    return pool;
+}
+
+TWorkerPool::TWorkerPool(unsigned threads)
+{
+    FThreads.reserve(threads);
+    for (unsigned i = 0; i < threads; ++i)
+        FThreads.emplace_back([this] { Serve(); });
+}
+
+TWorkerPool::~TWorkerPool()
+{
+    {
+        std::lock_guard lock(FLock);
+        FStopping = true;
+    }
+    FPosted.notify_all();
+    for (std::thread& thread : FThreads)
+        thread.join();
+}
+
+void TWorkerPool::Post(TTask task)
+{
+    {
+        std::lock_guard lock(FLock);
+        FTasks.push_back(std::move(task));
+    }
+    FPosted.notify_one();
+}
+
+bool TWorkerPool::TakeQueued(const TTaskGroup* group, TTask& task)
+{
+    std::lock_guard lock(FLock);
+    const auto it = std::find_if(FTasks.begin(), FTasks.end(), [group](const TTask& t) { return t.Group == group; });
+    if (it == FTasks.end())
+        return false;
+    task = std::move(*it);
+    FTasks.erase(it);
+    return true;
+}
+
+void TWorkerPool::RunTask(TTask& task)
+{
+    std::exception_ptr error;
+    try {
+        task.Work();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    // The task's captures go before the group hears of its end: they may hold what the group's owner frees.
+    task.Work = nullptr;
+    task.Group->Done(error);
+}
+
+void TWorkerPool::Serve()
+{
+    for (;;) {
+        TTask task;
+        {
+            std::unique_lock lock(FLock);
+            FPosted.wait(lock, [this] { return FStopping || !FTasks.empty(); });
+            if (FStopping)
+                return;
+            task = std::move(FTasks.front());
+            FTasks.pop_front();
+        }
+        RunTask(task);
+    }
+}
+
+// TTaskGroup
+
+TTaskGroup::~TTaskGroup()
+{
+    try {
+        Wait();
+    } catch (...) {
+        // A task's exception that nobody waited for; a destructor cannot pass it on.
+    }
+}
+
+void TTaskGroup::Run(std::function<void()> task)
+{
+    if (FPool.ThreadCount() == 0) {
+        task();
+        return;
+    }
+    {
+        std::lock_guard lock(FLock);
+        ++FPending;
+    }
+    FPool.Post({std::move(task), this});
+}
+
+void TTaskGroup::Wait()
+{
+    for (TWorkerPool::TTask task; FPool.TakeQueued(this, task);)
+        TWorkerPool::RunTask(task);
+    std::unique_lock lock(FLock);
+    FFinished.wait(lock, [this] { return FPending == 0; });
+    if (FError)
+        std::rethrow_exception(std::exchange(FError, nullptr));
+}
+
+void TTaskGroup::Done(const std::exception_ptr& error)
+{
+    std::lock_guard lock(FLock);
+    if (error && !FError)
+        FError = error;
+    // Notified under the lock: once the count is 0 the waiter may return and free the group.
+    if (--FPending == 0)
+        FFinished.notify_all();
 }
 
 } // namespace fw

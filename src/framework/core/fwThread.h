@@ -11,10 +11,12 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace fw {
 
@@ -149,6 +151,82 @@ private:
     std::mutex FPriorityLock;
     std::atomic<TThreadPriority> FPriority = tpNormal;
     int FNativeId = 0; ///< the system's id of the running thread; 0 before it runs and after
+};
+
+class TTaskGroup;
+
+/// The processors that the calling thread may run on (its affinity), at least 1.
+unsigned UsableProcessors();
+
+/// A few threads made once and kept, for work split into tasks that touch nothing but what they are
+/// given. A task runs on one of the pool's threads, never on the main thread's objects: documents,
+/// controls, fonts and layouts stay where they belong.
+class TWorkerPool {
+public:
+    /// Never more threads than this in the shared pool: past a few, handing work over costs more than
+    /// the work that is left for each.
+    static constexpr unsigned MaxSharedThreads = 4;
+
+    /// The process's pool, made on first use: one thread for each processor that the process may run on
+    /// (`UsableProcessors`) but the main thread's, at most `MaxSharedThreads`; none on one processor.
+    static TWorkerPool& Shared();
+
+    explicit TWorkerPool(unsigned threads);
+    /// Waits for the tasks that are running and drops those that have not started; a group waiting for
+    /// them would wait for ever, so no group may outlive its pool.
+    ~TWorkerPool();
+    TWorkerPool(const TWorkerPool&) = delete;
+    TWorkerPool& operator=(const TWorkerPool&) = delete;
+
+    unsigned ThreadCount() const { return unsigned(FThreads.size()); }
+
+private:
+    friend class TTaskGroup;
+    struct TTask {
+        std::function<void()> Work;
+        TTaskGroup* Group = nullptr;
+    };
+    void Post(TTask task);
+    /// Takes the first task of the group that no thread has started; false when there is none.
+    bool TakeQueued(const TTaskGroup* group, TTask& task);
+    /// Runs the task on the calling thread and tells its group that it has ended.
+    static void RunTask(TTask& task);
+    void Serve();
+
+    std::mutex FLock;
+    std::condition_variable FPosted;
+    std::deque<TTask> FTasks; ///< In posting order.
+    bool FStopping = false;
+    std::vector<std::thread> FThreads;
+};
+
+/// Tasks handed to a pool and waited for together. `Wait` returns once every task run so far has
+/// returned, and everything the tasks wrote happens before it returns: a result that a task hands back
+/// through memory of its own is then the waiter's. On a pool without threads `Run` runs the task at once.
+/// A task may run on the waiting thread: `Wait` runs the group's tasks that no worker has started yet
+/// itself, so that a busy machine, whose workers get a processor late, costs the waiter no more than
+/// doing the work alone.
+class TTaskGroup {
+public:
+    explicit TTaskGroup(TWorkerPool& pool = TWorkerPool::Shared()) : FPool(pool) { }
+    /// Waits for the tasks; an exception of one of them is dropped here.
+    ~TTaskGroup();
+    TTaskGroup(const TTaskGroup&) = delete;
+    TTaskGroup& operator=(const TTaskGroup&) = delete;
+
+    void Run(std::function<void()> task);
+    /// Waits for the tasks run so far; raises again the first exception that one of them raised.
+    void Wait();
+
+private:
+    friend class TWorkerPool;
+    void Done(const std::exception_ptr& error);
+
+    TWorkerPool& FPool;
+    std::mutex FLock;
+    std::condition_variable FFinished;
+    std::size_t FPending = 0;
+    std::exception_ptr FError;
 };
 
 } // namespace fw

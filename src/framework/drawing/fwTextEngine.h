@@ -129,6 +129,22 @@ struct TUnitKeys {
     }
 };
 
+/// A unit to be shaped with others: its key, the UTF-8 bytes of the unit in it, and its text.
+struct TBatchKey {
+    std::string_view Key;
+    int Bytes = 0;
+    UnicodeView Text;
+};
+
+/// Where units shaped together keep their text and the tables of where each key's glyphs start and whether
+/// the text may be cut there, from batch to batch.
+struct TCutScratch {
+    std::string Text;
+    std::vector<int> Starts;
+    std::vector<bool> Cuts;
+    std::vector<bool> Made; ///< Per key: a unit was cut from the keys shaped together.
+};
+
 /// Scripts that lines are assembled in.
 enum TFastScript : std::uint8_t { fscCommon, fscLatin, fscGreek, fscCyrillic, fscCount };
 
@@ -148,6 +164,9 @@ struct TFontFace {
                 return known == 1;
         return AskCoverage(c);
     }
+    /// What is known of the coverage of the BMP, as `Covers` keeps it: per character up to the last block of
+    /// 256 asked about, 0 not asked, 1 covered, 2 not.
+    const std::vector<std::uint8_t>& KnownCoverage() const { return FCoverage; }
     /// The analysis of a run of the script in the primary face; null when Pango would not use it.
     const PangoAnalysis* Analysis(TFastScript script);
     /// The glyph of a blank shaped alone in that analysis; null when it is not one glyph.
@@ -175,13 +194,13 @@ struct TFontFace {
     /// first use.
     std::array<std::uint8_t, 128> AsciiClasses{};
     bool AsciiClassesReady = false;
-    // Kept from line to line: the units whose keys are shaped together, a table of them by hash, their
-    // UTF-8, where each key's glyphs start, and whether the text may be cut there.
+    // Kept from line to line: the units whose keys are shaped together, a table of them by hash, their keys
+    // and what shaping them needs, and the text that a unit is looked up by with blanks around it.
     std::vector<std::size_t> Batch;
     std::vector<std::size_t> BatchMet;
+    std::vector<TBatchKey> BatchKeys;
+    TCutScratch BatchScratch;
     std::string RunText;
-    std::vector<int> RunStarts;
-    std::vector<bool> RunCuts;
 
 private:
     bool AskCoverage(char32_t c);

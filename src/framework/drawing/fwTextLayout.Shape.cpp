@@ -8,16 +8,19 @@
 // unit's edge, so it sends the line to Pango too; so does a line of blanks alone when Pango would take
 // its blank from another face, and a unit whose shaping moves the blank after it.
 
-#include "framework/drawing/fwTextEngine.h"
+#include "framework/drawing/fwTextLayout.Units.h"
 
 #include <hb-glib.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <climits>
 #include <cstdint>
+#include <mutex>
 #include <optional>
+#include <span>
 
 namespace fw::drawing {
 
@@ -97,23 +100,28 @@ TCharClass Classify(char32_t c)
     }
 }
 
+// Filled on whichever thread cuts text first; a block is read only once its flag says it is filled.
 std::uint8_t GClasses[0x10000];
-bool GClassBlockFilled[0x100];
+std::atomic<bool> GClassBlockFilled[0x100];
+std::mutex GClassFill;
 
 [[gnu::noinline]] void FillClassBlock(unsigned block)
 {
+    const std::lock_guard lock(GClassFill);
+    if (GClassBlockFilled[block].load(std::memory_order_relaxed))
+        return;
     for (unsigned i = 0; i < 256; ++i) {
         const char32_t u = (block << 8) | i;
         GClasses[u] = (u >= 0xD800 && u <= 0xDFFF) ? ccSlow : Classify(u);
     }
-    GClassBlockFilled[block] = true;
+    GClassBlockFilled[block].store(true, std::memory_order_release);
 }
 
 /// The class of a UTF-16 unit, from a table filled a block of 256 at a time.
 inline TCharClass ClassOf(char16_t c)
 {
     const unsigned block = unsigned(c) >> 8;
-    if (!GClassBlockFilled[block]) [[unlikely]]
+    if (!GClassBlockFilled[block].load(std::memory_order_acquire)) [[unlikely]]
         FillClassBlock(block);
     return TCharClass(GClasses[c]);
 }
@@ -123,9 +131,6 @@ int Saturate(std::int64_t v)
 {
     return int(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX));
 }
-
-/// Units longer than this (UTF-16 units) are shaped for their line only.
-constexpr int MaxCachedUnit = 64;
 
 int Utf8Length(char16_t c)
 {
@@ -175,18 +180,6 @@ struct TShapedText {
     }
 };
 
-class THbBuffer {
-public:
-    THbBuffer() : FBuffer(hb_buffer_create()) { }
-    ~THbBuffer() { hb_buffer_destroy(FBuffer); }
-    THbBuffer(const THbBuffer&) = delete;
-    THbBuffer& operator=(const THbBuffer&) = delete;
-    hb_buffer_t* get() const { return FBuffer; }
-
-private:
-    hb_buffer_t* FBuffer;
-};
-
 const TFontFace::THarfBuzz& HarfBuzzOf(TFontFace& face, const PangoAnalysis& analysis)
 {
     TFontFace::THarfBuzz& hb = face.HarfBuzz;
@@ -202,23 +195,37 @@ const TFontFace::THarfBuzz& HarfBuzzOf(TFontFace& face, const PangoAnalysis& ana
     return hb;
 }
 
-/// Shapes the text as a paragraph of its own in the analysis (one of the face's, left to right). The
-/// result stays valid until the next call. Empty when the face has no HarfBuzz font.
-TShapedText ShapeText(std::string_view utf8, TFontFace& face, const PangoAnalysis& analysis)
+} // namespace
+
+TShaping ShapingOf(TFontFace& face, const PangoAnalysis& analysis, const PangoGlyphInfo* blank)
+{
+    const TFontFace::THarfBuzz& hb = HarfBuzzOf(face, analysis);
+    return {hb.Font, hb_glib_script_to_script(GUnicodeScript(analysis.script)), hb.Language, hb.Features, blank};
+}
+
+namespace {
+
+/// The buffer that the main thread shapes in.
+hb_buffer_t* MainBuffer()
 {
     static THbBuffer buffer;
-    const TFontFace::THarfBuzz& hb = HarfBuzzOf(face, analysis);
-    if (!hb.Font)
+    return buffer.get();
+}
+
+/// Shapes the text as a paragraph of its own, left to right, in the buffer; the result stays valid until
+/// the buffer is used again. Empty when the face has no HarfBuzz font.
+TShapedText ShapeText(std::string_view utf8, const TShaping& shaping, hb_buffer_t* b)
+{
+    if (!shaping.Font)
         return {};
-    hb_buffer_t* b = buffer.get();
     hb_buffer_clear_contents(b);
     hb_buffer_set_direction(b, HB_DIRECTION_LTR);
-    hb_buffer_set_script(b, hb_glib_script_to_script(GUnicodeScript(analysis.script)));
-    hb_buffer_set_language(b, hb.Language);
+    hb_buffer_set_script(b, shaping.Script);
+    hb_buffer_set_language(b, shaping.Language);
     hb_buffer_set_flags(b, hb_buffer_flags_t(HB_BUFFER_FLAG_BOT | HB_BUFFER_FLAG_EOT));
     hb_buffer_set_invisible_glyph(b, PANGO_GLYPH_EMPTY);
     hb_buffer_add_utf8(b, utf8.data(), int(utf8.size()), 0, int(utf8.size()));
-    hb_shape(hb.Font, b, hb.Features.data(), unsigned(hb.Features.size()));
+    hb_shape(shaping.Font, b, shaping.Features.data(), unsigned(shaping.Features.size()));
     unsigned count = 0;
     const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(b, &count);
     const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(b, &count);
@@ -238,10 +245,13 @@ bool PlainGlyphs(const TShapedText& shaped, int from, int to)
 }
 
 /// A unit made of the glyphs [from, to) of the shaped text, whose clusters count from `base`, the byte
-/// where the unit starts in the text shaped; `unit` is its text and `key` what the cache finds it by.
+/// where the unit starts in the text shaped; `unit` is its text and `key` what the cache finds it by. The
+/// carets inside a cluster of several units (a ligature, a base with marks) are Pango's to place: such a
+/// unit comes with `caretsLeft` set and is finished by `PlaceCarets`, on the main thread.
 TWordShapeRef MakeUnit(const TShapedText& shaped, int from, int to, int base, std::string_view key, int unitBytes,
-    UnicodeView unit, const PangoAnalysis& analysis)
+    UnicodeView unit, bool& caretsLeft)
 {
+    caretsLeft = false;
     const int n = int(unit.size());
     const int count = to - from;
     const hb_glyph_info_t* info = shaped.Info + from;
@@ -278,8 +288,6 @@ TWordShapeRef MakeUnit(const TShapedText& shaped, int from, int to, int base, st
         int* clusters = shape->ClusterTable();
         for (int g = 0; g < count; ++g)
             clusters[g] = int(info[g].cluster) - base;
-        PangoGlyphString* clusterGlyphs = nullptr; // made only for clusters of several characters
-        std::vector<PangoLogAttr> attrs;
         x = 0;
         int k = 0;
         int byte = 0; // where unit k starts
@@ -292,38 +300,16 @@ TWordShapeRef MakeUnit(const TShapedText& shaped, int from, int to, int base, st
                 width += advances[end++];
             const int nextByte = end < count ? clusters[end] : unitBytes;
             const int first = k;
-            const int firstByte = byte;
             while (k < n && byte < nextByte)
                 byte += Utf8Length(unit[std::size_t(k++)]);
             oneUnitClusters = oneUnitClusters && k - first == 1;
-            if (k - first <= 1) {
+            if (k - first <= 1)
                 edges[first] = Saturate(x);
-            } else {
-                // A ligature or a base with marks: Pango places the carets inside the cluster.
-                if (!clusterGlyphs) {
-                    clusterGlyphs = pango_glyph_string_new();
-                    pango_glyph_string_set_size(clusterGlyphs, count);
-                    for (int h = 0; h < count; ++h) {
-                        clusterGlyphs->glyphs[h] = shape->Glyph(h);
-                        clusterGlyphs->log_clusters[h] = clusters[h];
-                    }
-                    attrs.assign(std::size_t(n) + 1, PangoLogAttr{});
-                    for (int c = 0; c < n; ++c)
-                        attrs[std::size_t(c)].is_cursor_position = ClassOf(unit[std::size_t(c)]) != ccMark;
-                    attrs[std::size_t(n)].is_cursor_position = 1;
-                }
-                for (int c = first, b = firstByte; c < k; b += Utf8Length(unit[std::size_t(c++)])) {
-                    int at = 0;
-                    pango_glyph_string_index_to_x_full(clusterGlyphs, const_cast<char*>(key.data()), unitBytes,
-                        const_cast<PangoAnalysis*>(&analysis), attrs.data(), b, FALSE, &at);
-                    edges[c] = at;
-                }
-            }
+            else
+                caretsLeft = true;
             x += width;
             g = end;
         }
-        if (clusterGlyphs)
-            pango_glyph_string_free(clusterGlyphs);
         shape->OneUnitClusters = oneUnitClusters && x < INT_MAX / 2;
     } else {
         shape->OneUnitClusters = x < INT_MAX / 2;
@@ -333,30 +319,128 @@ TWordShapeRef MakeUnit(const TShapedText& shaped, int from, int to, int base, st
     return shape;
 }
 
-/// Shapes one unit alone; `key` is its UTF-8 with the following blank, when there is one, as context.
-/// Null when the unit's glyphs cannot be cut from the context's: a cluster spans the edge, or the unit
-/// moves the blank (a kerning pair that adjusts its second glyph), which the next unit would not know.
-/// `blank` is the blank shaped alone.
-TWordShapeRef ShapeUnit(std::string_view key, int unitBytes, UnicodeView unit, TFontFace& face,
-    const PangoAnalysis& analysis, const PangoGlyphInfo* blank)
+} // namespace
+
+void PlaceCarets(TWordShape& shape, UnicodeView unit, const PangoAnalysis& analysis)
 {
-    const TShapedText shaped = ShapeText(key, face, analysis);
+    const int n = shape.Length;
+    const int count = shape.GlyphCount;
+    const int* clusters = shape.ClusterTable();
+    PangoGlyphString* clusterGlyphs = pango_glyph_string_new();
+    pango_glyph_string_set_size(clusterGlyphs, count);
+    for (int h = 0; h < count; ++h) {
+        clusterGlyphs->glyphs[h] = shape.Glyph(h);
+        clusterGlyphs->log_clusters[h] = clusters[h];
+    }
+    std::vector<PangoLogAttr> attrs(std::size_t(n) + 1, PangoLogAttr{});
+    for (int c = 0; c < n; ++c)
+        attrs[std::size_t(c)].is_cursor_position = ClassOf(unit[std::size_t(c)]) != ccMark;
+    attrs[std::size_t(n)].is_cursor_position = 1;
+    const std::string_view key = shape.Key();
+    int k = 0;
+    int byte = 0; // where unit k starts
+    for (int g = 0; g < count;) {
+        int end = g;
+        while (end < count && clusters[end] == clusters[g])
+            ++end;
+        const int nextByte = end < count ? clusters[end] : shape.Bytes;
+        const int first = k;
+        const int firstByte = byte;
+        while (k < n && byte < nextByte)
+            byte += Utf8Length(unit[std::size_t(k++)]);
+        // A ligature or a base with marks: Pango places the carets inside the cluster.
+        if (k - first > 1) {
+            for (int c = first, b = firstByte; c < k; b += Utf8Length(unit[std::size_t(c++)])) {
+                int at = 0;
+                pango_glyph_string_index_to_x_full(clusterGlyphs, const_cast<char*>(key.data()), shape.Bytes,
+                    const_cast<PangoAnalysis*>(&analysis), attrs.data(), b, FALSE, &at);
+                shape.Edges()[c] = at;
+            }
+        }
+        g = end;
+    }
+    pango_glyph_string_free(clusterGlyphs);
+}
+
+namespace {
+
+/// Shapes one unit alone in the buffer; `key` is its UTF-8 with the following blank, when there is one, as
+/// context. Null when the unit's glyphs cannot be cut from the context's: a cluster spans the edge, or the
+/// unit moves the blank (a kerning pair that adjusts its second glyph), which the next unit would not know.
+TWordShapeRef ShapeUnit(std::string_view key, int unitBytes, UnicodeView unit, const TShaping& shaping,
+    hb_buffer_t* buffer, bool& caretsLeft)
+{
+    const TShapedText shaped = ShapeText(key, shaping, buffer);
     if (shaped.Count == 0 || !PlainGlyphs(shaped, 0, shaped.Count))
         return {};
     int count = 0;
     while (count < shaped.Count && shaped.Cluster(count) < unitBytes)
         ++count;
     if (int(key.size()) > unitBytes) {
-        if (!blank || count + 1 != shaped.Count || shaped.Cluster(count) != unitBytes
-            || !SameGlyph(shaped.Glyph(count), *blank))
+        if (!shaping.Blank || count + 1 != shaped.Count || shaped.Cluster(count) != unitBytes
+            || !SameGlyph(shaped.Glyph(count), *shaping.Blank))
             return {};
     } else if (count != shaped.Count) {
         return {};
     }
-    TWordShapeRef shape = MakeUnit(shaped, 0, count, 0, key, unitBytes, unit, analysis);
+    TWordShapeRef shape = MakeUnit(shaped, 0, count, 0, key, unitBytes, unit, caretsLeft);
     shape->LeadCut = unit[0] == u' ' && shaped.CutsAfterBlank(0, count, 0);
     shape->TailCut = int(key.size()) > unitBytes && !shaped.UnsafeToBreak(count);
     return shape;
+}
+
+/// Shapes the keys one after another in one call and cuts them apart where the shaping carries nothing from
+/// one key to the next, which gives each the glyphs of its key shaped alone; `made(i, shape, caretsLeft)`
+/// takes the unit of key i. A key at an edge that does not allow the cut is left out.
+template <class Made>
+void CutKeys(
+    std::span<const TBatchKey> keys, const TShaping& shaping, hb_buffer_t* buffer, TCutScratch& scratch, Made&& made)
+{
+    std::string& text = scratch.Text;
+    text.clear();
+    for (const TBatchKey& key : keys)
+        text.append(key.Key);
+    const TShapedText shaped = ShapeText(text, shaping, buffer);
+    if (shaped.Count == 0 || !PlainGlyphs(shaped, 0, shaped.Count))
+        return;
+    // The glyph where each key's glyphs start, and whether the text may be cut there.
+    std::vector<int>& starts = scratch.Starts;
+    std::vector<bool>& cuts = scratch.Cuts;
+    starts.assign(keys.size() + 1, shaped.Count);
+    cuts.assign(keys.size() + 1, true);
+    int g = 0;
+    int byte = 0;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        while (g < shaped.Count && shaped.Cluster(g) < byte)
+            ++g;
+        starts[i] = g;
+        cuts[i] = i == 0 || (g < shaped.Count && shaped.Cluster(g) == byte && !shaped.UnsafeToBreak(g));
+        byte += int(keys[i].Key.size());
+    }
+    byte = 0;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const TBatchKey& key = keys[i];
+        const int from = starts[i];
+        const int to = starts[i + 1];
+        if (cuts[i] && cuts[i + 1]) {
+            int end = from; // where the unit's glyphs end and its context blank's begin
+            while (end < to && shaped.Cluster(end) < byte + key.Bytes)
+                ++end;
+            const bool context = key.Key.size() > std::size_t(key.Bytes);
+            // The blank after the unit must come out as the blank alone, as for a unit shaped alone.
+            const bool separable = context ? shaping.Blank && end + 1 == to && shaped.Cluster(end) == byte + key.Bytes
+                    && SameGlyph(shaped.Glyph(end), *shaping.Blank)
+                                           : end == to;
+            if (separable) {
+                bool caretsLeft = false;
+                TWordShapeRef unit = MakeUnit(shaped, from, end, byte, key.Key, key.Bytes, key.Text, caretsLeft);
+                unit->LeadCut = key.Text[0] == u' ' && shaped.CutsAfterBlank(from, end, byte);
+                unit->TailCut = context && !shaped.UnsafeToBreak(end);
+                made(i, std::move(unit), caretsLeft);
+            }
+        }
+        byte += int(key.Key.size());
+    }
 }
 
 /// The unit of `key` made from a kept one that holds it with a blank more before it (`lead`) or after it
@@ -393,13 +477,8 @@ TWordShapeRef DeriveUnit(std::string_view key, bool lead, bool tail, TFontFace& 
     return made;
 }
 
-/// The script and marks of a line that may be assembled.
-struct TLineScan {
-    TFastScript Script = fscCommon;
-    bool Marks = false; ///< A caret may not stand everywhere.
-};
+} // namespace
 
-/// The classes of the ASCII characters in the face: a visible character that the face lacks is slow.
 const std::array<std::uint8_t, 128>& AsciiClassesOf(TFontFace& face)
 {
     if (!face.AsciiClassesReady) {
@@ -413,11 +492,13 @@ const std::array<std::uint8_t, 128>& AsciiClassesOf(TFontFace& face)
     return face.AsciiClasses;
 }
 
-/// Checks that the line may be assembled and cuts it into units with their keys, into the face's buffer
-/// for that, in one pass; nullopt when it may not be assembled.
-std::optional<TLineScan> CutLine(UnicodeView text, TFontFace& face)
+namespace {
+
+/// `CutUnits`, in one pass, with `covers(c)` saying whether the face's primary font shows the character.
+template <class Covers>
+std::optional<TLineScan> CutUnitsWith(
+    UnicodeView text, const std::array<std::uint8_t, 128>& ascii, Covers&& covers, TUnitKeys& keys)
 {
-    TUnitKeys& keys = face.UnitKeys;
     keys.Units.clear();
     const int n = int(text.size());
     // Written through a pointer into room for the worst case: three bytes a unit, and a context blank
@@ -428,7 +509,6 @@ std::optional<TLineScan> CutLine(UnicodeView text, TFontFace& face)
         keys.Keys.resize(room);
     char* const keyBuffer = keys.Keys.data();
     char* out = keyBuffer;
-    const std::array<std::uint8_t, 128>& ascii = AsciiClassesOf(face);
     TLineScan scan;
     bool shown = false; // a character that picks the font, not only blanks
     // Whether a character beyond ASCII may be assembled, taking its script into the line's.
@@ -456,7 +536,7 @@ std::optional<TLineScan> CutLine(UnicodeView text, TFontFace& face)
             break;
         }
         if (cls != ccIgnorable) {
-            if (!face.Covers(c))
+            if (!covers(c))
                 return false;
             shown = true;
         }
@@ -521,9 +601,16 @@ std::optional<TLineScan> CutLine(UnicodeView text, TFontFace& face)
     for (TUnitKey& unit : keys.Units)
         unit.Hash = TWordCache::Hash(keys.Key(unit));
     // Pango gives a line of blanks (or none) the font that has a blank, which need not be the primary face.
-    if (!shown && !face.Covers(U' '))
+    if (!shown && !covers(U' '))
         return std::nullopt;
     return scan;
+}
+
+/// `CutUnits` into the face's buffer.
+std::optional<TLineScan> CutLine(UnicodeView text, TFontFace& face)
+{
+    return CutUnitsWith(
+        text, AsciiClassesOf(face), [&face](char32_t c) { return face.Covers(c); }, face.UnitKeys);
 }
 
 /// What assembling a line shares between its steps.
@@ -541,9 +628,13 @@ struct TAssembly {
     bool ShapeAlone(std::size_t u)
     {
         const TUnitKey& unit = Keys.Units[u];
-        TWordShapeRef made = ShapeUnit(Keys.Key(unit), unit.Bytes, UnitText(unit), Face, Analysis, Blank);
+        bool caretsLeft = false;
+        TWordShapeRef made = ShapeUnit(
+            Keys.Key(unit), unit.Bytes, UnitText(unit), ShapingOf(Face, Analysis, Blank), MainBuffer(), caretsLeft);
         if (!made)
             return false;
+        if (caretsLeft)
+            PlaceCarets(*made, UnitText(unit), Analysis);
         Keep(unit, made);
         Units[u].Shape = std::move(made);
         return true;
@@ -594,52 +685,20 @@ struct TAssembly {
     void CutBatch()
     {
         const std::vector<std::size_t>& batch = Face.Batch;
-        std::string& text = Face.RunText;
-        text.clear();
-        for (std::size_t u : batch)
-            text.append(Keys.Key(Keys.Units[u]));
-        const TShapedText shaped = ShapeText(text, Face, Analysis);
-        if (shaped.Count == 0 || !PlainGlyphs(shaped, 0, shaped.Count))
-            return;
-        // The glyph where each key's glyphs start, and whether the text may be cut there.
-        std::vector<int>& starts = Face.RunStarts;
-        std::vector<bool>& cuts = Face.RunCuts;
-        starts.assign(batch.size() + 1, shaped.Count);
-        cuts.assign(batch.size() + 1, true);
-        int g = 0;
-        int byte = 0;
-        for (std::size_t i = 0; i < batch.size(); ++i) {
-            while (g < shaped.Count && shaped.Cluster(g) < byte)
-                ++g;
-            starts[i] = g;
-            cuts[i] = i == 0 || (g < shaped.Count && shaped.Cluster(g) == byte && !shaped.UnsafeToBreak(g));
-            byte += int(Keys.Units[batch[i]].KeyLength);
+        std::vector<TBatchKey>& keys = Face.BatchKeys;
+        keys.clear();
+        for (std::size_t u : batch) {
+            const TUnitKey& unit = Keys.Units[u];
+            keys.push_back({Keys.Key(unit), unit.Bytes, UnitText(unit)});
         }
-        byte = 0;
-        for (std::size_t i = 0; i < batch.size(); ++i) {
-            const TUnitKey& unit = Keys.Units[batch[i]];
-            const int from = starts[i];
-            const int to = starts[i + 1];
-            if (cuts[i] && cuts[i + 1]) {
-                int end = from; // where the unit's glyphs end and its context blank's begin
-                while (end < to && shaped.Cluster(end) < byte + unit.Bytes)
-                    ++end;
-                const bool context = unit.KeyLength > std::size_t(unit.Bytes);
-                // The blank after the unit must come out as the blank alone, as for a unit shaped alone.
-                const bool separable = context ? Blank && end + 1 == to && shaped.Cluster(end) == byte + unit.Bytes
-                        && SameGlyph(shaped.Glyph(end), *Blank)
-                                               : end == to;
-                if (separable) {
-                    TWordShapeRef made
-                        = MakeUnit(shaped, from, end, byte, Keys.Key(unit), unit.Bytes, UnitText(unit), Analysis);
-                    made->LeadCut = UnitText(unit)[0] == u' ' && shaped.CutsAfterBlank(from, end, byte);
-                    made->TailCut = context && !shaped.UnsafeToBreak(end);
-                    Keep(unit, made);
-                    Units[batch[i]].Shape = std::move(made);
-                }
-            }
-            byte += int(unit.KeyLength);
-        }
+        CutKeys(keys, ShapingOf(Face, Analysis, Blank), MainBuffer(), Face.BatchScratch,
+            [&](std::size_t i, TWordShapeRef made, bool caretsLeft) {
+                const TUnitKey& unit = Keys.Units[batch[i]];
+                if (caretsLeft)
+                    PlaceCarets(*made, UnitText(unit), Analysis);
+                Keep(unit, made);
+                Units[batch[i]].Shape = std::move(made);
+            });
     }
 
 private:
@@ -913,6 +972,34 @@ std::unique_ptr<TShapedLine> LayOut(UnicodeView text, const TFont& font, bool ri
 }
 
 } // namespace
+
+std::optional<TLineScan> CutUnits(
+    UnicodeView text, const std::array<std::uint8_t, 128>& ascii, const TKnownCoverage& covers, TUnitKeys& keys)
+{
+    return CutUnitsWith(text, ascii, covers, keys);
+}
+
+void ShapeKeys(std::span<const TBatchKey> keys, const TShaping& shaping, hb_buffer_t* buffer, TCutScratch& scratch,
+    std::vector<TShapedKey>& made)
+{
+    std::vector<bool>& cut = scratch.Made;
+    cut.assign(keys.size(), false);
+    if (keys.size() > 1)
+        CutKeys(keys, shaping, buffer, scratch, [&](std::size_t i, TWordShapeRef shape, bool caretsLeft) {
+            cut[i] = true;
+            made.push_back({i, std::move(shape), caretsLeft});
+        });
+    if (std::find(cut.begin(), cut.end(), false) == cut.end())
+        return;
+    // A key at an edge that the shaping does not allow to cut is shaped alone, as a line does.
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (cut[i])
+            continue;
+        bool caretsLeft = false;
+        if (TWordShapeRef shape = ShapeUnit(keys[i].Key, keys[i].Bytes, keys[i].Text, shaping, buffer, caretsLeft))
+            made.push_back({i, std::move(shape), caretsLeft});
+    }
+}
 
 std::unique_ptr<TShapedLine> ShapeLine(UnicodeView text, const TFont& font, bool rightToLeft)
 {
