@@ -35,6 +35,10 @@ constexpr std::size_t MaxUnits = drawing::TWordCache::GenerationSize / 4;
 /// Characters that a task takes: small enough that the waiting main thread takes over the tasks that no
 /// worker has started, and that a task a worker has started is soon done.
 constexpr std::size_t TaskChars = 8192;
+/// At most this many characters queued for one batch. The claims table takes room for each character
+/// handed over and the workers hand back every unit they shaped, of which a batch keeps `MaxUnits`: a very
+/// long item would otherwise take memory in proportion to its length, for words that are dropped.
+constexpr std::size_t MaxQueued = 131072;
 
 /// A unit's hash mixed with its face's, never 0.
 std::uint64_t Mixed(std::uint64_t hash, std::uint64_t faceId)
@@ -247,6 +251,15 @@ void TShapeAhead::Add(const TFont& font, UnicodeView text)
     // Made on first use: a pass that shapes nothing ahead pays for nothing.
     if (!F)
         F = std::make_unique<TState>();
+    if (F->Text.size() >= MaxQueued)
+        return;
+    if (text.size() > MaxQueued - F->Text.size()) {
+        // What comes first is laid out first; the rest, cut after a blank, is left to the layouts.
+        const std::size_t blank = text.find_last_of(u' ', MaxQueued - F->Text.size() - 1);
+        if (blank == UnicodeView::npos)
+            return;
+        text = text.substr(0, blank + 1);
+    }
     const TFaceCopy& face = CopyOf(font);
     const std::size_t at = F->Text.size();
     F->Text.append(text);

@@ -37,8 +37,9 @@ public:
     static void SetEnabled(bool value);
 
     /// Queues the text, whose words a layout left to right in the font would ask for. A batch keeps no
-    /// more new words than the cache is sure to hold until they are laid out; the words past that are left
-    /// to the layouts.
+    /// more new words than the cache is sure to hold until they are laid out, and queues no more than a
+    /// bounded number of characters (the start of a longer text, cut after a blank); the words past those
+    /// are left to the layouts.
     void Add(const TFont& font, UnicodeView text);
     /// The characters queued since the last `Start`.
     std::size_t Queued() const;

@@ -160,3 +160,29 @@ TEST_F(ShapeAhead, PassesOverWhatLayoutsDoNotAssembleAndWhenTurnedOff)
     ahead.Add(font, Lines(1, 3)[0]);
     EXPECT_EQ(ahead.Queued(), 0u);
 }
+
+TEST_F(ShapeAhead, AVeryLongTextIsQueuedOnlyInItsStart)
+{
+    const TFont font(u"Liberation Serif", 16);
+    TTextLayout::ClearWordCaches();
+    UnicodeString paragraph;
+    for (const UnicodeString& line : Lines(8000, 11))
+        paragraph += line + u" ";
+    ASSERT_GT(paragraph.size(), 400000u);
+    TShapeAhead ahead(Pool);
+    ahead.Add(font, paragraph);
+    const std::size_t queued = ahead.Queued();
+    EXPECT_LT(queued, paragraph.size() / 3);
+    EXPECT_GT(queued, 65536u);
+    // Nothing more joins the batch once it is full.
+    ahead.Add(font, paragraph);
+    EXPECT_EQ(ahead.Queued(), queued);
+    ahead.Start();
+    ahead.Finish();
+    EXPECT_GT(ahead.Shaped(), 1000u);
+    // The start of the text is cut after a blank: its words measure as a layout shapes them.
+    const UnicodeString first = Lines(8000, 11)[0];
+    const std::vector<float> ahead1 = Measures(font, first);
+    TTextLayout::ClearWordCaches();
+    EXPECT_EQ(ahead1, Measures(font, first));
+}
