@@ -371,7 +371,7 @@ void TQXHTMLLoader::AdjustParaBottom(TQXTagInfo* tagInfo)
     int newNo = oldNo;
     if (FLastParaStyleWasNew && oldNo == styles.Count() - 1) {
         // A style that only the last paragraph uses is finished in place, and gives way to an equal one
-        // made before it; the host hears of it as of a style added anew.
+        // made before it. The host heard of it when it was added: finishing it adds nothing.
         FParaStyleLookup->Forget(styles, oldNo);
         if (!DoAdjustParaBottom(tagInfo, *styles.Items(oldNo)))
             return;
@@ -379,8 +379,7 @@ void TQXHTMLLoader::AdjustParaBottom(TQXTagInfo* tagInfo)
             styles.Delete(oldNo);
             newNo = equal;
             FLastParaStyleWasNew = false;
-        } else
-            AskHost([&] { FCurrentQXData->AfterAddStyle(FQXStyle->ParaStyles()->Items(oldNo)); });
+        }
     } else {
         TParaInfo* copy = &QXReuseNewParaStyle(FAdjustedPara, FQXStyle->GetParaStyleClass());
         copy->Assign(styles.Items(oldNo));
