@@ -130,8 +130,10 @@ TEST(WorkerPool, TheSharedPoolEndsCleanlyWhenTheProcessExitsWithTasksRunningAndQ
     EXPECT_EXIT(
         {
             // A group that is never waited for, as a pass cut short by exit leaves it: the pool lets the
-            // running tasks end and drops the rest.
-            auto* group = new TTaskGroup(TWorkerPool::Shared());
+            // running tasks end and drops the rest. It stays reachable, so that the leak check at exit
+            // does not count it.
+            static TTaskGroup* group = nullptr;
+            group = new TTaskGroup(TWorkerPool::Shared());
             std::atomic<int> started = 0;
             for (int t = 0; t < 64; ++t)
                 group->Run([&started] {
