@@ -365,8 +365,10 @@ float TCustomQXFormattedData::MinDocWidthForPass(
 {
     // Styles and the sizes of items are changed before a pass that is asked for (a forced one or a whole
     // format), which measures; an edit changes an item list or a list of records somewhere on the thread.
-    if (widthChangeOnly && FOnDemand && FOnDemand->MinWidth && FOnDemand->MinWidth->Key == MinWidthKeyOf(sad, canvas))
-        return FOnDemand->MinWidth->Width;
+    if (widthChangeOnly && FOnDemand)
+        if (const std::optional<TQXKeptMinWidth>& kept = FOnDemand->MinWidth;
+            kept.has_value() && kept->Key == MinWidthKeyOf(sad, canvas))
+            return kept->Width;
     return CalculateMinDocWidthPlus(0, &sad, &canvas);
 }
 
