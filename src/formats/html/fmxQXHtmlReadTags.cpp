@@ -268,6 +268,10 @@ bool TQXMetaTagParser::HandleTagOpen(TQXTagInfo& tagInfo, TQXHTMLReader& reader)
             }
             start = end + 1;
         }
+        // A content type without a charset leaves the declaration to a charset attribute beside it, as
+        // in `content=text/html; charset=iso-8859-6`, whose unquoted value ends at the blank.
+        if (charset.empty())
+            charset = tagInfo.Attribute(u"charset");
     }
     return charset.empty() || UpdateEncoding(reader, charset);
 }

@@ -249,6 +249,11 @@ TEST(HtmlReaderEncoding, DeclaredCharsetRestartsOnce)
     const std::string content
         = "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\"><p>" + cyrillic + "</p>";
     EXPECT_EQ(r.Read(content).find(Utf8(u"\u041F\u0440\u0438\u0432\u0435\u0442")) != std::string::npos, true);
+
+    // An unquoted content type ends at its blank; the charset beside it still holds.
+    const std::string beside
+        = "<meta content=text/html; charset = windows-1251 http-equiv=Content-Type><p>" + cyrillic + "</p>";
+    EXPECT_NE(r.Read(beside).find(Utf8(u"\u041F\u0440\u0438\u0432\u0435\u0442")), std::string::npos);
 }
 
 TEST(HtmlReaderEncoding, IgnoresDeclarationsThatCannotHold)
