@@ -16,8 +16,9 @@ TWordShape::TWordShape(int keyLength, int length, int glyphCount, bool offsets, 
 TWordShapeRef TWordShape::Make(std::string_view key, int length, int glyphCount, bool offsets, bool oneGlyphEach)
 {
     static_assert(sizeof(PangoGlyph) == sizeof(int) && alignof(TWordShape) >= alignof(int));
-    // An id and an advance, the two offsets, the cluster.
-    const std::size_t perGlyph = 2 + (offsets ? 2 : 0) + (oneGlyphEach ? 0 : 1);
+    // An id, the two offsets, and the advance and the cluster, which one glyph for each unit takes from the
+    // edges.
+    const std::size_t perGlyph = 1 + (offsets ? 2 : 0) + (oneGlyphEach ? 0 : 2);
     const std::size_t size = sizeof(TWordShape) + std::size_t(EdgesAt(int(key.size())))
         + (std::size_t(length) + 1 + perGlyph * std::size_t(glyphCount)) * sizeof(int);
     void* block = ::operator new(size);

@@ -24,7 +24,8 @@ class TWordShape {
 public:
     /// A unit of `length` UTF-16 units and `glyphCount` glyphs whose edges and glyphs are still to be
     /// filled, found by `key`; `offsets` when a glyph of it is moved off its pen position, and
-    /// `oneGlyphEach` when glyph g is the whole cluster of unit g, which starts at byte g.
+    /// `oneGlyphEach` when glyph g is the whole cluster of unit g, which starts at byte g, and edge g is the
+    /// exact sum of the advances before glyph g (such a unit keeps no advances of its own).
     static TWordShapeRef Make(std::string_view key, int length, int glyphCount, bool offsets, bool oneGlyphEach);
 
     TWordShape(const TWordShape&) = delete;
@@ -35,24 +36,27 @@ public:
     int* Edges() { return At<int>(EdgesAt(FKeyLength)); }
     const int* Edges() const { return At<int>(EdgesAt(FKeyLength)); }
 
-    // Per glyph, in arrays of their own: its id and its advance; for a unit made with offsets its x and y
-    // offsets one after the other; and, unless each glyph is a cluster of its own, the byte of the unit's
-    // UTF-8 where its cluster starts.
+    // Per glyph, in arrays of their own: its id; unless each glyph is a cluster of its own, its advance; for
+    // a unit made with offsets its x and y offsets one after the other; and, again unless each glyph is a
+    // cluster of its own, the byte of the unit's UTF-8 where its cluster starts. Where each glyph is a
+    // cluster of its own, glyph g's advance is the step between edges g and g + 1, which are its sums.
     PangoGlyph* GlyphIds() { return reinterpret_cast<PangoGlyph*>(Edges() + Length + 1); }
     const PangoGlyph* GlyphIds() const { return reinterpret_cast<const PangoGlyph*>(Edges() + Length + 1); }
-    int* Advances() { return reinterpret_cast<int*>(GlyphIds() + GlyphCount); }
-    const int* Advances() const { return reinterpret_cast<const int*>(GlyphIds() + GlyphCount); }
+    /// Null for a unit made with `oneGlyphEach`, whose advances are those of its edges.
+    int* Advances() { return FOneGlyphEach ? nullptr : AfterIds(); }
+    const int* Advances() const { return FOneGlyphEach ? nullptr : AfterIds(); }
+    int Advance(int g) const { return FOneGlyphEach ? Edges()[g + 1] - Edges()[g] : AfterIds()[g]; }
     /// Null for a unit made without `offsets`, whose offsets are all 0.
-    int* Offsets() { return FOffsets ? Advances() + GlyphCount : nullptr; }
-    const int* Offsets() const { return FOffsets ? Advances() + GlyphCount : nullptr; }
+    int* Offsets() { return FOffsets ? AfterIds() + (FOneGlyphEach ? 0 : GlyphCount) : nullptr; }
+    const int* Offsets() const { return FOffsets ? AfterIds() + (FOneGlyphEach ? 0 : GlyphCount) : nullptr; }
     /// Null for a unit made with `oneGlyphEach`, whose glyph g starts its cluster at byte g.
     int* ClusterTable()
     {
-        return FOneGlyphEach ? nullptr : Advances() + std::ptrdiff_t(GlyphCount) * (FOffsets ? 3 : 1);
+        return FOneGlyphEach ? nullptr : AfterIds() + std::ptrdiff_t(GlyphCount) * (FOffsets ? 3 : 1);
     }
     const int* ClusterTable() const
     {
-        return FOneGlyphEach ? nullptr : Advances() + std::ptrdiff_t(GlyphCount) * (FOffsets ? 3 : 1);
+        return FOneGlyphEach ? nullptr : AfterIds() + std::ptrdiff_t(GlyphCount) * (FOffsets ? 3 : 1);
     }
     /// The byte of the unit's UTF-8 where the cluster of glyph g starts.
     int Cluster(int g) const { return FOneGlyphEach ? g : ClusterTable()[g]; }
@@ -62,7 +66,7 @@ public:
     {
         PangoGlyphInfo glyph{};
         glyph.glyph = GlyphIds()[g];
-        glyph.geometry.width = Advances()[g];
+        glyph.geometry.width = Advance(g);
         if (const int* offsets = Offsets()) {
             glyph.geometry.x_offset = offsets[std::ptrdiff_t(2) * g];
             glyph.geometry.y_offset = offsets[std::ptrdiff_t(2) * g + 1];
@@ -92,6 +96,8 @@ private:
         return (keyLength + int(alignof(int)) - 1) & ~(int(alignof(int)) - 1);
     }
 
+    int* AfterIds() { return reinterpret_cast<int*>(GlyphIds() + GlyphCount); }
+    const int* AfterIds() const { return reinterpret_cast<const int*>(GlyphIds() + GlyphCount); }
     template <class T> T* At(int bytes) { return reinterpret_cast<T*>(reinterpret_cast<char*>(this + 1) + bytes); }
     template <class T> const T* At(int bytes) const
     {
