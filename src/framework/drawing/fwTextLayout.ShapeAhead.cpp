@@ -315,8 +315,13 @@ void TShapeAhead::Start()
     }
     for (const auto& face : F->Faces)
         face->Coverage = face->Face->KnownCoverage();
-    // A unit takes two characters or more but where blanks stand together, which few texts have.
-    F->Claims.Reserve(F->Text.size() / 2);
+    // Every unit of a piece but its first begins with a blank, and two pieces share at most a blank; a unit
+    // also takes two characters or more but where blanks stand together.
+    std::size_t pieceCount = 0;
+    for (const auto& task : F->Pieces)
+        pieceCount += task.size();
+    const auto blanks = std::size_t(std::count(F->Text.begin(), F->Text.end(), u' '));
+    F->Claims.Reserve(std::min(blanks + 2 * pieceCount, F->Text.size() / 2));
     F->ShapingText = std::move(F->Text);
     F->Text.clear();
     for (auto& pieces : F->Pieces) {
