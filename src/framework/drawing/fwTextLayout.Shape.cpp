@@ -319,7 +319,6 @@ TWordShapeRef MakeUnit(const TShapedText& shaped, int from, int to, int base, st
         shape->OneUnitClusters = x < INT_MAX / 2;
     }
     edges[n] = Saturate(x);
-    shape->Width = Saturate(x);
     return shape;
 }
 
@@ -475,7 +474,6 @@ TWordShapeRef DeriveUnit(std::string_view key, bool lead, bool tail, TFontFace& 
             clusters[g] = kept->Cluster(g + drop) - drop;
     if (const int* offsets = kept->Offsets())
         std::copy_n(offsets + std::ptrdiff_t(2) * drop, 2 * count, made->Offsets());
-    made->Width = kept->Width - shift;
     made->OneUnitClusters = true;
     made->LeadCut = !lead && kept->LeadCut;
     made->TailCut = !tail && kept->TailCut;
@@ -780,7 +778,7 @@ std::unique_ptr<TShapedLine> Assemble(UnicodeView text, TFontFace& face)
         units[u].Start = keys.Units[u].Start;
         units[u].Byte = byte;
         units[u].X = x;
-        x += units[u].Shape->Width;
+        x += units[u].Shape->Width();
         byte += keys.Units[u].Bytes;
     }
     if (scan->Marks) {

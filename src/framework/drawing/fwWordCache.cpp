@@ -9,13 +9,14 @@ namespace fw::drawing {
 // Units --------------------------------------------------------------------------------------------
 
 TWordShape::TWordShape(int keyLength, int length, int glyphCount, bool offsets, bool oneGlyphEach)
-    : Length(length), GlyphCount(glyphCount), FKeyLength(keyLength), FOffsets(offsets), FOneGlyphEach(oneGlyphEach)
+    : Length(length), GlyphCount(glyphCount), FOffsets(offsets), FOneGlyphEach(oneGlyphEach), FKeyLength(keyLength)
 {
 }
 
 TWordShapeRef TWordShape::Make(std::string_view key, int length, int glyphCount, bool offsets, bool oneGlyphEach)
 {
     static_assert(sizeof(PangoGlyph) == sizeof(int) && alignof(TWordShape) >= alignof(int));
+    static_assert(sizeof(TWordShape) == 6 * sizeof(int), "the flags share a byte of the header");
     // An id, the two offsets, and the advance and the cluster, which one glyph for each unit takes from the
     // edges.
     const std::size_t perGlyph = 1 + (offsets ? 2 : 0) + (oneGlyphEach ? 0 : 2);

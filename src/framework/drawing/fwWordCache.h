@@ -75,16 +75,19 @@ public:
         return glyph;
     }
 
+    /// The advance of the whole unit: its last edge.
+    int Width() const { return Edges()[Length]; }
+
     int Length = 0; ///< UTF-16 units.
     int Bytes = 0; ///< UTF-8 bytes.
-    int Width = 0;
     int GlyphCount = 0;
+    // Flags share a byte: a unit's header is one of the many small blocks of a document's words.
     /// Every cluster is one UTF-16 unit: the edges are sums of advances.
-    bool OneUnitClusters = false;
+    bool OneUnitClusters : 1 = false;
     /// The unit begins with a blank, and shaping the rest of it alone gives the glyphs after the blank's.
-    bool LeadCut = false;
+    bool LeadCut : 1 = false;
     /// Shaped with a blank after it as context, and shaping it without one gives the same glyphs.
-    bool TailCut = false;
+    bool TailCut : 1 = false;
 
 private:
     friend class TWordShapeRef;
@@ -106,10 +109,10 @@ private:
 
     // The block goes on after this header with the key, the edges and the glyphs: what measuring reads,
     // the key and the edges, comes first, so that a short unit is found and measured in one cache line.
+    bool FOffsets : 1 = false;
+    bool FOneGlyphEach : 1 = false;
     int FReferences = 0;
     int FKeyLength = 0;
-    bool FOffsets = false;
-    bool FOneGlyphEach = false;
 };
 
 /// A counted reference to a unit; the last one frees the block.
