@@ -442,6 +442,9 @@ void TCustomQXFormattedData::FormatItems(TQXFormatPass& pass, TQXStyle& style)
     } else {
         params.baseline = QX_YToDevice(TQXCoord(GetTopMargin()), sad);
         ClearTemporal();
+        // An item shown takes a record or more: the records then grow from as many as the items, not through
+        // every power of two below them, with the old and the new slots held at once at each step.
+        DrawItems.SetCapacity(GetItemCount());
         FLinesOfEarlierWidth = false;
     }
     params.LastDrawItem = DrawItems.Count();

@@ -149,12 +149,13 @@ public:
     fw::Owned<TQXWordPainterList> WordPaintList;
     /// The attached checkpoint, owned by the container (see `TQXCPInfo`); null for none.
     TQXCPInfo* Checkpoint = nullptr;
-    int JumpID = 0; ///< The number of the item's hyperlink within its document.
     TQXTag Tag;
     int DrawItemNo = -1; ///< The first draw line of the item; -1 while not formatted.
     /// The last shift of its list's `DrawItemNo` values that the item holds (`TQXItemList::ShiftDrawItemNos`).
     std::uint32_t DrawShiftNo = 0;
     TQXUnicodeString Hint;
+    // Last, so that the flags of a non-text item fill the bytes after it.
+    int JumpID = 0; ///< The number of the item's hyperlink within its document.
 
     // --- Options (fmxQXItem.cpp)
     bool GetSameAsPrev() const { return ItemOptions.Has(qxioSameAsPrev); }

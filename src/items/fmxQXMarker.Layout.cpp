@@ -311,8 +311,6 @@ void TQXMarkerItemInfo::OnDocWidthChange(float /*docWidth*/, TQXDrawLineInfo* dl
     if (!state.Has(qxdwcsPrinting)) {
         FWidth = size.Width;
         FHeight = size.Height;
-        FDrawOffsY = size.DrawOffsY;
-        FDescent = size.Descent;
         FOverhang = size.Overhang;
     }
 }

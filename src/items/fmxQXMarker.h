@@ -201,9 +201,7 @@ private:
 
     float FWidth = 0;
     float FHeight = 0;
-    float FDescent = 0;
     float FOverhang = 0;
-    float FDrawOffsY = 0;
     mutable int FCachedIndexInList = -1;
     TKeptTextMeasure FKeptText;
 };

@@ -257,24 +257,28 @@ TWordShapeRef MakeUnit(const TShapedText& shaped, int from, int to, int base, st
     const hb_glyph_info_t* info = shaped.Info + from;
     const hb_glyph_position_t* positions = shaped.Positions + from;
     bool offsets = false;
-    // One glyph for each unit of ASCII is the rule in prose: each edge is the sum of the advances before it.
+    // One glyph for each unit of ASCII is the rule in prose: each edge is the sum of the advances before it,
+    // and the advances are kept as those sums, which must then stand exactly.
     bool oneGlyphEach = count == n && unitBytes == n;
+    std::int64_t x = 0;
     for (int g = 0; g < count; ++g) {
         offsets = offsets || positions[g].x_offset != 0 || positions[g].y_offset != 0;
-        oneGlyphEach = oneGlyphEach && int(info[g].cluster) - base == g;
+        x += positions[g].x_advance;
+        oneGlyphEach = oneGlyphEach && int(info[g].cluster) - base == g && x > INT_MIN / 2 && x < INT_MAX / 2;
     }
     TWordShapeRef shape = TWordShape::Make(key, n, count, offsets, oneGlyphEach);
     shape->Bytes = unitBytes;
     PangoGlyph* ids = shape->GlyphIds();
     int* advances = shape->Advances();
-    std::int64_t x = 0;
+    x = 0;
     int* edges = shape->Edges();
     for (int g = 0; g < count; ++g) {
         ids[g] = info[g].codepoint;
-        advances[g] = positions[g].x_advance;
         if (oneGlyphEach)
-            edges[g] = Saturate(x);
-        x += advances[g];
+            edges[g] = int(x);
+        else
+            advances[g] = positions[g].x_advance;
+        x += positions[g].x_advance;
     }
     if (offsets) {
         int* moved = shape->Offsets();
@@ -315,7 +319,6 @@ TWordShapeRef MakeUnit(const TShapedText& shaped, int from, int to, int base, st
         shape->OneUnitClusters = x < INT_MAX / 2;
     }
     edges[n] = Saturate(x);
-    shape->Width = Saturate(x);
     return shape;
 }
 
@@ -464,13 +467,13 @@ TWordShapeRef DeriveUnit(std::string_view key, bool lead, bool tail, TFontFace& 
     for (int k = 0; k <= made->Length; ++k)
         made->Edges()[k] = kept->Edges()[k + drop] - shift;
     std::copy_n(kept->GlyphIds() + drop, count, made->GlyphIds());
-    std::copy_n(kept->Advances() + drop, count, made->Advances());
+    if (int* advances = made->Advances())
+        std::copy_n(kept->Advances() + drop, count, advances);
     if (int* clusters = made->ClusterTable())
         for (int g = 0; g < count; ++g)
             clusters[g] = kept->Cluster(g + drop) - drop;
     if (const int* offsets = kept->Offsets())
         std::copy_n(offsets + std::ptrdiff_t(2) * drop, 2 * count, made->Offsets());
-    made->Width = kept->Width - shift;
     made->OneUnitClusters = true;
     made->LeadCut = !lead && kept->LeadCut;
     made->TailCut = !tail && kept->TailCut;
@@ -775,7 +778,7 @@ std::unique_ptr<TShapedLine> Assemble(UnicodeView text, TFontFace& face)
         units[u].Start = keys.Units[u].Start;
         units[u].Byte = byte;
         units[u].X = x;
-        x += units[u].Shape->Width;
+        x += units[u].Shape->Width();
         byte += keys.Units[u].Bytes;
     }
     if (scan->Marks) {

@@ -49,7 +49,9 @@ std::uint64_t Mixed(std::uint64_t hash, std::uint64_t faceId)
 
 /// The hashes of the units claimed, in an open-addressed table that workers insert into at once. It grows
 /// on the main thread only, while no worker runs (`Reserve`); a worker that finds it too full claims the
-/// unit anyway, which costs a unit shaped twice and kept once.
+/// unit anyway, which costs a unit shaped twice and kept once. A slot keeps 32 bits of the hash: a unit
+/// whose bits another one claimed first is left to the layouts, which shape it as they shape any unit
+/// not shaped ahead, so that the table takes half the room for the same result.
 class TClaims {
 public:
     /// Room for `more` claims beyond those made, at most half full.
@@ -59,21 +61,22 @@ public:
         if ((count + more) * 2 <= FSize)
             return;
         const std::size_t size = std::bit_ceil(std::max<std::size_t>(4096, (count + more) * 2));
-        auto slots = std::make_unique<std::atomic<std::uint64_t>[]>(size);
+        auto slots = std::make_unique<std::atomic<std::uint32_t>[]>(size);
         for (std::size_t i = 0; i < FSize; ++i)
-            if (const std::uint64_t h = FSlots[i].load(std::memory_order_relaxed); h != 0)
+            if (const std::uint32_t h = FSlots[i].load(std::memory_order_relaxed); h != 0)
                 Place(slots.get(), size, h);
         FSlots = std::move(slots);
         FSize = size;
     }
-    /// True for the first claim of the hash.
-    bool Claim(std::uint64_t h)
+    /// True for the first claim of the hash's 32 bits.
+    bool Claim(std::uint64_t hash)
     {
         if (FSize == 0)
             return true;
+        const std::uint32_t h = Folded(hash);
         const std::size_t mask = FSize - 1;
         for (std::size_t i = h & mask, probes = 0; probes < MaxProbes; i = (i + 1) & mask, ++probes) {
-            std::uint64_t found = FSlots[i].load(std::memory_order_relaxed);
+            std::uint32_t found = FSlots[i].load(std::memory_order_relaxed);
             if (found == 0 && FSlots[i].compare_exchange_strong(found, h, std::memory_order_relaxed)) {
                 FCount.fetch_add(1, std::memory_order_relaxed);
                 return true;
@@ -87,7 +90,14 @@ public:
 private:
     static constexpr std::size_t MaxProbes = 64;
 
-    static void Place(std::atomic<std::uint64_t>* slots, std::size_t size, std::uint64_t h)
+    /// Both halves of the hash in 32 bits, never 0 (a free slot).
+    static std::uint32_t Folded(std::uint64_t hash)
+    {
+        const auto h = std::uint32_t(hash ^ (hash >> 32));
+        return h != 0 ? h : 1;
+    }
+
+    static void Place(std::atomic<std::uint32_t>* slots, std::size_t size, std::uint32_t h)
     {
         std::size_t i = h & (size - 1);
         while (slots[i].load(std::memory_order_relaxed) != 0)
@@ -95,7 +105,7 @@ private:
         slots[i].store(h, std::memory_order_relaxed);
     }
 
-    std::unique_ptr<std::atomic<std::uint64_t>[]> FSlots;
+    std::unique_ptr<std::atomic<std::uint32_t>[]> FSlots;
     std::size_t FSize = 0;
     std::atomic<std::size_t> FCount = 0;
 };
@@ -305,8 +315,13 @@ void TShapeAhead::Start()
     }
     for (const auto& face : F->Faces)
         face->Coverage = face->Face->KnownCoverage();
-    // A unit takes two characters or more but where blanks stand together, which few texts have.
-    F->Claims.Reserve(F->Text.size() / 2);
+    // Every unit of a piece but its first begins with a blank, and two pieces share at most a blank; a unit
+    // also takes two characters or more but where blanks stand together.
+    std::size_t pieceCount = 0;
+    for (const auto& task : F->Pieces)
+        pieceCount += task.size();
+    const auto blanks = std::size_t(std::count(F->Text.begin(), F->Text.end(), u' '));
+    F->Claims.Reserve(std::min(blanks + 2 * pieceCount, F->Text.size() / 2));
     F->ShapingText = std::move(F->Text);
     F->Text.clear();
     for (auto& pieces : F->Pieces) {

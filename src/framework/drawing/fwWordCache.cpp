@@ -9,15 +9,17 @@ namespace fw::drawing {
 // Units --------------------------------------------------------------------------------------------
 
 TWordShape::TWordShape(int keyLength, int length, int glyphCount, bool offsets, bool oneGlyphEach)
-    : Length(length), GlyphCount(glyphCount), FKeyLength(keyLength), FOffsets(offsets), FOneGlyphEach(oneGlyphEach)
+    : Length(length), GlyphCount(glyphCount), FOffsets(offsets), FOneGlyphEach(oneGlyphEach), FKeyLength(keyLength)
 {
 }
 
 TWordShapeRef TWordShape::Make(std::string_view key, int length, int glyphCount, bool offsets, bool oneGlyphEach)
 {
     static_assert(sizeof(PangoGlyph) == sizeof(int) && alignof(TWordShape) >= alignof(int));
-    // An id and an advance, the two offsets, the cluster.
-    const std::size_t perGlyph = 2 + (offsets ? 2 : 0) + (oneGlyphEach ? 0 : 1);
+    static_assert(sizeof(TWordShape) == 6 * sizeof(int), "the flags share a byte of the header");
+    // An id, the two offsets, and the advance and the cluster, which one glyph for each unit takes from the
+    // edges.
+    const std::size_t perGlyph = 1 + (offsets ? 2 : 0) + (oneGlyphEach ? 0 : 2);
     const std::size_t size = sizeof(TWordShape) + std::size_t(EdgesAt(int(key.size())))
         + (std::size_t(length) + 1 + perGlyph * std::size_t(glyphCount)) * sizeof(int);
     void* block = ::operator new(size);

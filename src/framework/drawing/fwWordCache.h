@@ -24,7 +24,8 @@ class TWordShape {
 public:
     /// A unit of `length` UTF-16 units and `glyphCount` glyphs whose edges and glyphs are still to be
     /// filled, found by `key`; `offsets` when a glyph of it is moved off its pen position, and
-    /// `oneGlyphEach` when glyph g is the whole cluster of unit g, which starts at byte g.
+    /// `oneGlyphEach` when glyph g is the whole cluster of unit g, which starts at byte g, and edge g is the
+    /// exact sum of the advances before glyph g (such a unit keeps no advances of its own).
     static TWordShapeRef Make(std::string_view key, int length, int glyphCount, bool offsets, bool oneGlyphEach);
 
     TWordShape(const TWordShape&) = delete;
@@ -35,24 +36,27 @@ public:
     int* Edges() { return At<int>(EdgesAt(FKeyLength)); }
     const int* Edges() const { return At<int>(EdgesAt(FKeyLength)); }
 
-    // Per glyph, in arrays of their own: its id and its advance; for a unit made with offsets its x and y
-    // offsets one after the other; and, unless each glyph is a cluster of its own, the byte of the unit's
-    // UTF-8 where its cluster starts.
+    // Per glyph, in arrays of their own: its id; unless each glyph is a cluster of its own, its advance; for
+    // a unit made with offsets its x and y offsets one after the other; and, again unless each glyph is a
+    // cluster of its own, the byte of the unit's UTF-8 where its cluster starts. Where each glyph is a
+    // cluster of its own, glyph g's advance is the step between edges g and g + 1, which are its sums.
     PangoGlyph* GlyphIds() { return reinterpret_cast<PangoGlyph*>(Edges() + Length + 1); }
     const PangoGlyph* GlyphIds() const { return reinterpret_cast<const PangoGlyph*>(Edges() + Length + 1); }
-    int* Advances() { return reinterpret_cast<int*>(GlyphIds() + GlyphCount); }
-    const int* Advances() const { return reinterpret_cast<const int*>(GlyphIds() + GlyphCount); }
+    /// Null for a unit made with `oneGlyphEach`, whose advances are those of its edges.
+    int* Advances() { return FOneGlyphEach ? nullptr : AfterIds(); }
+    const int* Advances() const { return FOneGlyphEach ? nullptr : AfterIds(); }
+    int Advance(int g) const { return FOneGlyphEach ? Edges()[g + 1] - Edges()[g] : AfterIds()[g]; }
     /// Null for a unit made without `offsets`, whose offsets are all 0.
-    int* Offsets() { return FOffsets ? Advances() + GlyphCount : nullptr; }
-    const int* Offsets() const { return FOffsets ? Advances() + GlyphCount : nullptr; }
+    int* Offsets() { return FOffsets ? AfterIds() + (FOneGlyphEach ? 0 : GlyphCount) : nullptr; }
+    const int* Offsets() const { return FOffsets ? AfterIds() + (FOneGlyphEach ? 0 : GlyphCount) : nullptr; }
     /// Null for a unit made with `oneGlyphEach`, whose glyph g starts its cluster at byte g.
     int* ClusterTable()
     {
-        return FOneGlyphEach ? nullptr : Advances() + std::ptrdiff_t(GlyphCount) * (FOffsets ? 3 : 1);
+        return FOneGlyphEach ? nullptr : AfterIds() + std::ptrdiff_t(GlyphCount) * (FOffsets ? 3 : 1);
     }
     const int* ClusterTable() const
     {
-        return FOneGlyphEach ? nullptr : Advances() + std::ptrdiff_t(GlyphCount) * (FOffsets ? 3 : 1);
+        return FOneGlyphEach ? nullptr : AfterIds() + std::ptrdiff_t(GlyphCount) * (FOffsets ? 3 : 1);
     }
     /// The byte of the unit's UTF-8 where the cluster of glyph g starts.
     int Cluster(int g) const { return FOneGlyphEach ? g : ClusterTable()[g]; }
@@ -62,7 +66,7 @@ public:
     {
         PangoGlyphInfo glyph{};
         glyph.glyph = GlyphIds()[g];
-        glyph.geometry.width = Advances()[g];
+        glyph.geometry.width = Advance(g);
         if (const int* offsets = Offsets()) {
             glyph.geometry.x_offset = offsets[std::ptrdiff_t(2) * g];
             glyph.geometry.y_offset = offsets[std::ptrdiff_t(2) * g + 1];
@@ -71,16 +75,19 @@ public:
         return glyph;
     }
 
+    /// The advance of the whole unit: its last edge.
+    int Width() const { return Edges()[Length]; }
+
     int Length = 0; ///< UTF-16 units.
     int Bytes = 0; ///< UTF-8 bytes.
-    int Width = 0;
     int GlyphCount = 0;
+    // Flags share a byte: a unit's header is one of the many small blocks of a document's words.
     /// Every cluster is one UTF-16 unit: the edges are sums of advances.
-    bool OneUnitClusters = false;
+    bool OneUnitClusters : 1 = false;
     /// The unit begins with a blank, and shaping the rest of it alone gives the glyphs after the blank's.
-    bool LeadCut = false;
+    bool LeadCut : 1 = false;
     /// Shaped with a blank after it as context, and shaping it without one gives the same glyphs.
-    bool TailCut = false;
+    bool TailCut : 1 = false;
 
 private:
     friend class TWordShapeRef;
@@ -92,6 +99,8 @@ private:
         return (keyLength + int(alignof(int)) - 1) & ~(int(alignof(int)) - 1);
     }
 
+    int* AfterIds() { return reinterpret_cast<int*>(GlyphIds() + GlyphCount); }
+    const int* AfterIds() const { return reinterpret_cast<const int*>(GlyphIds() + GlyphCount); }
     template <class T> T* At(int bytes) { return reinterpret_cast<T*>(reinterpret_cast<char*>(this + 1) + bytes); }
     template <class T> const T* At(int bytes) const
     {
@@ -100,10 +109,10 @@ private:
 
     // The block goes on after this header with the key, the edges and the glyphs: what measuring reads,
     // the key and the edges, comes first, so that a short unit is found and measured in one cache line.
+    bool FOffsets : 1 = false;
+    bool FOneGlyphEach : 1 = false;
     int FReferences = 0;
     int FKeyLength = 0;
-    bool FOffsets = false;
-    bool FOneGlyphEach = false;
 };
 
 /// A counted reference to a unit; the last one frees the block.

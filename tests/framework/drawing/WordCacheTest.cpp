@@ -20,7 +20,7 @@ std::string KeyOf(std::size_t n)
 TWordShapeRef Unit(const std::string& key)
 {
     TWordShapeRef shape = TWordShape::Make(key, int(key.size()), 1, false, true);
-    shape->Width = int(key.size());
+    shape->Edges()[shape->Length] = int(key.size());
     return shape;
 }
 
@@ -73,5 +73,5 @@ TEST(WordCache, KeepsUnitsAcrossGrowthAndGenerations)
     cache.Clear();
     EXPECT_EQ(cache.Count(), 0u);
     EXPECT_EQ(held->Key(), KeyOf(0));
-    EXPECT_EQ(held->Width, 2);
+    EXPECT_EQ(held->Width(), 2);
 }
