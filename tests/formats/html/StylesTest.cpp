@@ -394,6 +394,35 @@ TEST(CSSShorthands, AMarginGivenAgainSetsEverySideAsTheFirstTime)
     }
 }
 
+TEST(CSSShorthands, PaddingAndBorderSidesGivenAgainAreSetAsTheFirstTime)
+{
+    TQXHTMLStylesInfo root;
+    for (int round = 0; round < 2; ++round) {
+        auto& style = *root.AddChild(false);
+        ASSERT_TRUE(style.CallSetProc(u"padding", u"1px 2em 3pt 4%"));
+        ASSERT_TRUE(style.CallSetProc(u"border-width", u"thin 5px"));
+        ASSERT_TRUE(style.CallSetProc(u"border-style", u"solid dotted inset"));
+        EXPECT_EQ(style.PaddingTop().Value(), 1);
+        EXPECT_EQ(style.PaddingRight().Units(), htmluEM);
+        EXPECT_EQ(style.PaddingBottom().Units(), htmluPT);
+        EXPECT_EQ(style.PaddingLeft().Value(), 4);
+        EXPECT_EQ(style.PaddingLeft().Units(), htmluPercent);
+        EXPECT_EQ(style.BorderTopWidth().Value(), 1);
+        EXPECT_EQ(style.BorderBottomWidth().Value(), 1);
+        EXPECT_EQ(style.BorderLeftWidth().Value(), 5);
+        EXPECT_EQ(style.BorderTopStyle, htmlbsSolid);
+        EXPECT_EQ(style.BorderRightStyle, htmlbsDotted);
+        EXPECT_EQ(style.BorderBottomStyle, htmlbsInset);
+        EXPECT_EQ(style.BorderLeftStyle, htmlbsDotted);
+        // A value refused once is refused again, and the sides that were set before it stay.
+        EXPECT_FALSE(style.CallSetProc(u"padding", u"7px bad"));
+        EXPECT_EQ(style.PaddingRight().Value(), 2);
+        EXPECT_FALSE(style.CallSetProc(u"border-style", u"solid wavy"));
+        EXPECT_EQ(style.BorderRightStyle, htmlbsDotted);
+        root.FreeChild();
+    }
+}
+
 TEST(CSSShorthands, BoxesAndBorders)
 {
     TQXHTMLStylesInfo root;
