@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace folian {
 namespace {
@@ -232,6 +233,31 @@ TEST(CSSStyle, CustomProperties)
     TQXUnicodeString value;
     ASSERT_TRUE(style.GetVariableValue(u"--c", value));
     EXPECT_EQ(value, u"blue");
+}
+
+TEST(CSSStyle, DeclarationsGivenAgainActOnEachStyleAsTheFirstTime)
+{
+    TQXStringList declarations;
+    for (fw::UnicodeView line : {u"color=inherit", u"margin-left=var(--gap)", u"padding-left= 2px ", u"no-such=1px",
+             u"border-top-style=INITIAL", u"--own= 4px"})
+        declarations.Add(line);
+    declarations.AddWithInt(u"padding-right=9px", 1);
+    for (const auto& [colour, gap] : {std::pair{Red, u"3px"}, std::pair{Blue, u"5px"}, std::pair{Red, u"3px"}}) {
+        TQXHTMLStylesInfo root;
+        root.CallSetProc(u"color", colour == Red ? u"red" : u"blue");
+        root.CallSetProc(u"--gap", gap);
+        auto& style = *root.AddChild(false);
+        style.BorderTopStyle = htmlbsSolid;
+        style.AddProperties(declarations, 0);
+        EXPECT_EQ(style.Color, colour);
+        EXPECT_EQ(style.MarginLeft().Value(), gap == fw::UnicodeView(u"3px") ? 3 : 5);
+        EXPECT_EQ(style.PaddingLeft().Value(), 2);
+        EXPECT_EQ(style.PaddingRight().Value(), 0);
+        EXPECT_EQ(style.BorderTopStyle, htmlbsNone);
+        TQXUnicodeString own;
+        ASSERT_TRUE(style.GetVariableValue(u"--own", own));
+        EXPECT_EQ(own, u"4px");
+    }
 }
 
 TEST(CSSStyle, SubstitutionIsBounded)
