@@ -360,8 +360,10 @@ void TQXHTMLStylesInfo::AddProperties(const TQXStringList& declarations, int imp
 {
     // The same lines reach element after element (the user-agent rules, a sheet's rules, the attributes of
     // every cell), and what a line without var() asks depends on its text alone: that is kept for the lines
-    // seen last, each in the slot of its hash. A slot that another line took costs one more reading.
+    // seen last, each in the slot of its hash, from its second sighting on, so that lines met once (as most
+    // style attributes' are) copy nothing. A slot that another line took costs one more reading.
     struct Kept {
+        std::size_t Hash = 0;
         TQXUnicodeString Line;
         char16_t Separator = 0;
         TDeclaration::TKind Kind = TDeclaration::dkUnknown;
@@ -384,15 +386,20 @@ void TQXHTMLStylesInfo::AddProperties(const TQXStringList& declarations, int imp
         }
         const fw::UnicodeView name = line.substr(0, at);
         const fw::UnicodeView value = line.substr(at + 1);
-        Kept& slot = kept[std::hash<fw::UnicodeView>{}(line) % kept.size()];
+        const std::size_t hash = std::hash<fw::UnicodeView>{}(line);
+        Kept& slot = kept[hash % kept.size()];
         TDeclaration declaration;
-        if (slot.Separator == separator && slot.Line == line) {
+        if (slot.Hash == hash && slot.Separator == separator && slot.Line == line) {
             declaration.Kind = slot.Kind;
             declaration.Index = slot.Index;
             declaration.Text = slot.TextInLine ? line.substr(slot.TextStart, slot.TextLength) : PlainValue(value);
         } else if (MayReferToVariables(value)) {
             CallSetProc(name, value);
             continue;
+        } else if (slot.Hash != hash) {
+            slot.Hash = hash;
+            slot.Separator = 0;
+            declaration = ReadDeclaration(name, PlainValue(value));
         } else {
             declaration = ReadDeclaration(name, PlainValue(value));
             const fw::UnicodeView text = declaration.Text;
@@ -400,7 +407,9 @@ void TQXHTMLStylesInfo::AddProperties(const TQXStringList& declarations, int imp
             slot.Separator = separator;
             slot.Kind = declaration.Kind;
             slot.Index = declaration.Index;
-            slot.TextInLine = text.data() >= line.data() && text.data() + text.size() <= line.data() + line.size();
+            const std::less_equal<const char16_t*> notAfter;
+            slot.TextInLine
+                = notAfter(line.data(), text.data()) && notAfter(text.data() + text.size(), line.data() + line.size());
             slot.TextStart = slot.TextInLine ? static_cast<std::size_t>(text.data() - line.data()) : 0;
             slot.TextLength = text.size();
         }
