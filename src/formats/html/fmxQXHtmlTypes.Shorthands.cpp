@@ -78,6 +78,19 @@ bool SetSidesKept(
 
 using KeptLength = std::pair<double, TQXHTMLUnit>;
 
+/// `SetSidesKept` for sides that are lengths: `sides` index `sizes`.
+template <class Sizes, class Side, class Read>
+bool SetLengthsKept(std::optional<KeptSides<KeptLength>>& last, fw::UnicodeView value, bool keep, Sizes& sizes,
+    const std::array<Side, 4>& sides, Read&& read)
+{
+    return SetSidesKept(
+        last, value, keep, read,
+        [&](std::size_t i) {
+            return KeptLength{sizes[sides[i]].Value(), sizes[sides[i]].Units()};
+        },
+        [&](std::size_t i, const KeptLength& side) { sizes[sides[i]].SetValue(side.first, side.second); });
+}
+
 } // namespace
 
 // Box shorthands
@@ -118,12 +131,8 @@ bool TQXHTMLStylesInfo::SetMargin(fw::UnicodeView value)
         qxhtmlseMarginLeft, qxhtmlseMarginTop, qxhtmlseMarginRight, qxhtmlseMarginBottom};
     // An "auto" side keeps the number it had, so a value with one is read each time.
     thread_local std::optional<KeptSides<KeptLength>> last;
-    return SetSidesKept(
-        last, value, value.find_first_of(u"aA") == fw::UnicodeView::npos, [&] { return SetBoxSides(value, setters); },
-        [&](std::size_t i) {
-            return KeptLength{SizesA[sides[i]].Value(), SizesA[sides[i]].Units()};
-        },
-        [&](std::size_t i, const KeptLength& side) { SizesA[sides[i]].SetValue(side.first, side.second); });
+    return SetLengthsKept(last, value, value.find_first_of(u"aA") == fw::UnicodeView::npos, SizesA, sides,
+        [&] { return SetBoxSides(value, setters); });
 }
 
 bool TQXHTMLStylesInfo::SetPadding(fw::UnicodeView value)
@@ -135,12 +144,7 @@ bool TQXHTMLStylesInfo::SetPadding(fw::UnicodeView value)
     static constexpr std::array<TQXHTMLSizeEnum, 4> sides{
         qxhtmlsePaddingLeft, qxhtmlsePaddingTop, qxhtmlsePaddingRight, qxhtmlsePaddingBottom};
     thread_local std::optional<KeptSides<KeptLength>> last;
-    return SetSidesKept(
-        last, value, true, [&] { return SetBoxSides(value, setters); },
-        [&](std::size_t i) {
-            return KeptLength{Sizes[sides[i]].Value(), Sizes[sides[i]].Units()};
-        },
-        [&](std::size_t i, const KeptLength& side) { Sizes[sides[i]].SetValue(side.first, side.second); });
+    return SetLengthsKept(last, value, true, Sizes, sides, [&] { return SetBoxSides(value, setters); });
 }
 
 bool TQXHTMLStylesInfo::SetBorderColor(fw::UnicodeView value)
@@ -177,12 +181,7 @@ bool TQXHTMLStylesInfo::SetBorderWidth(fw::UnicodeView value)
     static constexpr std::array<TQXHTMLSizeEnum, 4> sides{
         qxhtmlseBorderLeftWidth, qxhtmlseBorderTopWidth, qxhtmlseBorderRightWidth, qxhtmlseBorderBottomWidth};
     thread_local std::optional<KeptSides<KeptLength>> last;
-    return SetSidesKept(
-        last, value, true, [&] { return SetBoxSides(value, setters); },
-        [&](std::size_t i) {
-            return KeptLength{Sizes[sides[i]].Value(), Sizes[sides[i]].Units()};
-        },
-        [&](std::size_t i, const KeptLength& side) { Sizes[sides[i]].SetValue(side.first, side.second); });
+    return SetLengthsKept(last, value, true, Sizes, sides, [&] { return SetBoxSides(value, setters); });
 }
 
 void TQXHTMLStylesInfo::SetMarginDef()
