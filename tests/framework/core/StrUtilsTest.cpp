@@ -70,7 +70,7 @@ TEST(StrUtils, CaseKeepsTheLength)
     EXPECT_TRUE(fw::SameText(u"Straße", u"STRASSE"));
     EXPECT_TRUE(fw::SameText(u"ÉLAN", u"élan"));
     EXPECT_LT(fw::CompareText(u"apple", u"Banana"), 0);
-    // Letters compare as their lower case, so the signs between them sit below "a".
+    // Letters compare as their lower case, so "[" to "`", which stand between the two cases, come before them.
     struct Order {
         std::u16string_view A, B;
         int Sign;
