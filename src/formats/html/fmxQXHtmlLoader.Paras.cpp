@@ -39,6 +39,7 @@ std::vector<Level> LevelsFrom(TQXHTMLReader& reader, TQXTagInfo* tagInfo)
 {
     std::vector<Level> levels;
     TQXTagInfoStack& context = reader.Context();
+    levels.reserve(static_cast<std::size_t>(context.Count()) + 1);
     TQXHTMLStylesInfo* style = reader.CurrentStyle();
     if (tagInfo && context.Last() != tagInfo) {
         levels.push_back({tagInfo, style});

@@ -56,7 +56,7 @@ TQXCellVAlign VAlignOf(TQXHTMLVerticalAlign align)
 
 int SpanAttribute(const TQXTagInfo& tag, fw::UnicodeView name)
 {
-    const std::optional<int> value = fw::TryStrToInt(fw::Trim(tag.Attribute(name)));
+    const std::optional<int> value = fw::TryStrToInt(fw::Trim(tag.AttributeView(name)));
     if (!value || *value < 1)
         return 1;
     return std::min(*value, MaxSpan);

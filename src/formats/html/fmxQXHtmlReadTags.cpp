@@ -21,7 +21,7 @@ TQXUnicodeString PixelsOrPercent(fw::UnicodeView value)
 
 void AddLength(const TQXTagInfo& tag, TQXStringList& list, fw::UnicodeView name)
 {
-    const TQXUnicodeString value = tag.Attribute(name);
+    const fw::UnicodeView value = tag.AttributeView(name);
     if (!value.empty())
         TQXTagParser::AddIfNotEmpty(list, name, PixelsOrPercent(value));
 }
@@ -33,7 +33,7 @@ TQXUnicodeString UrlValue(fw::UnicodeView value)
 
 std::optional<int> AttributeInt(const TQXTagInfo& tag, fw::UnicodeView name)
 {
-    return fw::TryStrToInt(fw::Trim(tag.Attribute(name)));
+    return fw::TryStrToInt(fw::Trim(tag.AttributeView(name)));
 }
 
 /// The nearest open table and its data.
@@ -135,12 +135,12 @@ TQXUnicodeString ConvertFrameSides(fw::UnicodeView frame)
 void AddCellContainerAttributes(const TQXTagInfo& tag, TQXStringList& list)
 {
     TQXTagParser::ConvertDirAttributeToStyle(tag, list);
-    const TQXUnicodeString align = tag.Attribute(u"align");
+    const fw::UnicodeView align = tag.AttributeView(u"align");
     if (!align.empty())
         TQXTagParser::AddIfNotEmpty(list, u"text-align", GetBlockAlign(align));
-    TQXTagParser::AddIfNotEmpty(list, u"vertical-align", tag.Attribute(u"valign"));
-    TQXTagParser::AddIfNotEmpty(list, u"background-color", tag.Attribute(u"bgcolor"));
-    const TQXUnicodeString background = tag.Attribute(u"background");
+    TQXTagParser::AddIfNotEmpty(list, u"vertical-align", tag.AttributeView(u"valign"));
+    TQXTagParser::AddIfNotEmpty(list, u"background-color", tag.AttributeView(u"bgcolor"));
+    const fw::UnicodeView background = tag.AttributeView(u"background");
     if (!background.empty())
         TQXTagParser::AddIfNotEmpty(list, u"background-image", UrlValue(background));
 }
@@ -756,7 +756,7 @@ void TQXTDTHTagParser::ConvertAttributesToStyles(
     const TQXTagInfo& tagInfo, TQXHTMLReader& reader, TQXStringList& list) const
 {
     AddCellContainerAttributes(tagInfo, list);
-    const TQXUnicodeString bordercolor = tagInfo.Attribute(u"bordercolor");
+    const fw::UnicodeView bordercolor = tagInfo.AttributeView(u"bordercolor");
     if (const TQXTagInfo* table = reader.Context().GetLastTagWithName(u"table", false)) {
         const int border = AttributeInt(*table, u"border").value_or(0);
         if (border <= 0)

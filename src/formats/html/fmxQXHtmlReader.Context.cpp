@@ -111,8 +111,17 @@ const TQXStringList& TQXTagInfo::Attributes() const
 
 TQXUnicodeString TQXTagInfo::Attribute(fw::UnicodeView name) const
 {
+    return TQXUnicodeString(AttributeView(name));
+}
+
+fw::UnicodeView TQXTagInfo::AttributeView(fw::UnicodeView name) const
+{
     const int i = FAttributes ? FAttributes->IndexOfName(name) : -1;
-    return i >= 0 ? FAttributes->ValueFromIndex(i) : TQXUnicodeString();
+    if (i < 0)
+        return {};
+    const fw::UnicodeView line = (*FAttributes)[i];
+    const std::size_t at = line.find(FAttributes->NameValueSeparator());
+    return at == fw::UnicodeView::npos ? fw::UnicodeView() : line.substr(at + 1);
 }
 
 TQXUnicodeString TQXTagInfo::AttributeNameAsWritten(int index) const

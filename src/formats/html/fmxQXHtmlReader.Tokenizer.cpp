@@ -211,7 +211,7 @@ void TQXTagParser::AddIfNotEmpty(TQXStringList& list, fw::UnicodeView name, fw::
 
 void TQXTagParser::ConvertDirAttributeToStyle(const TQXTagInfo& tagInfo, TQXStringList& list)
 {
-    AddIfNotEmpty(list, u"direction", tagInfo.Attribute(u"dir"));
+    AddIfNotEmpty(list, u"direction", tagInfo.AttributeView(u"dir"));
 }
 
 // TQXTagParser: tags

@@ -102,6 +102,8 @@ public:
     const TQXStringList& Attributes() const;
     /// The value of the attribute, "" when it is absent.
     TQXUnicodeString Attribute(fw::UnicodeView name) const;
+    /// The same value in place: valid until the attributes change.
+    fw::UnicodeView AttributeView(fw::UnicodeView name) const;
     bool HasAttribute(fw::UnicodeView name) const { return FAttributes && FAttributes->IndexOfName(name) >= 0; }
 
     bool IsInline() const { return FIsInline; }

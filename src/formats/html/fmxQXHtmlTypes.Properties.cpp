@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace folian {
@@ -303,8 +304,13 @@ bool GetPropInfo(fw::UnicodeView name, TQXHTMLStyleProperty& property)
 int TQXHTMLStylesInfo::FindSetProc(fw::UnicodeView name) const
 {
     auto procs = TQXHTMLStyleTables::SetProcs();
-    const TQXLowerCaseKey lowered(name);
-    const fw::UnicodeView key = lowered.View();
+    // Names nearly always come in lower-case ASCII, which is its own key.
+    std::optional<TQXLowerCaseKey> lowered;
+    fw::UnicodeView key = name;
+    if (std::any_of(name.begin(), name.end(), [](char16_t c) { return c >= 0x80 || (c >= u'A' && c <= u'Z'); })) {
+        lowered.emplace(name);
+        key = lowered->View();
+    }
     // Every declaration that reaches an element asks: hashed, not halved. The first of equal names wins.
     static const auto index = [procs] {
         TQXNameTable<int, 256> table;

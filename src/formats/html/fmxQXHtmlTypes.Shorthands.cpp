@@ -47,6 +47,50 @@ PositionKind KindOf(fw::UnicodeView part)
     return pkOffset;
 }
 
+/// The last value that a box shorthand accepted, with what it gave each side (left, top, right, bottom).
+/// Every paragraph or cell of a page tends to set the same sides again: such a value is read once.
+template <class Side> struct KeptSides {
+    TQXUnicodeString Text;
+    std::array<Side, 4> Sides{};
+};
+
+/// Gives the sides what `last` kept for `value`, or else reads `value` with `read` and, when `keep` allows,
+/// keeps what `get` finds on the sides afterwards. `put` stores exactly what `read` stored.
+template <class Side, class Read, class Get, class Put>
+bool SetSidesKept(
+    std::optional<KeptSides<Side>>& last, fw::UnicodeView value, bool keep, Read&& read, Get&& get, Put&& put)
+{
+    if (last && last->Text == value) {
+        for (std::size_t i = 0; i < 4; ++i)
+            put(i, last->Sides[i]);
+        return true;
+    }
+    if (!read())
+        return false;
+    if (keep) {
+        last.emplace();
+        last->Text = value;
+        for (std::size_t i = 0; i < 4; ++i)
+            last->Sides[i] = get(i);
+    }
+    return true;
+}
+
+using KeptLength = std::pair<double, TQXHTMLUnit>;
+
+/// `SetSidesKept` for sides that are lengths: `sides` index `sizes`.
+template <class Sizes, class Side, class Read>
+bool SetLengthsKept(std::optional<KeptSides<KeptLength>>& last, fw::UnicodeView value, bool keep, Sizes& sizes,
+    const std::array<Side, 4>& sides, Read&& read)
+{
+    return SetSidesKept(
+        last, value, keep, read,
+        [&](std::size_t i) {
+            return KeptLength{sizes[sides[i]].Value(), sizes[sides[i]].Units()};
+        },
+        [&](std::size_t i, const KeptLength& side) { sizes[sides[i]].SetValue(side.first, side.second); });
+}
+
 } // namespace
 
 // Box shorthands
@@ -85,28 +129,10 @@ bool TQXHTMLStylesInfo::SetMargin(fw::UnicodeView value)
             &TQXHTMLStylesInfo::SetMarginSide<qxhtmlseMarginBottom>};
     static constexpr std::array<TQXHTMLSizeAEnum, 4> sides{
         qxhtmlseMarginLeft, qxhtmlseMarginTop, qxhtmlseMarginRight, qxhtmlseMarginBottom};
-    // Every paragraph of a page sets the same margins again: the last value of lengths alone that was
-    // accepted is kept with its sides. An "auto" side keeps the number it had, so such a value is read
-    // each time.
-    struct Accepted {
-        TQXUnicodeString Text;
-        std::array<std::pair<double, TQXHTMLUnit>, 4> Sides{};
-    };
-    thread_local std::optional<Accepted> last;
-    if (last && last->Text == value) {
-        for (std::size_t i = 0; i < sides.size(); ++i)
-            SizesA[sides[i]].SetValue(last->Sides[i].first, last->Sides[i].second);
-        return true;
-    }
-    if (!SetBoxSides(value, setters))
-        return false;
-    if (value.find_first_of(u"aA") == fw::UnicodeView::npos) {
-        last.emplace();
-        last->Text = value;
-        for (std::size_t i = 0; i < sides.size(); ++i)
-            last->Sides[i] = {SizesA[sides[i]].Value(), SizesA[sides[i]].Units()};
-    }
-    return true;
+    // An "auto" side keeps the number it had, so a value with one is read each time.
+    thread_local std::optional<KeptSides<KeptLength>> last;
+    return SetLengthsKept(last, value, value.find_first_of(u"aA") == fw::UnicodeView::npos, SizesA, sides,
+        [&] { return SetBoxSides(value, setters); });
 }
 
 bool TQXHTMLStylesInfo::SetPadding(fw::UnicodeView value)
@@ -115,7 +141,10 @@ bool TQXHTMLStylesInfo::SetPadding(fw::UnicodeView value)
         &TQXHTMLStylesInfo::SetPaddingSide<qxhtmlsePaddingLeft>, &TQXHTMLStylesInfo::SetPaddingSide<qxhtmlsePaddingTop>,
         &TQXHTMLStylesInfo::SetPaddingSide<qxhtmlsePaddingRight>,
         &TQXHTMLStylesInfo::SetPaddingSide<qxhtmlsePaddingBottom>};
-    return SetBoxSides(value, setters);
+    static constexpr std::array<TQXHTMLSizeEnum, 4> sides{
+        qxhtmlsePaddingLeft, qxhtmlsePaddingTop, qxhtmlsePaddingRight, qxhtmlsePaddingBottom};
+    thread_local std::optional<KeptSides<KeptLength>> last;
+    return SetLengthsKept(last, value, true, Sizes, sides, [&] { return SetBoxSides(value, setters); });
 }
 
 bool TQXHTMLStylesInfo::SetBorderColor(fw::UnicodeView value)
@@ -133,7 +162,13 @@ bool TQXHTMLStylesInfo::SetBorderStyle(fw::UnicodeView value)
     static bool (TQXHTMLStylesInfo::*const setters[4])(fw::UnicodeView)
         = {&TQXHTMLStylesInfo::SetBorderLeftStyleValue, &TQXHTMLStylesInfo::SetBorderTopStyleValue,
             &TQXHTMLStylesInfo::SetBorderRightStyleValue, &TQXHTMLStylesInfo::SetBorderBottomStyleValue};
-    return SetBoxSides(value, setters);
+    static constexpr std::array<TQXHTMLBorderStyle TQXHTMLStylesInfo::*, 4> sides{&TQXHTMLStylesInfo::BorderLeftStyle,
+        &TQXHTMLStylesInfo::BorderTopStyle, &TQXHTMLStylesInfo::BorderRightStyle,
+        &TQXHTMLStylesInfo::BorderBottomStyle};
+    thread_local std::optional<KeptSides<TQXHTMLBorderStyle>> last;
+    return SetSidesKept(
+        last, value, true, [&] { return SetBoxSides(value, setters); }, [&](std::size_t i) { return this->*sides[i]; },
+        [&](std::size_t i, TQXHTMLBorderStyle side) { this->*sides[i] = side; });
 }
 
 bool TQXHTMLStylesInfo::SetBorderWidth(fw::UnicodeView value)
@@ -143,7 +178,10 @@ bool TQXHTMLStylesInfo::SetBorderWidth(fw::UnicodeView value)
             &TQXHTMLStylesInfo::SetBorderSideWidth<qxhtmlseBorderTopWidth>,
             &TQXHTMLStylesInfo::SetBorderSideWidth<qxhtmlseBorderRightWidth>,
             &TQXHTMLStylesInfo::SetBorderSideWidth<qxhtmlseBorderBottomWidth>};
-    return SetBoxSides(value, setters);
+    static constexpr std::array<TQXHTMLSizeEnum, 4> sides{
+        qxhtmlseBorderLeftWidth, qxhtmlseBorderTopWidth, qxhtmlseBorderRightWidth, qxhtmlseBorderBottomWidth};
+    thread_local std::optional<KeptSides<KeptLength>> last;
+    return SetLengthsKept(last, value, true, Sizes, sides, [&] { return SetBoxSides(value, setters); });
 }
 
 void TQXHTMLStylesInfo::SetMarginDef()

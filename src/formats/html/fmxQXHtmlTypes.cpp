@@ -8,7 +8,10 @@
 #include "style/fmxQXDefReadProps.h"
 
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <new>
+#include <string_view>
 #include <unordered_set>
 
 namespace folian {
@@ -179,40 +182,68 @@ void TQXHTMLStylesInfo::ResolveInheritedFontSize()
 
 bool TQXHTMLStylesInfo::CallSetProc(fw::UnicodeView name, fw::UnicodeView value)
 {
+    if (!MayReferToVariables(value))
+        return ApplyDeclaration(name, ReadDeclaration(name, PlainValue(value)));
     TQXUnicodeString substituted;
-    fw::UnicodeView text;
-    if (MayReferToVariables(value)) {
-        std::vector<TQXUnicodeString> visited;
-        if (!ProcessVariables(value, substituted, visited))
-            substituted = u"initial";
-        text = TrimBlanks(substituted);
-    } else if (value.size() <= QXCSSMaxSubstitutedLength && !NestsTooDeep(value))
-        text = TrimBlanks(value);
-    else
-        text = u"initial";
-    if (name.starts_with(u"--")) {
-        AddVariable(name, text);
-        return true;
-    }
-    int index = FindSetProc(name);
+    std::vector<TQXUnicodeString> visited;
+    if (!ProcessVariables(value, substituted, visited))
+        substituted = u"initial";
+    return ApplyDeclaration(name, ReadDeclaration(name, TrimBlanks(substituted)));
+}
+
+fw::UnicodeView TQXHTMLStylesInfo::PlainValue(fw::UnicodeView value)
+{
+    if (value.size() <= QXCSSMaxSubstitutedLength && !NestsTooDeep(value))
+        return TrimBlanks(value);
+    return u"initial";
+}
+
+TQXHTMLStylesInfo::TDeclaration TQXHTMLStylesInfo::ReadDeclaration(fw::UnicodeView name, fw::UnicodeView text) const
+{
+    if (name.starts_with(u"--"))
+        return {TDeclaration::dkCustom, -1, text};
+    const int index = FindSetProc(name);
     if (index < 0)
-        return false;
+        return {};
 
     // The image properties carry the sheet's folder after a mark: the keywords stand before it. The
     // keywords have five to seven letters.
     const fw::UnicodeView beforeMark = TrimBlanks(text.substr(0, std::min(text.find(QXCSSBasePathMark), text.size())));
-    const TQXLowerCaseKey lowered(beforeMark.size() >= 5 && beforeMark.size() <= 7 ? beforeMark : fw::UnicodeView());
-    const fw::UnicodeView keyword = lowered.View();
-    if (keyword == u"inherit") {
+    // The keywords begin with i, r or u: a text that begins with another ASCII letter is none of them.
+    constexpr fw::UnicodeView keywordStarts = u"iIrRuU";
+    if (beforeMark.size() >= 5 && beforeMark.size() <= 7
+        && (beforeMark[0] >= 0x80 || keywordStarts.find(beforeMark[0]) != fw::UnicodeView::npos)) {
+        const TQXLowerCaseKey lowered(beforeMark);
+        const fw::UnicodeView keyword = lowered.View();
+        if (keyword == u"inherit")
+            return {TDeclaration::dkInherit, index, {}};
+        if (keyword == u"initial")
+            return {TDeclaration::dkInitial, index, {}};
+        if (keyword == u"revert")
+            return {TDeclaration::dkRevert, index, {}};
+        if (keyword == u"unset")
+            return {TDeclaration::dkUnset, index, {}};
+    }
+    return {TDeclaration::dkSet, index, text};
+}
+
+bool TQXHTMLStylesInfo::ApplyDeclaration(fw::UnicodeView name, const TDeclaration& declaration)
+{
+    const int index = declaration.Index;
+    switch (declaration.Kind) {
+    case TDeclaration::dkCustom:
+        AddVariable(name, declaration.Text);
+        return true;
+    case TDeclaration::dkUnknown:
+        return false;
+    case TDeclaration::dkInherit:
         if (FParent != nullptr)
             SetInheritProperty(name, index);
         return true;
-    }
-    if (keyword == u"initial") {
+    case TDeclaration::dkInitial:
         SetInitialProperty(name, index);
         return true;
-    }
-    if (keyword == u"revert") {
+    case TDeclaration::dkRevert: {
         TQXHTMLStylesInfo* browser = nullptr;
         if (OnGetBrowserStyles)
             OnGetBrowserStyles(this, browser);
@@ -221,14 +252,16 @@ bool TQXHTMLStylesInfo::CallSetProc(fw::UnicodeView name, fw::UnicodeView value)
         SetRevertProperty(name, *browser, index);
         return true;
     }
-    if (keyword == u"unset") {
+    case TDeclaration::dkUnset:
         SetUnsetProperty(name, index);
         return true;
+    case TDeclaration::dkSet:
+        break;
     }
     const auto& proc = TQXHTMLStyleTables::SetProcs()[static_cast<std::size_t>(index)];
     if (proc.Set == nullptr)
         return false;
-    return (this->*proc.Set)(text);
+    return (this->*proc.Set)(declaration.Text);
 }
 
 bool TQXHTMLStylesInfo::CallSetDefProc(fw::UnicodeView name)
@@ -325,16 +358,64 @@ void TQXHTMLStylesInfo::SetRevertProperty(fw::UnicodeView name, const TQXHTMLSty
 
 void TQXHTMLStylesInfo::AddProperties(const TQXStringList& declarations, int importance)
 {
+    // The same lines reach element after element (the user-agent rules, a sheet's rules, the attributes of
+    // every cell), and what a line without var() asks depends on its text alone: that is kept for the lines
+    // seen last, each in the slot of its hash, from its second sighting on, so that lines met once (as most
+    // style attributes' are) copy nothing. A slot that another line took costs one more reading.
+    struct Kept {
+        std::size_t Hash = 0;
+        TQXUnicodeString Line;
+        char16_t Separator = 0;
+        TDeclaration::TKind Kind = TDeclaration::dkUnknown;
+        int Index = -1;
+        bool TextInLine = false; ///< else the text is "initial"
+        std::size_t TextStart = 0;
+        std::size_t TextLength = 0;
+    };
+    thread_local std::array<Kept, 256> kept;
+    const char16_t separator = declarations.NameValueSeparator();
     // Name and value are read in place: nothing that a declaration does changes the list.
-    for (int i = 0; i < declarations.Count(); ++i)
-        if (declarations.IntData(i) == importance) {
-            const fw::UnicodeView line = declarations[i];
-            const std::size_t at = line.find(declarations.NameValueSeparator());
-            if (at == fw::UnicodeView::npos)
-                CallSetProc({}, {});
-            else
-                CallSetProc(line.substr(0, at), line.substr(at + 1));
+    for (int i = 0; i < declarations.Count(); ++i) {
+        if (declarations.IntData(i) != importance)
+            continue;
+        const fw::UnicodeView line = declarations[i];
+        const std::size_t at = line.find(separator);
+        if (at == fw::UnicodeView::npos) {
+            CallSetProc({}, {});
+            continue;
         }
+        const fw::UnicodeView name = line.substr(0, at);
+        const fw::UnicodeView value = line.substr(at + 1);
+        const std::size_t hash = std::hash<fw::UnicodeView>{}(line);
+        Kept& slot = kept[hash % kept.size()];
+        TDeclaration declaration;
+        if (slot.Hash == hash && slot.Separator == separator && slot.Line == line) {
+            declaration.Kind = slot.Kind;
+            declaration.Index = slot.Index;
+            declaration.Text = slot.TextInLine ? line.substr(slot.TextStart, slot.TextLength) : PlainValue(value);
+        } else if (MayReferToVariables(value)) {
+            CallSetProc(name, value);
+            continue;
+        } else if (slot.Hash != hash) {
+            slot.Hash = hash;
+            slot.Separator = 0;
+            declaration = ReadDeclaration(name, PlainValue(value));
+        } else {
+            declaration = ReadDeclaration(name, PlainValue(value));
+            const fw::UnicodeView text = declaration.Text;
+            slot.Line = line;
+            slot.Separator = separator;
+            slot.Kind = declaration.Kind;
+            slot.Index = declaration.Index;
+            const std::less_equal<const char16_t*> notAfter;
+            slot.TextInLine
+                = notAfter(line.data(), text.data()) && notAfter(text.data() + text.size(), line.data() + line.size());
+            slot.TextStart = slot.TextInLine ? static_cast<std::size_t>(text.data() - line.data()) : 0;
+            slot.TextLength = text.size();
+        }
+        // The slot is read before the declaration runs: applying one may apply others through this table.
+        ApplyDeclaration(name, declaration);
+    }
 }
 
 void TQXHTMLStylesInfo::LoadUnimportantProperties(const TCustomQXTagInfo& tag, const TCustomQXTagInfoStack& context,

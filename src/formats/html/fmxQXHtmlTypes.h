@@ -289,6 +289,18 @@ private:
     /// After inheriting: a size relative to the parent's becomes 1em, the parent's computed size.
     void ResolveInheritedFontSize();
     int FindSetProc(fw::UnicodeView name) const;
+    /// What a declaration asks, as far as its name and its substituted, trimmed value tell: that much
+    /// depends on the text alone.
+    struct TDeclaration {
+        enum TKind : std::uint8_t { dkCustom, dkUnknown, dkInherit, dkInitial, dkRevert, dkUnset, dkSet };
+        TKind Kind = dkUnknown;
+        int Index = -1;
+        fw::UnicodeView Text; ///< The value of a custom property or for the setter.
+    };
+    TDeclaration ReadDeclaration(fw::UnicodeView name, fw::UnicodeView text) const;
+    bool ApplyDeclaration(fw::UnicodeView name, const TDeclaration& declaration);
+    /// The value of a declaration without var(): trimmed, or "initial" when it is too long or too deep.
+    static fw::UnicodeView PlainValue(fw::UnicodeView value);
     /// The entry of the property table that a keyword taking the parent's value works on (`index`, or with
     /// -1 the one named `name`); -1 when there is none, or when without a parent the initial value was set.
     int FindProcFromParent(fw::UnicodeView name, int index);

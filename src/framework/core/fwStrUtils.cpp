@@ -228,6 +228,25 @@ AnsiString LowerCase(ByteView s)
 
 int CompareText(UnicodeView a, UnicodeView b)
 {
+    // Up to the first difference, ASCII folds letter by letter to ASCII, and nothing folds to nothing: so
+    // a difference between two ASCII units decides, and a shorter text that is the start of the longer one
+    // comes first. Only a unit beyond ASCII needs ICU.
+    const std::size_t n = std::min(a.size(), b.size());
+    std::size_t i = 0;
+    for (; i < n; ++i) {
+        const char16_t x = a[i];
+        const char16_t y = b[i];
+        if (x >= 0x80 || y >= 0x80)
+            break;
+        if (x != y) {
+            const int fx = x >= u'A' && x <= u'Z' ? x + (u'a' - u'A') : x;
+            const int fy = y >= u'A' && y <= u'Z' ? y + (u'a' - u'A') : y;
+            if (fx != fy)
+                return fx - fy;
+        }
+    }
+    if (i == n)
+        return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
     UErrorCode status = U_ZERO_ERROR;
     int r = u_strCaseCompare(a.data(), int32_t(a.size()), b.data(), int32_t(b.size()),
         U_FOLD_CASE_DEFAULT | U_COMPARE_CODE_POINT_ORDER, &status);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace folian {
 namespace {
@@ -234,6 +235,31 @@ TEST(CSSStyle, CustomProperties)
     EXPECT_EQ(value, u"blue");
 }
 
+TEST(CSSStyle, DeclarationsGivenAgainActOnEachStyleAsTheFirstTime)
+{
+    TQXStringList declarations;
+    for (fw::UnicodeView line : {u"color=inherit", u"margin-left=var(--gap)", u"padding-left= 2px ", u"no-such=1px",
+             u"border-top-style=INITIAL", u"--own= 4px"})
+        declarations.Add(line);
+    declarations.AddWithInt(u"padding-right=9px", 1);
+    for (const auto& [colour, gap] : {std::pair{Red, u"3px"}, std::pair{Blue, u"5px"}, std::pair{Red, u"3px"}}) {
+        TQXHTMLStylesInfo root;
+        root.CallSetProc(u"color", colour == Red ? u"red" : u"blue");
+        root.CallSetProc(u"--gap", gap);
+        auto& style = *root.AddChild(false);
+        style.BorderTopStyle = htmlbsSolid;
+        style.AddProperties(declarations, 0);
+        EXPECT_EQ(style.Color, colour);
+        EXPECT_EQ(style.MarginLeft().Value(), gap == fw::UnicodeView(u"3px") ? 3 : 5);
+        EXPECT_EQ(style.PaddingLeft().Value(), 2);
+        EXPECT_EQ(style.PaddingRight().Value(), 0);
+        EXPECT_EQ(style.BorderTopStyle, htmlbsNone);
+        TQXUnicodeString own;
+        ASSERT_TRUE(style.GetVariableValue(u"--own", own));
+        EXPECT_EQ(own, u"4px");
+    }
+}
+
 TEST(CSSStyle, SubstitutionIsBounded)
 {
     TQXHTMLStylesInfo root;
@@ -390,6 +416,35 @@ TEST(CSSShorthands, AMarginGivenAgainSetsEverySideAsTheFirstTime)
         EXPECT_EQ(style.MarginLeft().Value(), 3);
         EXPECT_FALSE(style.CallSetProc(u"margin", u"1px 2em bad"));
         EXPECT_EQ(style.MarginLeft().Value(), 2);
+        root.FreeChild();
+    }
+}
+
+TEST(CSSShorthands, PaddingAndBorderSidesGivenAgainAreSetAsTheFirstTime)
+{
+    TQXHTMLStylesInfo root;
+    for (int round = 0; round < 2; ++round) {
+        auto& style = *root.AddChild(false);
+        ASSERT_TRUE(style.CallSetProc(u"padding", u"1px 2em 3pt 4%"));
+        ASSERT_TRUE(style.CallSetProc(u"border-width", u"thin 5px"));
+        ASSERT_TRUE(style.CallSetProc(u"border-style", u"solid dotted inset"));
+        EXPECT_EQ(style.PaddingTop().Value(), 1);
+        EXPECT_EQ(style.PaddingRight().Units(), htmluEM);
+        EXPECT_EQ(style.PaddingBottom().Units(), htmluPT);
+        EXPECT_EQ(style.PaddingLeft().Value(), 4);
+        EXPECT_EQ(style.PaddingLeft().Units(), htmluPercent);
+        EXPECT_EQ(style.BorderTopWidth().Value(), 1);
+        EXPECT_EQ(style.BorderBottomWidth().Value(), 1);
+        EXPECT_EQ(style.BorderLeftWidth().Value(), 5);
+        EXPECT_EQ(style.BorderTopStyle, htmlbsSolid);
+        EXPECT_EQ(style.BorderRightStyle, htmlbsDotted);
+        EXPECT_EQ(style.BorderBottomStyle, htmlbsInset);
+        EXPECT_EQ(style.BorderLeftStyle, htmlbsDotted);
+        // A value refused once is refused again, and the sides that were set before it stay.
+        EXPECT_FALSE(style.CallSetProc(u"padding", u"7px bad"));
+        EXPECT_EQ(style.PaddingRight().Value(), 2);
+        EXPECT_FALSE(style.CallSetProc(u"border-style", u"solid wavy"));
+        EXPECT_EQ(style.BorderRightStyle, htmlbsDotted);
         root.FreeChild();
     }
 }

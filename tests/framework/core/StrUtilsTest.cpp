@@ -11,6 +11,7 @@
 #include <locale.h>
 #include <random>
 #include <string>
+#include <string_view>
 
 using fw::UnicodeString;
 
@@ -69,6 +70,18 @@ TEST(StrUtils, CaseKeepsTheLength)
     EXPECT_TRUE(fw::SameText(u"Straße", u"STRASSE"));
     EXPECT_TRUE(fw::SameText(u"ÉLAN", u"élan"));
     EXPECT_LT(fw::CompareText(u"apple", u"Banana"), 0);
+    // Letters compare as their lower case, so "[" to "`", which stand between the two cases, come before them.
+    struct Order {
+        std::u16string_view A, B;
+        int Sign;
+    };
+    constexpr Order orders[]
+        = {{u"Width", u"wIDTH", 0}, {u"[", u"A", -1}, {u"Ab_", u"aBa", -1}, {u"ab", u"ABC", -1}, {u"ABC", u"ab", 1},
+            {u"xß", u"Yss", -1}, {u"Aß", u"ass", 0}, {u"ss", u"Sſ", 0}, {u"s", u"Sſ", -1}, {u"", u"", 0}};
+    for (std::size_t i = 0; i < std::size(orders); ++i) {
+        const int order = fw::CompareText(orders[i].A, orders[i].B);
+        EXPECT_EQ((order > 0) - (order < 0), orders[i].Sign) << "case " << i;
+    }
     EXPECT_GT(fw::CompareText(std::string_view("b"), std::string_view("A")), 0);
     EXPECT_LT(fw::CompareStr(u"B", u"a"), 0);
 }
