@@ -327,6 +327,17 @@ void TCustomQXFormattedData::Deselect(TCustomQXItemInfo* newPartiallySelected, b
 {
     if (State.Has(qxstDeselecting))
         return;
+    // With nothing selected, focused or partly selected there is nothing to clear and nothing is called
+    // before the event, which is the last thing done: no link to this document is needed to outlive it.
+    // A table asks this of every cell whenever its own selection changes.
+    const bool nothingToClear = FSelStartNo < 0 && FSelEndNo < 0 && FSelStartOffs == 0 && FSelEndOffs == 0
+        && !State.Has(qxstMakingSelection) && !State.Has(qxstLineSelection) && FocusedItemNo < 0
+        && !FPartialSelectedItem.Get();
+    if (nothingToClear) {
+        if (makeEvent)
+            DoSelect();
+        return;
+    }
     State.Include(qxstDeselecting);
     // A host's handler may close the editor meanwhile, which frees this document.
     fw::Weak<TCustomQXFormattedData> alive(this);
