@@ -330,7 +330,7 @@ public:
     // ---- Hidden items and paragraph navigation (fmxCQXFData.Hidden.cpp) ----
 
     using TCustomQXData::IsHiddenItem;
-    /// `IsHiddenItem`, answered from `FHiddenInPass` once asked in the pass.
+    /// `IsHiddenItem`, kept by the running pass once it was asked.
     bool IsHiddenItemInPass(int itemNo);
     /// The viewer option `qxoShowHiddenText`; read once per formatting pass.
     bool ShowsHiddenText();
@@ -903,15 +903,23 @@ protected:
     /// of this document after (before) which the search goes on, or stays -1.
     bool ResumeInNested(bool down, bool matchCase, bool wholeWord, bool multiItem, bool smartStart, bool fromStored,
         const TQXUnicodeString& str, int& skipItemNo);
-    /// While a formatting pass runs, whether hidden text is shown (0 or 1), so that hidden-item tests do
-    /// not ask up to the root each time; -1 outside a pass.
-    std::int8_t FShowHiddenTextInPass = -1;
-    /// While a pass measures and lays out the items (which meanwhile do not change), what is known of each
-    /// item, two bits to a question: 0 not asked yet, 1 no, 2 yes. The lowest pair says whether it is hidden,
-    /// the next whether it starts a line and the next whether it starts a paragraph once hidden items are left
-    /// out (`IsFromNewLineEx`, `IsParaStartEx`). The pass asks again and again of an item and its neighbours.
-    /// Empty outside such a pass.
-    std::vector<std::uint8_t> FHiddenInPass;
+    /// What a pass that measures and lays out the items (which meanwhile do not change) knows of them. The
+    /// pass keeps it on its own stack, so that a document holds no more than a pointer to it between passes.
+    struct TQXItemsInPass {
+        /// Whether hidden text is shown (0 or 1), so that hidden-item tests do not ask up to the root each
+        /// time; -1 until the items are laid out.
+        std::int8_t ShowHiddenText = -1;
+        /// Of each item, two bits to a question: 0 not asked yet, 1 no, 2 yes. The lowest pair says whether
+        /// it is hidden, the next whether it starts a line and the next whether it starts a paragraph once
+        /// hidden items are left out (`IsFromNewLineEx`, `IsParaStartEx`). The pass asks again and again of
+        /// an item and its neighbours.
+        std::vector<std::uint8_t> Known;
+    };
+    /// The knowledge of the pass that runs on this document; null outside a pass.
+    TQXItemsInPass* FItemsInPass = nullptr;
+    /// The byte of `TQXItemsInPass::Known` for item `itemNo`; null outside a pass or for an item it does not
+    /// cover.
+    std::uint8_t* KnownInPass(int itemNo) const;
 
     /// What a partial pass laid out, and where the control is to be painted again (client coordinates).
     struct TQXPartialPassResult {
