@@ -91,7 +91,7 @@ fw::TCanvas* TCustomQXFormattedData::GetCanvas()
 
 TQXSoftPageBreakList* TCustomQXFormattedData::GetSoftPageBreaks()
 {
-    return FSoftPageBreaks.get();
+    return ShownSoftPageBreaks();
 }
 
 void TCustomQXFormattedData::Formatted(int firstItemNo, int lastItemNo, bool /*unused*/, bool skippedFormatting)
@@ -332,7 +332,7 @@ void TCustomQXFormattedData::Deselect(TCustomQXItemInfo* newPartiallySelected, b
     // A table asks this of every cell whenever its own selection changes.
     const bool nothingToClear = FSelStartNo < 0 && FSelEndNo < 0 && FSelStartOffs == 0 && FSelEndOffs == 0
         && !State.Has(qxstMakingSelection) && !State.Has(qxstLineSelection) && FocusedItemNo < 0
-        && !FPartialSelectedItem.Get();
+        && !PartialSelectedItem();
     if (nothingToClear) {
         if (makeEvent)
             DoSelect();
@@ -361,22 +361,22 @@ void TCustomQXFormattedData::Deselect(TCustomQXItemInfo* newPartiallySelected, b
 
 void TCustomQXFormattedData::DeselectPartiallySelectedItem(TCustomQXItemInfo* newPartiallySelected)
 {
-    auto* current = FPartialSelectedItem.Get();
+    auto* current = PartialSelectedItem();
     if (current && current != newPartiallySelected) {
-        FPartialSelectedItem = nullptr;
+        FPointer->PartialSelectedItem = nullptr;
         current->DeselectPartial();
     }
 }
 
 void TCustomQXFormattedData::SetPartialSelectedItem(TCustomQXItemInfo* item)
 {
-    if (FPartialSelectedItem.Get() == item)
+    if (PartialSelectedItem() == item)
         return;
     fw::Weak<TCustomQXFormattedData> alive(this);
     Deselect(item, true);
     if (!alive)
         return;
-    FPartialSelectedItem = item;
+    Pointer().PartialSelectedItem = item;
     DoSelect();
 }
 
@@ -431,7 +431,7 @@ void TCustomQXFormattedData::QXFGetLimits(TQXFSaveScope scope, int& startItemNo,
     }
     startPart = nullptr;
     endPart = nullptr;
-    selectedItem = FPartialSelectedItem.Get();
+    selectedItem = PartialSelectedItem();
     if (selectedItem) {
         startItemNo = endItemNo = GetItemNo(selectedItem);
         startOffs = GetOffsBeforeItem(startItemNo);

@@ -118,8 +118,9 @@ public:
     std::int32_t FocusedItemNo = -1;
     TQXDrawLines DrawItems;
 
-    /// What the mouse, the rubber-band drawing and the checkpoint events leave in a document. A document that
-    /// none of them reached (most cells of a long table) has none of it and reads the defaults.
+    /// What the mouse, the rubber-band drawing, the checkpoint events and a selection inside one of its items
+    /// leave in a document. A document that none of them reached (most cells of a long table) has none of it
+    /// and reads the defaults.
     struct TQXPointerState {
         fw::Weak<TQXCPInfo> LastRaisedCP; ///< Last checkpoint the checkpoint-visible event was raised for.
         fw::Weak<TCustomQXItemInfo> CaptureMouseItem; ///< Item that captured the mouse.
@@ -135,6 +136,8 @@ public:
         std::int32_t LastDIMovedAbove = -1; ///< Record under the mouse.
         std::int32_t ClickedDrawItemNo = -1; ///< Record of the last click.
         bool XorImageDrawn = false; ///< The rubber-band drawing is on screen.
+        /// Item with a partial selection of its own (a table).
+        fw::Weak<TCustomQXItemInfo> PartialSelectedItem;
     };
     /// The pointer state, made on first use: for changes.
     TQXPointerState& Pointer();
@@ -859,7 +862,7 @@ public:
         const TQXScreenAndDevice* sad);
     void AdjustAllItemsPrintingWidth(int pageNo, int pageCount, const TQXScreenAndDevice* sad);
     /// The item with a selection of its own inside (a table with selected cells), or null.
-    TCustomQXItemInfo* PartialSelectedItem() const { return FPartialSelectedItem.Get(); }
+    TCustomQXItemInfo* PartialSelectedItem() const { return PointerState().PartialSelectedItem.Get(); }
 
 protected:
     void Init() override;
@@ -870,8 +873,6 @@ protected:
 
     /// Null until `Pointer` is first called.
     std::unique_ptr<TQXPointerState> FPointer;
-    fw::Weak<TCustomQXItemInfo> FPartialSelectedItem; ///< Item with a partial selection of its own (a table).
-    fw::Owned<TQXSoftPageBreakList> FSoftPageBreaks; ///< Shown on screen.
     std::int32_t FSelStartNo = -1;
     std::int32_t FSelEndNo = -1;
     std::int32_t FSelStartOffs = 0;
@@ -1095,19 +1096,22 @@ protected:
         float Width = 0;
     };
     /// What a document needs only once it is painted by paragraphs, laid out in reversed line order,
-    /// reformatted after an edit or, as a root, formatted again at another width. A document that never is
-    /// (most cells of a long table) does without it.
+    /// reformatted after an edit, given soft page breaks or, as a root, formatted again at another width. A
+    /// document that never is (most cells of a long table) does without it.
     struct TQXOnDemandState {
         TQXParaExtentCache ParaExtents;
         TQXYCoordsCache YCoords;
         /// The edit that the next partial pass follows, set by `FormatParasAfterEdit` for its pass alone.
         std::optional<TQXTextEdit> TextEdit;
         std::optional<TQXKeptMinWidth> MinWidth;
+        fw::Owned<TQXSoftPageBreakList> SoftPageBreaks; ///< Shown on screen.
     };
     /// Null until `OnDemand` is first called.
     std::unique_ptr<TQXOnDemandState> FOnDemand;
     /// The on-demand state, made on first use.
     TQXOnDemandState& OnDemand();
+    /// The soft page breaks shown on screen; null for none.
+    TQXSoftPageBreakList* ShownSoftPageBreaks() const { return FOnDemand ? FOnDemand->SoftPageBreaks.get() : nullptr; }
     /// The extent of the paragraph whose records start at `paraStart` (a paragraph start).
     const TQXParaExtent& GetParaExtent(int paraStart);
 
