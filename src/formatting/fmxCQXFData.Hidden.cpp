@@ -21,13 +21,6 @@ bool TCustomQXFormattedData::ShowsHiddenText()
     return GetOptions().Has(qxoShowHiddenText);
 }
 
-std::uint8_t* TCustomQXFormattedData::KnownInPass(int itemNo) const
-{
-    if (!FItemsInPass || itemNo < 0 || std::size_t(itemNo) >= FItemsInPass->Known.size())
-        return nullptr;
-    return &FItemsInPass->Known[std::size_t(itemNo)];
-}
-
 namespace {
 
 /// Where the answers to each question stand in a byte of `TQXItemsInPass::Known`.

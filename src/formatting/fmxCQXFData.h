@@ -919,8 +919,13 @@ protected:
     /// The knowledge of the pass that runs on this document; null outside a pass.
     TQXItemsInPass* FItemsInPass = nullptr;
     /// The byte of `TQXItemsInPass::Known` for item `itemNo`; null outside a pass or for an item it does not
-    /// cover.
-    std::uint8_t* KnownInPass(int itemNo) const;
+    /// cover. Defined here so that the hidden-item tests of a pass take it in place.
+    std::uint8_t* KnownInPass(int itemNo) const
+    {
+        if (!FItemsInPass || itemNo < 0 || std::size_t(itemNo) >= FItemsInPass->Known.size())
+            return nullptr;
+        return &FItemsInPass->Known[std::size_t(itemNo)];
+    }
 
     /// What a partial pass laid out, and where the control is to be painted again (client coordinates).
     struct TQXPartialPassResult {
