@@ -123,6 +123,11 @@ struct TCustomQXData::TStyleTemplateMemo {
     }
 };
 
+void TCustomQXData::TStyleTemplateMemoDeleter::operator()(TStyleTemplateMemo* memo) const noexcept
+{
+    delete memo;
+}
+
 int TCustomQXData::GetItemStyle(int itemNo)
 {
     return GetActualStyle(GetItem(itemNo));
@@ -220,7 +225,7 @@ int TCustomQXData::GetStyleFromStyleTemplate(int styleNo, int paraNo)
     TQXStyle* style = GetQXStyle();
     const int paraTemplateId = adjusted->ParaStyleTemplateId;
     if (!FStyleTemplateMemo)
-        FStyleTemplateMemo = std::make_shared<TStyleTemplateMemo>();
+        FStyleTemplateMemo.reset(new TStyleTemplateMemo);
     if (auto known = FStyleTemplateMemo->Find(*style, styleNo, paraTemplateId, *adjusted))
         return *known;
     int result = GetOrAddTextStyle(adjusted.get());

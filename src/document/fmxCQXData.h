@@ -1048,14 +1048,6 @@ private:
     /// the hint is atomic (any value read is only a guess).
     mutable std::atomic<int> FItemNoHint = -1;
 
-    /// While `Clear` or `DeleteItems` frees items that it has already taken off the special lists: those items.
-    const std::unordered_set<const TCustomQXItemInfo*>* FSweptItems = nullptr;
-    /// Takes the sequence items, markers and print fields of items `firstItemNo` to `firstItemNo + count - 1`
-    /// off the tree's lists, one pass for each list, and puts them into `swept` first. Unless `clearing`,
-    /// the lowest list index that changed is noted for the deferred recount.
-    void SweepSpecialItems(
-        int firstItemNo, int count, bool clearing, std::unordered_set<const TCustomQXItemInfo*>& swept);
-
     /// While a load or a deletion runs, entering or leaving the sequence and marker lists only notes the
     /// lowest list index that changed (-1 for none); the outermost `RecountDeferred` then numbers every
     /// sequence and list once from there.
@@ -1065,6 +1057,14 @@ private:
         int MarkerFrom = -1;
     };
     TDeferredRecounts FDeferredRecounts;
+
+    /// While `Clear` or `DeleteItems` frees items that it has already taken off the special lists: those items.
+    const std::unordered_set<const TCustomQXItemInfo*>* FSweptItems = nullptr;
+    /// Takes the sequence items, markers and print fields of items `firstItemNo` to `firstItemNo + count - 1`
+    /// off the tree's lists, one pass for each list, and puts them into `swept` first. Unless `clearing`,
+    /// the lowest list index that changed is noted for the deferred recount.
+    void SweepSpecialItems(
+        int firstItemNo, int count, bool clearing, std::unordered_set<const TCustomQXItemInfo*>& swept);
 
     /// After a deletion that raised: the items of `swept` still in the range enter their lists again.
     void ReenterSwept(const std::unordered_set<const TCustomQXItemInfo*>& swept, int firstItemNo, int count) noexcept;
@@ -1088,7 +1088,11 @@ private:
     /// Results of `GetStyleFromStyleTemplate` by style and paragraph template; each is checked against
     /// copies of the styles it came from before it is used again.
     struct TStyleTemplateMemo;
-    std::shared_ptr<TStyleTemplateMemo> FStyleTemplateMemo; // shared_ptr: its type is complete only in its file
+    /// Frees a memo where its type is complete; a deleter without state keeps the pointer one word wide.
+    struct TStyleTemplateMemoDeleter {
+        void operator()(TStyleTemplateMemo* memo) const noexcept;
+    };
+    std::unique_ptr<TStyleTemplateMemo, TStyleTemplateMemoDeleter> FStyleTemplateMemo;
 };
 
 } // namespace folian

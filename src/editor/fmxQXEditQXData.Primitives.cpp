@@ -313,8 +313,8 @@ void TQXEditQXData::Do_ModifyItem(int itemNo, const TQXUnicodeString& s, fw::Own
     item->TransferProperties(old, this);
     if (FPointer && FPointer->ActiveItem.Get() == old)
         FPointer->ActiveItem = item.get();
-    if (FPartialSelectedItem.Get() == old)
-        FPartialSelectedItem = item.get();
+    if (FPointer && FPointer->PartialSelectedItem.Get() == old)
+        FPointer->PartialSelectedItem = item.get();
     LeaveDocumentLists(old);
     fw::Owned<TCustomQXItemInfo> previous = Items()->SetObject(itemNo, std::move(item));
     Items()->SetItem(itemNo, s);

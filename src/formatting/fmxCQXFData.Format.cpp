@@ -278,12 +278,15 @@ bool TCustomQXFormattedData::Format_(bool onlyResized, bool forceFormat, bool no
         pass.Transformed = true;
         {
             // Host events come after the items are laid out; until then the items stay as they are.
-            const bool keepsHidden = FHiddenInPass.empty();
-            if (keepsHidden)
-                FHiddenInPass.assign(std::size_t(GetItemCount()), 0);
-            fw::ScopeGuard forgetHidden([&] {
-                if (keepsHidden)
-                    FHiddenInPass.clear();
+            TQXItemsInPass itemsInPass;
+            const bool ownsItemsInPass = !FItemsInPass;
+            if (ownsItemsInPass) {
+                itemsInPass.Known.assign(std::size_t(GetItemCount()), 0);
+                FItemsInPass = &itemsInPass;
+            }
+            fw::ScopeGuard forgetItemsInPass([&] {
+                if (ownsItemsInPass)
+                    FItemsInPass = nullptr;
             });
             pass.AroundView
                 = CanKeepLinesForLater(pass.OnlyResized && !pass.ForceFormat && !pass.OnlyTail && !pass.Reformatting);
@@ -350,7 +353,8 @@ void TCustomQXFormattedData::ReleaseFormatCache(TQXFormatPass& pass)
 // Runs also when there is no canvas, and before a failure propagates.
 void TCustomQXFormattedData::CloseFormatPass(TQXFormatPass& pass)
 {
-    FShowHiddenTextInPass = -1;
+    if (FItemsInPass)
+        FItemsInPass->ShowHiddenText = -1;
     pass.Params.FloatingDrawItems.reset();
     pass.Params.FloatingDrawItemsInThisParaSection.reset();
     if (pass.Depth == 0) {
@@ -467,7 +471,8 @@ void TCustomQXFormattedData::FormatItems(TQXFormatPass& pass, TQXStyle& style)
     params.FontInfoCache->UseVerticalFonts = UseVerticalFonts();
 
     const bool showHidden = GetOptions().Has(qxoShowHiddenText);
-    FShowHiddenTextInPass = showHidden ? 1 : 0;
+    if (FItemsInPass)
+        FItemsInPass->ShowHiddenText = showHidden ? 1 : 0;
     const int count = GetItemCount();
     TQXShapeAhead ahead(*this, params, pass.FirstItemNo);
     for (int i = pass.FirstItemNo; i < count; ++i) {

@@ -16,18 +16,20 @@ namespace folian {
 
 bool TCustomQXFormattedData::ShowsHiddenText()
 {
-    return FShowHiddenTextInPass >= 0 ? FShowHiddenTextInPass == 1 : GetOptions().Has(qxoShowHiddenText);
+    if (FItemsInPass && FItemsInPass->ShowHiddenText >= 0)
+        return FItemsInPass->ShowHiddenText == 1;
+    return GetOptions().Has(qxoShowHiddenText);
 }
 
 namespace {
 
-/// Where the answers to each question stand in a byte of `FHiddenInPass`.
+/// Where the answers to each question stand in a byte of `TQXItemsInPass::Known`.
 constexpr unsigned HiddenShift = 0;
 constexpr unsigned FromNewLineShift = 2;
 constexpr unsigned ParaStartShift = 4;
 
 /// The answer kept at `shift` in `known`, asked of `ask` the first time.
-template <class Ask> bool KnownInPass(std::uint8_t& known, unsigned shift, Ask ask)
+template <class Ask> bool AskOnce(std::uint8_t& known, unsigned shift, Ask ask)
 {
     unsigned answer = (known >> shift) & 3u;
     if (answer == 0) {
@@ -41,9 +43,10 @@ template <class Ask> bool KnownInPass(std::uint8_t& known, unsigned shift, Ask a
 
 bool TCustomQXFormattedData::IsHiddenItemInPass(int itemNo)
 {
-    if (itemNo < 0 || std::size_t(itemNo) >= FHiddenInPass.size())
+    std::uint8_t* known = KnownInPass(itemNo);
+    if (!known)
         return IsHiddenItem(itemNo);
-    return KnownInPass(FHiddenInPass[std::size_t(itemNo)], HiddenShift, [&] { return IsHiddenItem(itemNo); });
+    return AskOnce(*known, HiddenShift, [&] { return IsHiddenItem(itemNo); });
 }
 
 bool TCustomQXFormattedData::IsHidden(int itemNo)
@@ -110,17 +113,19 @@ bool StartsOnceHiddenLeftOut(TCustomQXFormattedData& data, int itemNo, StartsIts
 bool TCustomQXFormattedData::IsFromNewLineEx(int itemNo)
 {
     auto ask = [&] { return StartsOnceHiddenLeftOut(*this, itemNo, [this](int i) { return IsFromNewLine(i); }); };
-    if (itemNo < 0 || std::size_t(itemNo) >= FHiddenInPass.size())
+    std::uint8_t* known = KnownInPass(itemNo);
+    if (!known)
         return ask();
-    return KnownInPass(FHiddenInPass[std::size_t(itemNo)], FromNewLineShift, ask);
+    return AskOnce(*known, FromNewLineShift, ask);
 }
 
 bool TCustomQXFormattedData::IsParaStartEx(int itemNo)
 {
     auto ask = [&] { return StartsOnceHiddenLeftOut(*this, itemNo, [this](int i) { return IsParaStart(i); }); };
-    if (itemNo < 0 || std::size_t(itemNo) >= FHiddenInPass.size())
+    std::uint8_t* known = KnownInPass(itemNo);
+    if (!known)
         return ask();
-    return KnownInPass(FHiddenInPass[std::size_t(itemNo)], ParaStartShift, ask);
+    return AskOnce(*known, ParaStartShift, ask);
 }
 
 bool TCustomQXFormattedData::CanShowSpecialCharacters()

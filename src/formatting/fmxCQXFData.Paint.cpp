@@ -128,7 +128,7 @@ void TCustomQXFormattedData::PaintTo(TQXFMXCanvas& qxCanvas, fw::TRectF clipRect
 
     DrawUnderRecords(pass);
     const TQXOptions options = GetOptions();
-    if (FSoftPageBreaks && options.Has(qxoShowPageBreaks))
+    if (ShownSoftPageBreaks() && options.Has(qxoShowPageBreaks))
         DrawSoftPageBreaks(pass);
     const float controlWidth = pass.LControl ? pass.LControl->Width() : 0;
     const int lastDLine = pass.LastDLine;
@@ -575,7 +575,7 @@ void TCustomQXFormattedData::DrawSoftPageBreaks(TQXPaintPassState& pass)
 {
     const int firstItemNo = DrawItems[pass.FirstDLine]->ItemNo;
     bool started = false;
-    for (const auto& pageBreak : *FSoftPageBreaks) {
+    for (const auto& pageBreak : *ShownSoftPageBreaks()) {
         if (pageBreak.ItemNo < firstItemNo || pageBreak.ItemNo >= GetItemCount())
             continue;
         int d = -1;

@@ -183,9 +183,9 @@ bool TCustomQXFormattedData::GetItemCoordsAbsRoot(int itemNo, int part, bool all
 
 bool TCustomQXFormattedData::ClearSoftPageBreaks()
 {
-    if (State.Has(qxstPreserveSoftPageBreaks) || !FSoftPageBreaks)
+    if (State.Has(qxstPreserveSoftPageBreaks) || !ShownSoftPageBreaks())
         return false;
-    FSoftPageBreaks.reset();
+    FOnDemand->SoftPageBreaks.reset();
     auto* data = GetQXData();
     for (int i = 0; i < data->GetItemCount(); ++i)
         data->GetItem(i)->ClearSoftPageBreaks();

@@ -52,7 +52,7 @@ bool TCustomQXFormattedData::CanKeepLinesForLater(bool widthChangeOnly)
     // not be laid out: it keeps laying out the whole document. So do pages, rotations and shared items.
     const TQXFlags flags = GetFlags();
     return widthChangeOnly && flags.Has(qxflRoot) && !flags.Has(qxflEditor) && !flags.Has(qxflPrinting) && !ShareItems()
-        && GetRotation() == qxrotNone && !IsLineOrderReversed() && !GetPaginexInterface() && !FSoftPageBreaks
+        && GetRotation() == qxrotNone && !IsLineOrderReversed() && !GetPaginexInterface() && !ShownSoftPageBreaks()
         && LastItemFormatted == GetItemCount() - 1 && !DrawItems.IsEmpty() && DrawItems.DeletedCount() == 0
         && !FMinWidthRules && GetHeight() > 0 && DocumentHeight > ViewsOfALongDocument * GetHeight();
 }

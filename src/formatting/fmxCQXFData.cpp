@@ -91,7 +91,7 @@ fw::TCanvas* TCustomQXFormattedData::GetCanvas()
 
 TQXSoftPageBreakList* TCustomQXFormattedData::GetSoftPageBreaks()
 {
-    return FSoftPageBreaks.get();
+    return ShownSoftPageBreaks();
 }
 
 void TCustomQXFormattedData::Formatted(int firstItemNo, int lastItemNo, bool /*unused*/, bool skippedFormatting)
@@ -327,6 +327,17 @@ void TCustomQXFormattedData::Deselect(TCustomQXItemInfo* newPartiallySelected, b
 {
     if (State.Has(qxstDeselecting))
         return;
+    // With nothing selected, focused or partly selected there is nothing to clear and nothing is called
+    // before the event, which is the last thing done: no link to this document is needed to outlive it.
+    // A table asks this of every cell whenever its own selection changes.
+    const bool nothingToClear = FSelStartNo < 0 && FSelEndNo < 0 && FSelStartOffs == 0 && FSelEndOffs == 0
+        && !State.Has(qxstMakingSelection) && !State.Has(qxstLineSelection) && FocusedItemNo < 0
+        && !PartialSelectedItem();
+    if (nothingToClear) {
+        if (makeEvent)
+            DoSelect();
+        return;
+    }
     State.Include(qxstDeselecting);
     // A host's handler may close the editor meanwhile, which frees this document.
     fw::Weak<TCustomQXFormattedData> alive(this);
@@ -350,22 +361,22 @@ void TCustomQXFormattedData::Deselect(TCustomQXItemInfo* newPartiallySelected, b
 
 void TCustomQXFormattedData::DeselectPartiallySelectedItem(TCustomQXItemInfo* newPartiallySelected)
 {
-    auto* current = FPartialSelectedItem.Get();
+    auto* current = PartialSelectedItem();
     if (current && current != newPartiallySelected) {
-        FPartialSelectedItem = nullptr;
+        FPointer->PartialSelectedItem = nullptr;
         current->DeselectPartial();
     }
 }
 
 void TCustomQXFormattedData::SetPartialSelectedItem(TCustomQXItemInfo* item)
 {
-    if (FPartialSelectedItem.Get() == item)
+    if (PartialSelectedItem() == item)
         return;
     fw::Weak<TCustomQXFormattedData> alive(this);
     Deselect(item, true);
     if (!alive)
         return;
-    FPartialSelectedItem = item;
+    Pointer().PartialSelectedItem = item;
     DoSelect();
 }
 
@@ -420,7 +431,7 @@ void TCustomQXFormattedData::QXFGetLimits(TQXFSaveScope scope, int& startItemNo,
     }
     startPart = nullptr;
     endPart = nullptr;
-    selectedItem = FPartialSelectedItem.Get();
+    selectedItem = PartialSelectedItem();
     if (selectedItem) {
         startItemNo = endItemNo = GetItemNo(selectedItem);
         startOffs = GetOffsBeforeItem(startItemNo);

@@ -118,8 +118,9 @@ public:
     std::int32_t FocusedItemNo = -1;
     TQXDrawLines DrawItems;
 
-    /// What the mouse, the rubber-band drawing and the checkpoint events leave in a document. A document that
-    /// none of them reached (most cells of a long table) has none of it and reads the defaults.
+    /// What the mouse, the rubber-band drawing, the checkpoint events and a selection inside one of its items
+    /// leave in a document. A document that none of them reached (most cells of a long table) has none of it
+    /// and reads the defaults.
     struct TQXPointerState {
         fw::Weak<TQXCPInfo> LastRaisedCP; ///< Last checkpoint the checkpoint-visible event was raised for.
         fw::Weak<TCustomQXItemInfo> CaptureMouseItem; ///< Item that captured the mouse.
@@ -135,6 +136,8 @@ public:
         std::int32_t LastDIMovedAbove = -1; ///< Record under the mouse.
         std::int32_t ClickedDrawItemNo = -1; ///< Record of the last click.
         bool XorImageDrawn = false; ///< The rubber-band drawing is on screen.
+        /// Item with a partial selection of its own (a table).
+        fw::Weak<TCustomQXItemInfo> PartialSelectedItem;
     };
     /// The pointer state, made on first use: for changes.
     TQXPointerState& Pointer();
@@ -330,7 +333,7 @@ public:
     // ---- Hidden items and paragraph navigation (fmxCQXFData.Hidden.cpp) ----
 
     using TCustomQXData::IsHiddenItem;
-    /// `IsHiddenItem`, answered from `FHiddenInPass` once asked in the pass.
+    /// `IsHiddenItem`, kept by the running pass once it was asked.
     bool IsHiddenItemInPass(int itemNo);
     /// The viewer option `qxoShowHiddenText`; read once per formatting pass.
     bool ShowsHiddenText();
@@ -859,7 +862,7 @@ public:
         const TQXScreenAndDevice* sad);
     void AdjustAllItemsPrintingWidth(int pageNo, int pageCount, const TQXScreenAndDevice* sad);
     /// The item with a selection of its own inside (a table with selected cells), or null.
-    TCustomQXItemInfo* PartialSelectedItem() const { return FPartialSelectedItem.Get(); }
+    TCustomQXItemInfo* PartialSelectedItem() const { return PointerState().PartialSelectedItem.Get(); }
 
 protected:
     void Init() override;
@@ -870,8 +873,6 @@ protected:
 
     /// Null until `Pointer` is first called.
     std::unique_ptr<TQXPointerState> FPointer;
-    fw::Weak<TCustomQXItemInfo> FPartialSelectedItem; ///< Item with a partial selection of its own (a table).
-    fw::Owned<TQXSoftPageBreakList> FSoftPageBreaks; ///< Shown on screen.
     std::int32_t FSelStartNo = -1;
     std::int32_t FSelEndNo = -1;
     std::int32_t FSelStartOffs = 0;
@@ -903,15 +904,28 @@ protected:
     /// of this document after (before) which the search goes on, or stays -1.
     bool ResumeInNested(bool down, bool matchCase, bool wholeWord, bool multiItem, bool smartStart, bool fromStored,
         const TQXUnicodeString& str, int& skipItemNo);
-    /// While a formatting pass runs, whether hidden text is shown (0 or 1), so that hidden-item tests do
-    /// not ask up to the root each time; -1 outside a pass.
-    std::int8_t FShowHiddenTextInPass = -1;
-    /// While a pass measures and lays out the items (which meanwhile do not change), what is known of each
-    /// item, two bits to a question: 0 not asked yet, 1 no, 2 yes. The lowest pair says whether it is hidden,
-    /// the next whether it starts a line and the next whether it starts a paragraph once hidden items are left
-    /// out (`IsFromNewLineEx`, `IsParaStartEx`). The pass asks again and again of an item and its neighbours.
-    /// Empty outside such a pass.
-    std::vector<std::uint8_t> FHiddenInPass;
+    /// What a pass that measures and lays out the items (which meanwhile do not change) knows of them. The
+    /// pass keeps it on its own stack, so that a document holds no more than a pointer to it between passes.
+    struct TQXItemsInPass {
+        /// Whether hidden text is shown (0 or 1), so that hidden-item tests do not ask up to the root each
+        /// time; -1 until the items are laid out.
+        std::int8_t ShowHiddenText = -1;
+        /// Of each item, two bits to a question: 0 not asked yet, 1 no, 2 yes. The lowest pair says whether
+        /// it is hidden, the next whether it starts a line and the next whether it starts a paragraph once
+        /// hidden items are left out (`IsFromNewLineEx`, `IsParaStartEx`). The pass asks again and again of
+        /// an item and its neighbours.
+        std::vector<std::uint8_t> Known;
+    };
+    /// The knowledge of the pass that runs on this document; null outside a pass.
+    TQXItemsInPass* FItemsInPass = nullptr;
+    /// The byte of `TQXItemsInPass::Known` for item `itemNo`; null outside a pass or for an item it does not
+    /// cover. Defined here so that the hidden-item tests of a pass take it in place.
+    std::uint8_t* KnownInPass(int itemNo) const
+    {
+        if (!FItemsInPass || itemNo < 0 || std::size_t(itemNo) >= FItemsInPass->Known.size())
+            return nullptr;
+        return &FItemsInPass->Known[std::size_t(itemNo)];
+    }
 
     /// What a partial pass laid out, and where the control is to be painted again (client coordinates).
     struct TQXPartialPassResult {
@@ -1087,19 +1101,22 @@ protected:
         float Width = 0;
     };
     /// What a document needs only once it is painted by paragraphs, laid out in reversed line order,
-    /// reformatted after an edit or, as a root, formatted again at another width. A document that never is
-    /// (most cells of a long table) does without it.
+    /// reformatted after an edit, given soft page breaks or, as a root, formatted again at another width. A
+    /// document that never is (most cells of a long table) does without it.
     struct TQXOnDemandState {
         TQXParaExtentCache ParaExtents;
         TQXYCoordsCache YCoords;
         /// The edit that the next partial pass follows, set by `FormatParasAfterEdit` for its pass alone.
         std::optional<TQXTextEdit> TextEdit;
         std::optional<TQXKeptMinWidth> MinWidth;
+        fw::Owned<TQXSoftPageBreakList> SoftPageBreaks; ///< Shown on screen.
     };
     /// Null until `OnDemand` is first called.
     std::unique_ptr<TQXOnDemandState> FOnDemand;
     /// The on-demand state, made on first use.
     TQXOnDemandState& OnDemand();
+    /// The soft page breaks shown on screen; null for none.
+    TQXSoftPageBreakList* ShownSoftPageBreaks() const { return FOnDemand ? FOnDemand->SoftPageBreaks.get() : nullptr; }
     /// The extent of the paragraph whose records start at `paraStart` (a paragraph start).
     const TQXParaExtent& GetParaExtent(int paraStart);
 

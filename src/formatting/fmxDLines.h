@@ -367,13 +367,13 @@ private:
     fw::TGapVector<fw::Owned<TQXDrawLineInfo>> FItems;
     /// The moves of the tail that its records have not taken; a record's `MoveNo` is its stamp.
     mutable fw::TDeferredShifts<double> FMoves;
+    std::uint64_t FGeneration = 0;
     int FFloatingCount = 0;
     int FStartDeletedIndex = -1;
     int FDeletedCount = 0;
-    std::uint64_t FGeneration = 0;
+    int FFilledCount = 0; ///< Slots filled since the range was marked.
     std::uint32_t FLayout = 0;
     bool FMarking = false; ///< A marked range is pending until `DeleteMarked`, even when it is used up.
-    int FFilledCount = 0; ///< Slots filled since the range was marked.
 };
 
 /// The floating boxes that narrow the lines of one formatting pass. Refers to records of the document's

@@ -64,7 +64,7 @@ void TCustomQXFormattedData::AdjustAllItemsPrintingWidth(int pageNo, int pageCou
 void TCustomQXFormattedData::AssignSoftPageBreaks(TCustomMultiPagePtblQXData& pages)
 {
     ClearSoftPageBreaks();
-    FSoftPageBreaks = fw::Make<TQXSoftPageBreakList>();
+    OnDemand().SoftPageBreaks = fw::Make<TQXSoftPageBreakList>();
     for (int pageNo = 2; pageNo <= pages.PageCount(); ++pageNo)
         AssignSoftPageBreak(pages, pageNo);
     if (GetOptions().Has(qxoShowPageBreaks))
@@ -73,15 +73,15 @@ void TCustomQXFormattedData::AssignSoftPageBreaks(TCustomMultiPagePtblQXData& pa
 
 void TCustomQXFormattedData::AssignSoftPageBreak(TCustomMultiPagePtblQXData& pages, int pageNo)
 {
-    if (!FSoftPageBreaks)
-        FSoftPageBreaks = fw::Make<TQXSoftPageBreakList>();
+    if (!ShownSoftPageBreaks())
+        OnDemand().SoftPageBreaks = fw::Make<TQXSoftPageBreakList>();
     if (pages.IsComplexSoftPageBreak(pageNo)) {
         pages.AssignComplexSoftPageBreakToItem(pageNo, this);
         return;
     }
     TQXSoftPageBreakInfo info;
     if (pages.GetFirstItemOnPageEx(pageNo, info.ItemNo, info.Offset, info.ExtraData))
-        FSoftPageBreaks->Add(info);
+        OnDemand().SoftPageBreaks->Add(info);
 }
 
 void TCustomQXFormattedData::PrintItemAsBitmap(

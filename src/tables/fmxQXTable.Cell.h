@@ -55,6 +55,12 @@ public:
     TQXDocRotation FRotation = qxrotNone;
     /// The content does not heighten a cell that has a preferred height.
     bool FIgnoreContentHeight = false;
+
+private:
+    /// Set while `Dispose` frees the items. Declared among the flags above, whose padding it fills.
+    bool FFreeingItems = false;
+
+public:
     TQXHTMLLength FBestWidth = 0;
     TQXStyleLength FBestHeight = 0; ///< 0 or less: none.
     int FRowSpan = 1;
@@ -322,7 +328,6 @@ private:
 
     std::unique_ptr<TQXCellStrings> FStrings;
     std::unique_ptr<TQXCellChoice> FChoice;
-    bool FFreeingItems = false;
 };
 
 using TQXTableCellDataClass = fw::ClassRef<TQXTableCellData>;

@@ -20,9 +20,10 @@ using testing::TestFormattedData;
 struct Paged : TestFormattedData {
     void AddSoftPageBreak(int itemNo, int offset, int extraData)
     {
-        if (!FSoftPageBreaks)
-            FSoftPageBreaks = fw::Make<TQXSoftPageBreakList>();
-        FSoftPageBreaks->Add({itemNo, offset, extraData});
+        auto& breaks = OnDemand().SoftPageBreaks;
+        if (!breaks)
+            breaks = fw::Make<TQXSoftPageBreakList>();
+        breaks->Add({itemNo, offset, extraData});
     }
 };
 
