@@ -47,7 +47,7 @@ bool TQXSpellWordEnumerator::ProcessWord()
     }
     AssignFormSuggestions(suggestions.get(), frm->GetStringsForSuggestions());
     const TQXSpellFormActions features = FSpellChecker->SupportsFeatures();
-    // An item without a text style of the sheet shows in the sheet's first one.
+    // An item without a text style of the sheet shows in a default text style.
     fw::Owned<TFontInfo> plain;
     if (!FFontStyle)
         plain = fw::Make<TFontInfo>(nullptr);

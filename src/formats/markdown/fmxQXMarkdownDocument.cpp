@@ -5,6 +5,9 @@
 #include "foundation/fmxQXStrFuncs.h"
 #include "foundation/fmxQXUni.h"
 
+#include <unicode/uchar.h>
+#include <unicode/ustring.h>
+
 #include <algorithm>
 
 namespace folian {
@@ -211,9 +214,18 @@ void TQXMarkdownBlockList::Clear()
 
 namespace {
 
+// The key under which a label is indexed: its full case folding, the same by which `QXCompareTextsW`
+// compares, so that labels it finds equal (sharp s and "ss", say) share a key.
 TQXUnicodeString FoldLabel(fw::UnicodeView label)
 {
-    return QXLowerCaseW(label);
+    TQXUnicodeString folded(label.size() * 3 + 1, u'\0');
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length = u_strFoldCase(
+        folded.data(), int32_t(folded.size()), label.data(), int32_t(label.size()), U_FOLD_CASE_DEFAULT, &status);
+    if (U_FAILURE(status))
+        return QXLowerCaseW(label);
+    folded.resize(std::size_t(length));
+    return folded;
 }
 
 } // namespace

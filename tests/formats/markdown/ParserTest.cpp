@@ -126,6 +126,9 @@ TEST(MarkdownBlocks, LinkDefinitions)
         {"[foo]: /url\n\"title\" x\n\n[foo]", "|P\"title\" x|Pfoo{>/url}"},
         {"[foo]:\n/url\n\n[foo]", "|Pfoo{>/url}"},
         {"[a][]\n\n[A]\n\n[a]: /x", "|Pa{>/x}|PA{>/x}"},
+        // Labels match by full case folding, which also equates letters that differ in length.
+        {"[SS]\n\n[\u00DF]: /x", "|PSS{>/x}"},
+        {"[\u1E9E]\n\n[ss]: /x", "|P\u1E9E{>/x}"},
         {("[" + std::string(1000, 'x') + "]: /u\n").c_str(), ("|P[" + std::string(1000, 'x') + "]: /u").c_str()},
     });
 }
