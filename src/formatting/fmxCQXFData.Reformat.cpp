@@ -724,8 +724,9 @@ void TCustomQXFormattedData::FormatParasExact(
     TQXStyle* style = GetQXStyle();
     if (!style || DrawItems.IsEmpty())
         return;
-    auto* control = GetParentControl();
-    const float oldClientWidth = control ? control->Width() : 0;
+    // A scroll bar that the pass shows or hides changes the client width, not the control's own width.
+    const bool inControl = GetParentControl() != nullptr;
+    const float oldClientWidth = GetWidth();
     StartPartialFormatting();
     BeginFormatting();
     auto own = InitCanvasForFormatting(GetFormatCanvas());
@@ -743,7 +744,7 @@ void TCustomQXFormattedData::FormatParasExact(
     }
     InvalidateRect(result.RepaintRect, false);
     Formatted(result.FirstItemNo, result.LastItemNo, true, false);
-    if (GetFlags().Has(qxflRoot) && control && !QXEqualCoords(control->Width(), oldClientWidth))
+    if (GetFlags().Has(qxflRoot) && inControl && !QXEqualCoords(GetWidth(), oldClientWidth))
         Format_(false, false, true, 0, GetFormatCanvas(), nullptr, false, noCaching, false, false, false);
 }
 

@@ -5,7 +5,6 @@
 #include "formatting/fmxCQXFData.h"
 
 #include "foundation/fmxQXCoordFuncs.h"
-#include "framework/controls/fwControl.h"
 #include "framework/core/fwScopeGuard.h"
 
 #include <algorithm>
@@ -116,8 +115,9 @@ int TCustomQXFormattedData::LayOutKeepingView(int first, int last, int maxRecord
     int selStartNo = -1, selEndNo = -1, selStartOffs = 0, selEndOffs = 0;
     if (hadSelection)
         StoreSelBounds(selStartNo, selEndNo, selStartOffs, selEndOffs, false);
-    auto* control = GetParentControl();
-    const float oldClientWidth = control ? control->Width() : 0;
+    // A scroll bar that the lines laid out show or hide changes the client width, not the control's own width.
+    const bool inControl = GetParentControl() != nullptr;
+    const float oldClientWidth = GetWidth();
 
     StartPartialFormatting();
     BeginFormatting();
@@ -140,7 +140,7 @@ int TCustomQXFormattedData::LayOutKeepingView(int first, int last, int maxRecord
         Item2FirstDrawItem(topItemNo, d);
     if (d >= 0 && !QXEqualCoords(GetTransformedDItemTop(d) + topDistance, vOffs))
         ScrollTo(GetTransformedDItemTop(d) + topDistance, false);
-    if (GetFlags().Has(qxflRoot) && control && !QXEqualCoords(control->Width(), oldClientWidth))
+    if (GetFlags().Has(qxflRoot) && inControl && !QXEqualCoords(GetWidth(), oldClientWidth))
         Format_(true, false, false, 0, GetFormatCanvas(), nullptr, false, false, false, false, false);
     return laidOut;
 }

@@ -95,6 +95,31 @@ TEST_F(LongParagraphTest, KeysAnywhereLayOutAsAFullFormat)
     }
 }
 
+// A key that makes the document taller than the view shows the scroll bar, which narrows the view: the lines
+// are laid out again for the narrower view, and again for the wider one when a key hides the bar.
+TEST_F(LongParagraphTest, AKeyThatShowsOrHidesTheScrollBarLaysOutForTheNewClientWidth)
+{
+    Editor->SetAutoHide(true);
+    Editor->SetBounds(0, 0, 300, 120);
+    Editor->Clear();
+    Editor->AddNL(u"one", 0, 0);
+    Editor->AddNL(u"two words", 0, 0);
+    Editor->Format();
+    TQXEditQXData& data = *Editor->EditData();
+    const float wide = Editor->ClientWidth();
+    data.SetSelectionBounds(1, 10, 1, 10);
+    for (int i = 0; i < 60; ++i)
+        Driver.Type(u" word");
+    ASSERT_LT(Editor->ClientWidth(), wide);
+    ExpectLayoutAsFull(*Editor, "after the bar was shown");
+
+    data.SetSelectionBounds(1, 10 + 60 * 5, 1, 10 + 60 * 5);
+    for (int i = 0; i < 60 * 5 && Editor->ClientWidth() < wide; ++i)
+        Driver.Press(fw::vk::Back);
+    ASSERT_EQ(Editor->ClientWidth(), wide);
+    ExpectLayoutAsFull(*Editor, "after the bar was hidden");
+}
+
 TEST_F(LongParagraphTest, TypedTextStaysWhereItWasTyped)
 {
     LoadLongParagraph(false);
