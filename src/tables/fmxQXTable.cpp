@@ -28,10 +28,7 @@ bool TQXTableBackgroundProperties::GetIsUndoableMode() const
 
 void TQXTableBackgroundProperties::SetIntProperty(std::string_view propName, int value)
 {
-    auto restore = FTable->LeaveInsertedAside();
-    if (auto* prop = fw::FindProperty(ClassType(), propName))
-        prop->SetOrdinal(*this, value);
-    FTable->Changed();
+    FTable->SetTableBackgroundIntProperty(propName, value);
 }
 
 TQXTableItemFormattingInfo::TQXTableItemFormattingInfo(bool createRows)
@@ -436,6 +433,7 @@ void TQXTableItemInfo::SetBackgroundImage(const TQXGraphicFM* value)
 {
     if (value == GetBackgroundImage())
         return;
+    RecordTableBackgroundImage();
     SetBackgroundImage_(value, true);
 }
 
@@ -444,6 +442,7 @@ void TQXTableItemInfo::SetBackgroundImage_(const TQXGraphicFM* value, bool /*cop
     if (value == GetBackgroundImage())
         return;
     FBackgroundProperties->AssignImage(value, dynamic_cast<IQXBackgroundDocument*>(FRows->FMainQXData), this);
+    RepaintInplaceEditor();
     if (auto* data = dynamic_cast<TCustomQXFormattedData*>(FRows->FMainQXData))
         data->ResetAniBackground();
 }
@@ -474,6 +473,7 @@ void TQXTableItemInfo::SetBackgroundStyle(TQXItemBackgroundStyle value)
         FBackgroundProperties->FreeThumbnail();
     }
     FBackgroundProperties->SetItemBackgroundStyle(value);
+    RepaintInplaceEditor();
     if (auto* data = dynamic_cast<TCustomQXFormattedData*>(FRows->FMainQXData))
         data->ResetAniBackground();
 }
