@@ -71,6 +71,9 @@ void TQXTableCellData::Publish(fw::Properties<TQXTableCellData>& table)
     table.Add("BestHeight", &TQXTableCellData::FBestHeight, &TQXTableCellData::SetBestHeight).Default(0);
     table.Add("VisibleBorders", &TQXTableCellData::FVisibleBorders, &TQXTableCellData::SetVisibleBorders);
     table.Add("VAlign", &TQXTableCellData::FVAlign).Default(qxcVDefault);
+    // The picture is stored by the cell's own "BackgroundImg" entry.
+    table.Add("BackgroundImage", &TQXTableCellData::GetBackgroundImage, &TQXTableCellData::SetBackgroundImage)
+        .Stored(false);
     table.Add("BackgroundStyle", &TQXTableCellData::GetBackgroundStyle, &TQXTableCellData::SetBackgroundStyle)
         .Stored(false);
     table.Add("BackgroundImageFileName", &TQXTableCellData::BackgroundImageFileName,

@@ -190,6 +190,8 @@ void TQXTableItemInfo::Publish(fw::Properties<TQXTableItemInfo>& table)
     table.Add("RowBandSize", &T::IntegerOf<qxtipRowBandSize>, &T::SetIntegerOf<qxtipRowBandSize>).Default(1);
     table.Add("ColBandSize", &T::IntegerOf<qxtipColBandSize>, &T::SetIntegerOf<qxtipColBandSize>).Default(1);
     table.Add("Opacity", &T::FOpacity, &T::SetOpacity).Default(100000);
+    // The picture is stored by the table's own "BackgroundImg" entry.
+    table.Add("BackgroundImage", &T::GetBackgroundImage, &T::SetBackgroundImage).Stored(false);
     table.Add("BackgroundStyle", &T::GetBackgroundStyle, &T::SetBackgroundStyle).Stored(false);
     table.Add("BackgroundProperties", &T::FBackgroundProperties);
     table.Add("Options", &T::FOptions).Default(QXTableDefaultOptions);
