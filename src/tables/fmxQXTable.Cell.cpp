@@ -648,6 +648,13 @@ void ResetTableAniBackground(TQXTableCellData& cell)
             data->ResetAniBackground();
 }
 
+/// A cell editor lets the cell's background show through: it is painted again when that changes.
+void RepaintCellEditor(TQXTableCellData& cell)
+{
+    if (fw::TControl* editor = cell.GetEditor())
+        editor->Repaint();
+}
+
 } // namespace
 
 void TQXTableCellData::SetBackgroundImage_(const TQXGraphicFM* value, bool /*copy*/)
@@ -662,6 +669,7 @@ void TQXTableCellData::SetBackgroundImage_(const TQXGraphicFM* value, bool /*cop
             value, BackgroundDocumentOf(table ? table->Rows()->FMainQXData : nullptr), this);
         BackgroundPropertiesFinalize();
     }
+    RepaintCellEditor(*this);
     ResetTableAniBackground(*this);
 }
 
@@ -686,6 +694,7 @@ void TQXTableCellData::SetBackgroundStyle(TQXItemBackgroundStyle value)
         FBackgroundProperties->SetItemBackgroundStyle(value);
         BackgroundPropertiesFinalize();
     }
+    RepaintCellEditor(*this);
     ResetTableAniBackground(*this);
 }
 

@@ -232,6 +232,24 @@ TEST_F(TableInplaceTest, ABackgroundChangeComesAfterTheCellsSteps)
     }
 }
 
+TEST_F(TableInplaceTest, TheEditorIsPaintedAgainWhenItsCellsBackgroundChanges)
+{
+    TQXTableItemInfo& table = Insert(2, 2);
+    table.EditCell(0, 1);
+    ASSERT_NE(Open(table), nullptr);
+    PumpUntilIdle(Host);
+    fw::THeadlessWindow* window = Host.WindowOf(*Form);
+    ASSERT_NE(window, nullptr);
+    (void)window->TakeInvalid();
+    table.GetCells(1, 1)->SetBackgroundStyle(qxbsTiled);
+    EXPECT_TRUE(window->TakeInvalid().IsEmpty()) << "another cell's background leaves the editor alone";
+    table.GetCells(0, 1)->SetBackgroundStyle(qxbsTiled);
+    EXPECT_FALSE(window->TakeInvalid().IsEmpty());
+    auto picture = QXGraphicHandler().CreateBitmap(4, 4, false, 0xFF0000FF);
+    table.GetCells(0, 1)->SetBackgroundImage(picture.get());
+    EXPECT_FALSE(window->TakeInvalid().IsEmpty());
+}
+
 TEST_F(TableInplaceTest, TheEditorFollowsTheTablesColoursAndPaddings)
 {
     TQXTableItemInfo& table = Insert(2, 2);
