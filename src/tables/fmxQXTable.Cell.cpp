@@ -71,6 +71,9 @@ void TQXTableCellData::Publish(fw::Properties<TQXTableCellData>& table)
     table.Add("BestHeight", &TQXTableCellData::FBestHeight, &TQXTableCellData::SetBestHeight).Default(0);
     table.Add("VisibleBorders", &TQXTableCellData::FVisibleBorders, &TQXTableCellData::SetVisibleBorders);
     table.Add("VAlign", &TQXTableCellData::FVAlign).Default(qxcVDefault);
+    // The picture is stored by the cell's own "BackgroundImg" entry.
+    table.Add("BackgroundImage", &TQXTableCellData::GetBackgroundImage, &TQXTableCellData::SetBackgroundImage)
+        .Stored(false);
     table.Add("BackgroundStyle", &TQXTableCellData::GetBackgroundStyle, &TQXTableCellData::SetBackgroundStyle)
         .Stored(false);
     table.Add("BackgroundImageFileName", &TQXTableCellData::BackgroundImageFileName,
@@ -645,6 +648,13 @@ void ResetTableAniBackground(TQXTableCellData& cell)
             data->ResetAniBackground();
 }
 
+/// A cell editor lets the cell's background show through: it is painted again when that changes.
+void RepaintCellEditor(TQXTableCellData& cell)
+{
+    if (fw::TControl* editor = cell.GetEditor())
+        editor->Repaint();
+}
+
 } // namespace
 
 void TQXTableCellData::SetBackgroundImage_(const TQXGraphicFM* value, bool /*copy*/)
@@ -659,6 +669,7 @@ void TQXTableCellData::SetBackgroundImage_(const TQXGraphicFM* value, bool /*cop
             value, BackgroundDocumentOf(table ? table->Rows()->FMainQXData : nullptr), this);
         BackgroundPropertiesFinalize();
     }
+    RepaintCellEditor(*this);
     ResetTableAniBackground(*this);
 }
 
@@ -683,6 +694,7 @@ void TQXTableCellData::SetBackgroundStyle(TQXItemBackgroundStyle value)
         FBackgroundProperties->SetItemBackgroundStyle(value);
         BackgroundPropertiesFinalize();
     }
+    RepaintCellEditor(*this);
     ResetTableAniBackground(*this);
 }
 

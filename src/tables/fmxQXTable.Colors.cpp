@@ -2,6 +2,8 @@
 
 #include "graphics/fmxQXGrCache.h"
 
+#include <cstdint>
+
 namespace folian {
 
 namespace {
@@ -35,19 +37,20 @@ fw::TAlphaColor TQXTableItemInfo::GetCellColor(int row, int col, bool useTableCo
         return color(qxtcLastColumnColor);
     if (const int n = FIntegerProperties[qxtipColBandSize];
         n > 0 && (color(qxtcOddColumnsColor) || color(qxtcEvenColumnsColor))) {
-        const int k = col - (color(qxtcFirstColumnColor) ? 1 : 0);
-        const auto banded = (k % (2 * n) < n) ? color(qxtcOddColumnsColor) : color(qxtcEvenColumnsColor);
+        // Band sizes come from files: the period of two bands is made in 64 bits.
+        const std::int64_t k = col - (color(qxtcFirstColumnColor) ? 1 : 0);
+        const auto banded = (k % (2 * std::int64_t{n}) < n) ? color(qxtcOddColumnsColor) : color(qxtcEvenColumnsColor);
         if (banded)
             return banded;
     }
     if (const int n = FIntegerProperties[qxtipRowBandSize];
         n > 0 && (color(qxtcOddRowsColor) || color(qxtcEvenRowsColor))) {
-        int h = headingRows;
+        std::int64_t h = headingRows;
         if (h <= 0 && color(qxtcHeadingRowColor))
             h = 1;
-        const int k = row - h;
+        const std::int64_t k = row - h;
         // The remainder keeps the sign of k, as rows above the band start give it.
-        const int rest = k % (2 * n);
+        const std::int64_t rest = k % (2 * std::int64_t{n});
         const auto banded = ((rest < 0 ? -rest : rest) < n) ? color(qxtcOddRowsColor) : color(qxtcEvenRowsColor);
         if (banded)
             return banded;

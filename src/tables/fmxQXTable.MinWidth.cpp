@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -125,7 +126,9 @@ void GatherFacts(TQXTableItemInfo& t, TQXColumnFacts& f)
             if (cell->IsVerticalText())
                 f.VerticalText = true;
             if (cell->FColSpan == 1 && cell->FBestWidth < 0) {
-                const TQXHTMLLength p = -cell->FBestWidth;
+                // A stored width may be the least integer, whose percentage is the greatest.
+                const auto p = static_cast<TQXHTMLLength>(
+                    std::min<std::int64_t>(-std::int64_t{cell->FBestWidth}, std::numeric_limits<TQXHTMLLength>::max()));
                 auto& low = f.PercentLow[static_cast<std::size_t>(c)];
                 auto& high = f.PercentHigh[static_cast<std::size_t>(c)];
                 low = low == 0 ? p : std::min(low, p);

@@ -586,6 +586,50 @@ void TQXTableItemInfo::RecordCellBackgroundImage(const TQXTableCellData& cell)
     }
 }
 
+void TQXTableItemInfo::RepaintInplaceEditor()
+{
+    if (auto* editor = InplaceEditor())
+        editor->Repaint();
+}
+
+void TQXTableItemInfo::RecordTableBackgroundImage()
+{
+    auto* data = RecordingEditor(*this);
+    if (!data)
+        return;
+    MergeInplaceUndo(false);
+    data->BeginUndoSequence(qxutTable, true);
+    if (auto* ui = AddTableUndoInfo<TQXUndoModifyBackgroundImage>(*data, GetMyItemNo(), false, false)) {
+        ui->Row = -1;
+        ui->Col = -1;
+        if (const TQXGraphicFM* old = GetBackgroundImage())
+            ui->OldGraphic = QXGraphicHandler().Clone(old);
+    }
+}
+
+void TQXTableItemInfo::SetTableBackgroundIntProperty(std::string_view propName, int value)
+{
+    auto changed = fw::ScopeGuard([this] { Changed(); });
+    auto* data = RecordingEditor(*this);
+    if (!data) {
+        SetPropertyPlain(*FBackgroundProperties, propName, value);
+        return;
+    }
+    MergeInplaceUndo(false);
+    auto restore = LeaveInsertedAside();
+    data->BeginUndoSequence(qxutTable, true);
+    auto* ui = data->Do_ModifyItemIntProperty(GetMyItemNo(), FBackgroundProperties.get(),
+        TQXUnicodeString(propName.begin(), propName.end()), value, false, false,
+        fw::ClassOf<TQXUndoModifyBackgroundIntProperty>());
+    if (auto* record = dynamic_cast<TQXUndoModifyCellIntProperty*>(ui)) {
+        // The table's own background, not a cell's.
+        record->Row = -1;
+        record->Col = -1;
+    }
+    UpdateInplaceEditorAfterChangingColor();
+    data->Invalidate();
+}
+
 void TQXTableItemInfo::SetBackgroundProperty(TQXBackgroundPropertyId propId, int value)
 {
     FBackgroundProperties->SetPropertyValue(propId, value);

@@ -28,10 +28,7 @@ bool TQXTableBackgroundProperties::GetIsUndoableMode() const
 
 void TQXTableBackgroundProperties::SetIntProperty(std::string_view propName, int value)
 {
-    auto restore = FTable->LeaveInsertedAside();
-    if (auto* prop = fw::FindProperty(ClassType(), propName))
-        prop->SetOrdinal(*this, value);
-    FTable->Changed();
+    FTable->SetTableBackgroundIntProperty(propName, value);
 }
 
 TQXTableItemFormattingInfo::TQXTableItemFormattingInfo(bool createRows)
@@ -193,6 +190,8 @@ void TQXTableItemInfo::Publish(fw::Properties<TQXTableItemInfo>& table)
     table.Add("RowBandSize", &T::IntegerOf<qxtipRowBandSize>, &T::SetIntegerOf<qxtipRowBandSize>).Default(1);
     table.Add("ColBandSize", &T::IntegerOf<qxtipColBandSize>, &T::SetIntegerOf<qxtipColBandSize>).Default(1);
     table.Add("Opacity", &T::FOpacity, &T::SetOpacity).Default(100000);
+    // The picture is stored by the table's own "BackgroundImg" entry.
+    table.Add("BackgroundImage", &T::GetBackgroundImage, &T::SetBackgroundImage).Stored(false);
     table.Add("BackgroundStyle", &T::GetBackgroundStyle, &T::SetBackgroundStyle).Stored(false);
     table.Add("BackgroundProperties", &T::FBackgroundProperties);
     table.Add("Options", &T::FOptions).Default(QXTableDefaultOptions);
@@ -436,6 +435,7 @@ void TQXTableItemInfo::SetBackgroundImage(const TQXGraphicFM* value)
 {
     if (value == GetBackgroundImage())
         return;
+    RecordTableBackgroundImage();
     SetBackgroundImage_(value, true);
 }
 
@@ -444,6 +444,7 @@ void TQXTableItemInfo::SetBackgroundImage_(const TQXGraphicFM* value, bool /*cop
     if (value == GetBackgroundImage())
         return;
     FBackgroundProperties->AssignImage(value, dynamic_cast<IQXBackgroundDocument*>(FRows->FMainQXData), this);
+    RepaintInplaceEditor();
     if (auto* data = dynamic_cast<TCustomQXFormattedData*>(FRows->FMainQXData))
         data->ResetAniBackground();
 }
@@ -474,6 +475,7 @@ void TQXTableItemInfo::SetBackgroundStyle(TQXItemBackgroundStyle value)
         FBackgroundProperties->FreeThumbnail();
     }
     FBackgroundProperties->SetItemBackgroundStyle(value);
+    RepaintInplaceEditor();
     if (auto* data = dynamic_cast<TCustomQXFormattedData*>(FRows->FMainQXData))
         data->ResetAniBackground();
 }

@@ -905,6 +905,9 @@ public:
     void SetRowKeepTogether(bool value, int row) { SetRowKeepTogether_(value, row, -1); }
     void SetRowKeepTogether_(bool value, int row, int itemNo);
     void SetBackgroundProperty(TQXBackgroundPropertyId propId, int value);
+    /// One change of the table's background property by name: in an editor document one undo step of the
+    /// table, else stored.
+    void SetTableBackgroundIntProperty(std::string_view propName, int value);
     void AssignCellAttributes(int itemNo, int row, int col, const TQXTableCellData& sourceCell, bool affectSize,
         int divColSpan, int divRowSpan);
     void UpdateInplaceEditorAfterChangingColor();
@@ -1032,6 +1035,9 @@ private:
     TQXTableCellData* MainCellAt(int row, int col);
     /// Records the cell's picture before it changes, when the table is inserted in an editor document.
     void RecordCellBackgroundImage(const TQXTableCellData& cell);
+    /// Records the table's own picture before it changes, when the table is inserted in an editor document.
+    void RecordTableBackgroundImage();
+    void RepaintInplaceEditor();
     /// Sets a published property of `object` by name, with `qxtsInserted` cleared meanwhile.
     void SetPropertyPlain(fw::TObject& object, std::string_view propertyName, std::int64_t value);
 

@@ -10,6 +10,8 @@
 #include "framework/streaming/fwProperties.h"
 #include "graphics/fmxQXGraphicsFM.h"
 
+#include <limits>
+
 namespace folian {
 namespace {
 
@@ -213,6 +215,30 @@ TEST(TableCell, ColoursOfPositions)
     EXPECT_EQ(color(2, 2), 0xFF0000FFu);
     EXPECT_FALSE(table->IsCellTransparent(0, 0));
     EXPECT_FALSE(table->CanSeeBackgroundThroughCell(0, 0));
+}
+
+TEST(TableCell, BandsOfAnySizeAStoredTableGives)
+{
+    TableFixture f;
+    auto table = f.MakeFilled(3, 3);
+    auto color = [&](int r, int c) { return table->GetCellColor(r, c, false, false); };
+    table->SetColor(qxtcOddRowsColor, 0xFF000001);
+    table->SetColor(qxtcEvenRowsColor, 0xFF000002);
+    table->SetColor(qxtcOddColumnsColor, 0xFF000011);
+    constexpr int most = std::numeric_limits<int>::max();
+    constexpr int least = std::numeric_limits<int>::min();
+    // One band wider than the table colours every position as the first band.
+    table->SetIntegerProperty(qxtipColBandSize, most);
+    EXPECT_EQ(color(1, 2), 0xFF000011u);
+    table->SetColor(qxtcOddColumnsColor, 0);
+    table->SetIntegerProperty(qxtipRowBandSize, most);
+    EXPECT_EQ(color(2, 0), 0xFF000001u);
+    // A heading row count of either extreme still leaves every row in a band.
+    table->SetIntegerProperty(qxtipRowBandSize, 1);
+    table->SetIntegerProperty(qxtipHeadingRowCount, least);
+    EXPECT_NE(color(0, 0), 0u);
+    table->SetIntegerProperty(qxtipHeadingRowCount, most);
+    EXPECT_NE(color(0, 0), 0u);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "editor/fmxQXEditHelper.h"
 #include "framework/controls/fwDragDrop.h"
 #include "framework/drawing/fwBitmap.h"
+#include "graphics/fmxQXGrHandler.h"
 #include "graphics/fmxQXGraphicsFM.h"
 #include "platform/fmxQXClipboard.h"
 #include "platform/linux/fmxQXClipboardLinuxFM.h"
@@ -193,6 +194,60 @@ TEST_F(TableInplaceTest, APropertyChangeComesAfterTheCellsSteps)
     Undo();
     PumpUntilIdle(Host);
     EXPECT_EQ(Cell(table, 0, 1), "0,1");
+}
+
+TEST_F(TableInplaceTest, ABackgroundChangeComesAfterTheCellsSteps)
+{
+    struct Case {
+        const char* Name;
+        std::function<void(TQXTableItemInfo&, const TQXGraphicFM*)> Change;
+        std::function<bool(TQXTableItemInfo&)> Changed;
+    };
+    const Case cases[] = {
+        {"table picture", [](TQXTableItemInfo& t, const TQXGraphicFM* p) { t.SetBackgroundImage(p); },
+            [](TQXTableItemInfo& t) { return t.GetBackgroundImage() != nullptr; }},
+        {"cell picture", [](TQXTableItemInfo& t, const TQXGraphicFM* p) { t.SetCellBackgroundImage(p, 1, 0); },
+            [](TQXTableItemInfo& t) { return t.GetCells(1, 0)->GetBackgroundImage() != nullptr; }},
+        {"table placement",
+            [](TQXTableItemInfo& t, const TQXGraphicFM*) { t.BackgroundProperties()->SetHorizontalOffset(40); },
+            [](TQXTableItemInfo& t) { return t.BackgroundProperties()->HorizontalOffset() == 40; }},
+    };
+    auto picture = QXGraphicHandler().CreateBitmap(4, 4, false, 0xFF0000FF);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TQXTableItemInfo& table = Insert(2, 2);
+        table.EditCell(0, 1);
+        Driver.Type(u"q");
+        c.Change(table, picture.get());
+        ASSERT_TRUE(c.Changed(table));
+        ASSERT_NE(Open(table), nullptr);
+
+        Undo();
+        PumpUntilIdle(Host);
+        EXPECT_FALSE(c.Changed(table));
+        EXPECT_EQ(Cell(table, 0, 1), "q0,1");
+        Undo();
+        PumpUntilIdle(Host);
+        EXPECT_EQ(Cell(table, 0, 1), "0,1");
+    }
+}
+
+TEST_F(TableInplaceTest, TheEditorIsPaintedAgainWhenItsCellsBackgroundChanges)
+{
+    TQXTableItemInfo& table = Insert(2, 2);
+    table.EditCell(0, 1);
+    ASSERT_NE(Open(table), nullptr);
+    PumpUntilIdle(Host);
+    fw::THeadlessWindow* window = Host.WindowOf(*Form);
+    ASSERT_NE(window, nullptr);
+    (void)window->TakeInvalid();
+    table.GetCells(1, 1)->SetBackgroundStyle(qxbsTiled);
+    EXPECT_TRUE(window->TakeInvalid().IsEmpty()) << "another cell's background leaves the editor alone";
+    table.GetCells(0, 1)->SetBackgroundStyle(qxbsTiled);
+    EXPECT_FALSE(window->TakeInvalid().IsEmpty());
+    auto picture = QXGraphicHandler().CreateBitmap(4, 4, false, 0xFF0000FF);
+    table.GetCells(0, 1)->SetBackgroundImage(picture.get());
+    EXPECT_FALSE(window->TakeInvalid().IsEmpty());
 }
 
 TEST_F(TableInplaceTest, TheEditorFollowsTheTablesColoursAndPaddings)

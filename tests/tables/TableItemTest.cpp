@@ -4,6 +4,9 @@
 #include "TableFixture.h"
 
 #include "foundation/fmxQXStr.h"
+#include "framework/streaming/fwProperties.h"
+#include "graphics/fmxQXGrHandler.h"
+#include "graphics/fmxQXGraphicsFM.h"
 #include "items/fmxQXItem.List.h"
 
 namespace folian {
@@ -127,6 +130,27 @@ TEST(TableItem, PaddingsAreStoredAsOneValueWhenEqual)
         table->SetCellHPadding(h);
         table->SetCellVPadding(v);
         EXPECT_EQ(table->GetCellPadding(), average) << h << " " << v;
+    }
+}
+
+TEST(TableItem, BackgroundPicturesAreSetByNameAndStoredByTheirOwnEntries)
+{
+    TableFixture f;
+    auto table = f.MakeFilled(2, 2);
+    auto picture = QXGraphicHandler().CreateBitmap(3, 2, false, 0xFF00FF00);
+    fw::TObject* owners[] = {table.get(), table->GetCells(1, 1)};
+    for (fw::TObject* owner : owners) {
+        SCOPED_TRACE(owner->ClassName());
+        const fw::TPropInfo* prop = fw::FindProperty(owner->ClassType(), "BackgroundImage");
+        ASSERT_NE(prop, nullptr);
+        prop->SetObject(*owner, picture.get());
+        auto* held = dynamic_cast<TQXGraphicFM*>(prop->GetObject(*owner));
+        ASSERT_NE(held, nullptr);
+        EXPECT_NE(held, picture.get()) << "the owner keeps a copy";
+        EXPECT_EQ(held->Width(), 3);
+        EXPECT_FALSE(prop->IsStored(*owner));
+        prop->SetObject(*owner, nullptr);
+        EXPECT_EQ(prop->GetObject(*owner), nullptr);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <limits>
 #include <numeric>
 
 namespace folian {
@@ -125,6 +126,21 @@ TEST_F(TableLayout, PercentageColumnsLeaveTheRestToTheAutomaticOne)
     Layout(*two, 600);
     EXPECT_NEAR(Sum(two->GetFormattingInfo()->ColWidths), ContentRoom(*two, 600), 0.01);
     EXPECT_NEAR(two->GetFormattingInfo()->ColWidths[1] / two->GetFormattingInfo()->ColWidths[0], 2, 0.05);
+}
+
+TEST_F(TableLayout, APercentageBeyondAnyWidthAsAStoredCellMayGiveFillsTheTable)
+{
+    auto table = F.MakeFilled(1, 2);
+    table->SetBestWidth(-100);
+    table->GetCells(0, 0)->FBestWidth = std::numeric_limits<TQXHTMLLength>::min();
+    Layout(*table, 600);
+    const auto& fmt = *table->GetFormattingInfo();
+    EXPECT_FLOAT_EQ(fmt.FWidth, 600);
+    for (int c = 0; c < 2; ++c) {
+        EXPECT_TRUE(std::isfinite(fmt.ColWidths[c])) << c;
+        EXPECT_GE(fmt.ColWidths[c], 0) << c;
+    }
+    EXPECT_NEAR(Sum(fmt.ColWidths), ContentRoom(*table, 600), 0.01);
 }
 
 TEST_F(TableLayout, SpanningWidthsGrowTheLowestLevelFirst)

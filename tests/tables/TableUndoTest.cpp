@@ -342,6 +342,41 @@ TEST_F(TableUndoTest, ACellPictureComesAndGoesWithUndo)
     EXPECT_EQ(cell->GetBackgroundImage()->Width(), 4);
 }
 
+TEST_F(TableUndoTest, TheTablesOwnBackgroundComesAndGoesWithUndo)
+{
+    auto& table = Insert(2, 2);
+    const int steps = Data().UndoList->Count();
+    auto picture = QXGraphicHandler().CreateBitmap(4, 4, false, 0xFF00FF00);
+    table.SetBackgroundImage(picture.get());
+    ASSERT_NE(table.GetBackgroundImage(), nullptr);
+    ASSERT_EQ(Data().UndoList->Count(), steps + 1);
+    EXPECT_EQ(Editor->UndoAction(), qxutTable);
+    Editor->Undo();
+    EXPECT_EQ(table.GetBackgroundImage(), nullptr);
+    Editor->Redo();
+    ASSERT_NE(table.GetBackgroundImage(), nullptr);
+    EXPECT_EQ(table.GetBackgroundImage()->Width(), 4);
+
+    // The same picture object again is no change.
+    table.SetBackgroundImage(table.GetBackgroundImage());
+    EXPECT_EQ(Data().UndoList->Count(), steps + 1);
+
+    auto* background = table.BackgroundProperties();
+    const int oldOffset = background->HorizontalOffset();
+    const bool oldVisible = background->Visible();
+    background->SetHorizontalOffset(oldOffset + 25);
+    background->SetVisible(!oldVisible);
+    ASSERT_EQ(Data().UndoList->Count(), steps + 3);
+    EXPECT_EQ(Editor->UndoAction(), qxutTable);
+    Editor->Undo();
+    Editor->Undo();
+    EXPECT_EQ(background->HorizontalOffset(), oldOffset);
+    EXPECT_EQ(background->Visible(), oldVisible);
+    Editor->Redo();
+    EXPECT_EQ(background->HorizontalOffset(), oldOffset + 25);
+    EXPECT_EQ(Data().UndoList->Count(), steps + 2);
+}
+
 TEST_F(TableUndoTest, CellsGoingIntoARecordTellTheirItems)
 {
     auto& table = Insert(3, 1);
