@@ -133,6 +133,15 @@ struct TQXStyleLookup {
         added->Standard = false;
         return styles.Count() - 1;
     }
+    /// As `FindOrAdd`, but a style that is not found enters the collection itself rather than a copy.
+    template <class Collection, class Style> int FindOrAdopt(Collection& styles, fw::Owned<Style> wanted)
+    {
+        if (const int found = Find(styles, *wanted, styles.Count()); found >= 0)
+            return found;
+        wanted->Standard = false;
+        styles.AddItem(std::move(wanted));
+        return styles.Count() - 1;
+    }
     /// The first of the styles before `end` that equals `wanted`, -1 for none.
     template <class Collection, class Style> int Find(const Collection& styles, const Style& wanted, int end)
     {
