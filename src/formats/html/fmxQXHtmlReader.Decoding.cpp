@@ -335,6 +335,29 @@ bool TQXStringReader::ReadCharAfterRefill(char16_t& ch)
     return true;
 }
 
+std::size_t TQXStringReader::ReadQuotedRun(char16_t quote, TQXUnicodeString& str)
+{
+    const auto from = static_cast<std::size_t>(FBufPos - 1);
+    std::size_t end = from;
+    const std::size_t size = FBufStr.size();
+    const bool counted = FOwner && FOwner->FCallProgress;
+    // A report falls due on the unit that brings the counter to 0: the run stops short of it, so that the
+    // report comes from `ReadChar` at the same unit as it would unit by unit.
+    const std::size_t most = counted ? static_cast<std::size_t>(std::max(FProgressCounter - 1, 0)) : size;
+    while (end < size && end - from < most) {
+        const char16_t c = FBufStr[end];
+        if (c == quote || c == u'\t' || c == u'\n' || c == u'\r')
+            break;
+        ++end;
+    }
+    const std::size_t taken = end - from;
+    str.append(FBufStr, from, taken);
+    FBufPos += static_cast<int>(taken);
+    if (counted)
+        FProgressCounter -= static_cast<int>(taken);
+    return taken;
+}
+
 bool TQXStringReader::ReadTo(fw::UnicodeView s, bool include, bool caseSensitive, TQXUnicodeString& str)
 {
     bool result = false;

@@ -294,7 +294,12 @@ bool TQXHTMLStylesInfo::ExtractFontSize(fw::UnicodeView text, TQXHTMLFontSize& s
 {
     static constexpr std::array<fw::UnicodeView, 10> keywords = {u"larger", u"smaller", u"xx-small", u"x-small",
         u"small", u"medium", u"large", u"x-large", u"xx-large", u"xxx-large"};
-    int index = StringIndexW(keywords, text);
+    // Every keyword begins with an ASCII letter, which no other ASCII unit matches in any case: a size
+    // written as a number is none of them.
+    const char16_t first = text.empty() ? u'a' : text[0];
+    const char16_t lower = static_cast<char16_t>(first | 0x20);
+    const bool number = first < 0x80 && (lower < u'a' || lower > u'z');
+    const int index = number ? -1 : StringIndexW(keywords, text);
     if (index >= 0) {
         size.SetPredefinedSize(static_cast<TQXHTMLPredefinedFontSize>(htmlpsLarger + index));
         return true;
