@@ -133,8 +133,9 @@ struct TQXStyleLookup {
         added->Standard = false;
         return styles.Count() - 1;
     }
-    /// As `FindOrAdd`, but a style that is not found enters the collection itself rather than a copy.
-    template <class Collection, class Style> int FindOrAdopt(Collection& styles, fw::Owned<Style> wanted)
+    /// As `FindOrAdd`, but a style that is not found enters the collection itself rather than a copy, and
+    /// `wanted` is then empty.
+    template <class Collection, class Style> int FindOrAdopt(Collection& styles, fw::Owned<Style>& wanted)
     {
         if (const int found = Find(styles, *wanted, styles.Count()); found >= 0)
             return found;

@@ -318,7 +318,8 @@ int TQXHTMLLoader::GetParaStyle(TQXTagInfo* tagInfo)
     if (FUseStyleTemplates)
         SetParaStyleTemplate(tagInfo, wanted);
     const int before = FQXStyle->ParaStyles()->Count();
-    const int result = FParaStyleLookup->FindOrAdd(*FQXStyle->ParaStyles(), wanted);
+    // A new style is the scratch style itself; the next paragraph makes another.
+    const int result = FParaStyleLookup->FindOrAdopt(*FQXStyle->ParaStyles(), FWantedPara);
     FLastParaStyleWasNew = result == before;
     if (FLastParaStyleWasNew)
         AskHost([&] { FCurrentQXData->AfterAddStyle(FQXStyle->ParaStyles()->Items(result)); });
@@ -377,7 +378,10 @@ void TQXHTMLLoader::AdjustParaBottom(TQXTagInfo* tagInfo)
         if (!DoAdjustParaBottom(tagInfo, *styles.Items(oldNo)))
             return;
         if (const int equal = FParaStyleLookup->Find(styles, *styles.Items(oldNo), oldNo); equal >= 0) {
-            styles.Delete(oldNo);
+            // The style leaves the sheet as a deletion would and serves as the next paragraph's scratch.
+            fw::Owned<fw::TCollectionItem> spare = styles.Extract(styles.Items(oldNo));
+            if (!FWantedPara)
+                FWantedPara.reset(static_cast<TParaInfo*>(spare.release()));
             newNo = equal;
             FLastParaStyleWasNew = false;
         }
