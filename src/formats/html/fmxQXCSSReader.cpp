@@ -207,6 +207,28 @@ void TQXCSSList::Clear()
     FOwned.clear();
 }
 
+void TQXCSSList::ClearKeepingSpare()
+{
+    if (FOwnStyles && !FSpare && !FOwned.empty()) {
+        FSpare = std::move(FOwned.front());
+        FSpare->FSelectors.Clear();
+        FSpare->FProperties.Clear();
+    }
+    Clear();
+}
+
+fw::Owned<TQXCSSItem> TQXCSSList::NewItem(int priority)
+{
+    if (!FSpare)
+        return fw::Make<TQXCSSItem>(priority);
+    fw::Owned<TQXCSSItem> item = std::move(FSpare);
+    item->FPriority = priority;
+    item->FIsInline = false;
+    item->FIndex = 0;
+    item->FHasImportantProperties = false;
+    return item;
+}
+
 int TQXCSSList::IndexOf(const TQXCSSItem* item) const
 {
     for (std::size_t i = 0; i < FStyles.size(); ++i)
@@ -271,7 +293,7 @@ bool TQXCSSReader::ReadStyle(fw::UnicodeView text, int& pos, bool readProps, int
 {
     if (pos < 1 || std::size_t(pos) > text.size())
         return false;
-    auto item = fw::Make<TQXCSSItem>(priority);
+    auto item = styles.NewItem(priority);
     item->FIsInline = readProps;
     auto& selectors = item->FSelectors;
     auto& properties = item->FProperties;

@@ -245,7 +245,7 @@ const TQXCSSList& TQXHTMLReader::InlineRules(fw::UnicodeView styleAttribute)
     std::size_t& seen = FInlineRulesSeen[hash % FInlineRulesSeen.size()];
     if (seen != hash) {
         seen = hash;
-        FScratchInlineRules.Clear();
+        FScratchInlineRules.ClearKeepingSpare();
         TQXCSSReader::ReadCSS(styleAttribute, FScratchInlineRules, 2, true, u"", this);
         return FScratchInlineRules;
     }

@@ -344,12 +344,18 @@ std::size_t TQXStringReader::ReadQuotedRun(char16_t quote, TQXUnicodeString& str
     // A report falls due on the unit that brings the counter to 0: the run stops short of it, so that the
     // report comes from `ReadChar` at the same unit as it would unit by unit.
     const std::size_t most = counted ? static_cast<std::size_t>(std::max(FProgressCounter - 1, 0)) : size;
-    while (end < size && end - from < most) {
-        const char16_t c = FBufStr[end];
-        if (c == quote || c == u'\t' || c == u'\n' || c == u'\r')
+    const std::size_t limit = from + std::min(size - std::min(from, size), most);
+    // Any control unit ends the run too: the caller sees it unit by unit, as it does the blanks.
+    const char16_t* p = FBufStr.data();
+    using namespace textscan;
+    while (end + BlockUnits <= limit) {
+        const Block block = LoadBlock(p + end);
+        if (AnyLane((block == quote) | (block < u' ')))
             break;
-        ++end;
+        end += BlockUnits;
     }
+    while (end < limit && p[end] != quote && p[end] >= u' ')
+        ++end;
     const std::size_t taken = end - from;
     str.append(FBufStr, from, taken);
     FBufPos += static_cast<int>(taken);

@@ -270,9 +270,10 @@ public:
 
     /// The next UTF-16 unit; false at the end of the input.
     bool ReadChar(char16_t& ch);
-    /// Appends to `str`, and consumes, the units of the decoded text that come before the next `quote`, tab,
-    /// line feed or carriage return: the run that a quoted attribute value takes as it stands. Stops at
-    /// the end of what is decoded, where the caller goes on unit by unit; returns the units taken.
+    /// Appends to `str`, and consumes, the units of the decoded text that come before the next `quote` or
+    /// control unit (tabs and line breaks among them): the run that a quoted attribute value takes as it
+    /// stands. Stops at the end of what is decoded, where the caller goes on unit by unit; returns the
+    /// units taken.
     /// Reading progress is counted as it is for each unit that `ReadChar` gives.
     std::size_t ReadQuotedRun(char16_t quote, TQXUnicodeString& str);
     /// Reads up to `s` (with it when `include`); false, with the rest of the input in `str`, when it is not
