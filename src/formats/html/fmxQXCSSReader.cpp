@@ -355,7 +355,7 @@ bool TQXCSSReader::ReadStyle(fw::UnicodeView text, int& pos, bool readProps, int
             if (!declarations || valueFlag)
                 current += c;
             else {
-                name = fw::Trim(current);
+                name.assign(TrimmedView(current));
                 current.clear();
                 valueFlag = true;
                 parentheses = 0;

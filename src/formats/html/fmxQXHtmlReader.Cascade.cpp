@@ -210,7 +210,7 @@ void TQXHTMLReader::DoApplyStyles(
         ++FStyleContextCount;
     }
     FCurrentStyle = level;
-    level->OnGetBrowserStyles = TQXGetBrowserStylesEvent(this, &TQXHTMLReader::DoGetBrowserStyles);
+    level->OnGetBrowserStyles = FGetBrowserStyles;
 
     const ContextView context(FContext, contextCount);
     std::vector<const TQXCSSItem*> important;

@@ -581,6 +581,8 @@ private:
     std::array<std::size_t, 1024> FInlineRulesSeen{};
     /// The rules of an attribute met once, for the element being styled.
     TQXCSSList FScratchInlineRules{true};
+    /// The handler that every computed style is given, made once and shared.
+    TQXGetBrowserStylesEvent FGetBrowserStyles{this, &TQXHTMLReader::DoGetBrowserStyles};
 
     struct ParserEntry {
         TQXUnicodeString Name;
