@@ -366,6 +366,17 @@ std::size_t TQXStringReader::ReadQuotedRun(char16_t quote, TQXUnicodeString& str
 
 bool TQXStringReader::ReadTo(fw::UnicodeView s, bool include, bool caseSensitive, TQXUnicodeString& str)
 {
+    // Between two tags the next unit is mostly the "<" looked for.
+    if (caseSensitive && s.size() == 1 && FBufPos <= static_cast<int>(FBufStr.size())
+        && FBufStr[static_cast<std::size_t>(FBufPos - 1)] == s[0]) {
+        if (include) {
+            str += s[0];
+            ++FBufPos;
+        }
+        if (FOwner && FOwner->FCallProgress)
+            UpdateProgress();
+        return true;
+    }
     bool result = false;
     for (;;) {
         if (FBufPos > static_cast<int>(FBufStr.size())) {
