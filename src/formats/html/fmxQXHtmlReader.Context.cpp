@@ -503,7 +503,11 @@ void TQXHTMLReader::NoteContentDelivered(const TQXTagInfo& tagInfo)
 void TQXHTMLReader::Classify(TQXTagInfo& tagInfo) const
 {
     const std::uint8_t* found = TagKinds().Find(tagInfo.TagName());
-    const std::uint8_t kinds = found ? *found : 0;
+    Classify(tagInfo, found ? *found : 0);
+}
+
+void TQXHTMLReader::Classify(TQXTagInfo& tagInfo, std::uint8_t kinds) const
+{
     tagInfo.FIsInline = (kinds & tkInline) != 0;
     if (tagInfo.FIsInline)
         tagInfo.FIsTextFormatting = (kinds & tkFormatting) != 0;
@@ -517,7 +521,10 @@ void TQXHTMLReader::Classify(TQXTagInfo& tagInfo) const
 bool TQXHTMLReader::ProcessInfo(fw::Owned<TQXTagInfo> tagInfo, bool empty, bool closed)
 {
     TQXTagInfo& tag = *tagInfo;
-    Classify(tag);
+    // The name is looked up once for all that this asks of its kinds.
+    const std::uint8_t* found = TagKinds().Find(tag.TagName());
+    const std::uint8_t kinds = found ? *found : 0;
+    Classify(tag, kinds);
     const TQXTagParser& parser = GetParser(tag);
     tag.FTagParser = &parser;
 
@@ -538,7 +545,7 @@ bool TQXHTMLReader::ProcessInfo(fw::Owned<TQXTagInfo> tagInfo, bool empty, bool 
         return true;
     }
 
-    bool isEmpty = empty || IsEmptyTag(tag.TagName());
+    bool isEmpty = empty || IsMarkupDeclaration(tag.TagName()) || (!FIsXHTML && (kinds & tkVoid) != 0);
     if (!ProcessStartTag(tag, parser, isEmpty))
         return false;
     if (isEmpty) {
