@@ -226,7 +226,10 @@ void TQXHTMLReader::DoApplyStyles(
     const int styleIndex = attributes.IndexOfName(u"style");
     const TQXCSSList* inlineRules = nullptr;
     if (styleIndex >= 0) {
-        inlineRules = &InlineRules(attributes.ValueFromIndex(styleIndex));
+        // Read in place: nothing here changes the attributes.
+        const fw::UnicodeView line = attributes[styleIndex];
+        const std::size_t at = line.find(attributes.NameValueSeparator());
+        inlineRules = &InlineRules(at == fw::UnicodeView::npos ? fw::UnicodeView() : line.substr(at + 1));
         level->LoadInlineProperties(*inlineRules, 0);
     }
     level->LoadImportantProperties(important);

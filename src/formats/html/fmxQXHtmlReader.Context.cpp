@@ -397,6 +397,17 @@ const TQXTagParser& TQXHTMLReader::GetParser(const TQXTagInfo& tagInfo) const
     return TQXTagParser::Default();
 }
 
+const TQXTagParser& TQXHTMLReader::GetParser(const TQXTagInfo& tagInfo, std::uint8_t kinds) const
+{
+    if (tagInfo.FTagParser)
+        return *tagInfo.FTagParser;
+    if (const TQXTagParser* registered = RegisteredParser(tagInfo.TagName()))
+        return *registered;
+    if ((kinds & tkBlock) != 0)
+        return TQXBlockTagParser::Default();
+    return TQXTagParser::Default();
+}
+
 const TQXTagParser* TQXHTMLReader::RegisteredParser(fw::UnicodeView tagName) const
 {
     // The sorted table is searched by hash: the first entry of a name is the one a binary search finds.
@@ -492,6 +503,8 @@ void TQXHTMLReader::HandleTag(TQXTagInfo* tagInfo, bool empty, bool closing)
 
 void TQXHTMLReader::NoteContentDelivered(const TQXTagInfo& tagInfo)
 {
+    if (FContentDelivered)
+        return;
     const fw::UnicodeView name = tagInfo.TagName();
     if (IsMarkupDeclaration(name) || IsHeadContentTag(name) || name == u"html")
         return;
@@ -525,7 +538,7 @@ bool TQXHTMLReader::ProcessInfo(fw::Owned<TQXTagInfo> tagInfo, bool empty, bool 
     const std::uint8_t* found = TagKinds().Find(tag.TagName());
     const std::uint8_t kinds = found ? *found : 0;
     Classify(tag, kinds);
-    const TQXTagParser& parser = GetParser(tag);
+    const TQXTagParser& parser = GetParser(tag, kinds);
     tag.FTagParser = &parser;
 
     if (!closed) {

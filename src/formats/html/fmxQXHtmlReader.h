@@ -527,8 +527,9 @@ public:
 private:
     struct Token;
 
-    /// As `Classify`, with the kinds that the name table gives the tag's name.
+    /// As `Classify` and `GetParser`, with the kinds that the name table gives the tag's name.
     void Classify(TQXTagInfo& tagInfo, std::uint8_t kinds) const;
+    const TQXTagParser& GetParser(const TQXTagInfo& tagInfo, std::uint8_t kinds) const;
 
     // Loading
     bool DoLoadFromStream(fw::TStream& stream, std::unique_ptr<fw::TTextDecoder> decoder);
