@@ -99,14 +99,8 @@ std::optional<std::int64_t> HexNumber(fw::UnicodeView digits)
         return std::nullopt;
     std::int64_t value = 0;
     for (const char16_t c : digits) {
-        int digit = 0;
-        if (c >= u'0' && c <= u'9')
-            digit = c - u'0';
-        else if (c >= u'a' && c <= u'f')
-            digit = c - u'a' + 10;
-        else if (c >= u'A' && c <= u'F')
-            digit = c - u'A' + 10;
-        else
+        const int digit = fw::HexDigitValue(c);
+        if (digit < 0)
             return std::nullopt;
         value = value * 16 + digit;
     }
