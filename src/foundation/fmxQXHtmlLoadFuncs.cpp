@@ -92,11 +92,19 @@ bool IsLatinLetter(char16_t c)
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
+/// Hexadecimal digits, of either case, and nothing else; the callers give at most eight.
 std::optional<std::int64_t> HexNumber(fw::UnicodeView digits)
 {
-    TQXUnicodeString text(u"$");
-    text.append(digits);
-    return fw::TryStrToInt64(text);
+    if (digits.empty())
+        return std::nullopt;
+    std::int64_t value = 0;
+    for (const char16_t c : digits) {
+        const int digit = fw::HexDigitValue(c);
+        if (digit < 0)
+            return std::nullopt;
+        value = value * 16 + digit;
+    }
+    return value;
 }
 
 // A component of rgb(): "0" is put in front so that ".5" reads as 0.5.
@@ -233,8 +241,18 @@ TQXUnicodeString TrimTrailingBlanks(TQXUnicodeString s)
 
 bool QX_GetHtmlColorAEx(fw::UnicodeView text, std::uint32_t& color, std::uint8_t& alpha)
 {
-    const TQXUnicodeString lower = QXLowerCaseW(text);
-    fw::UnicodeView s = lower;
+    // Nearly every colour is a short ASCII text, which is lowered letter by letter in place.
+    std::array<char16_t, 32> buffer{};
+    TQXUnicodeString lowered;
+    fw::UnicodeView s;
+    if (text.size() <= buffer.size() && std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; })) {
+        std::transform(text.begin(), text.end(), buffer.begin(),
+            [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; });
+        s = fw::UnicodeView(buffer.data(), text.size());
+    } else {
+        lowered = QXLowerCaseW(text);
+        s = lowered;
+    }
     if (s.starts_with(u"rgba"))
         return GetRGBAColor(s.substr(4), color, alpha);
     if (s.starts_with(u"rgb"))

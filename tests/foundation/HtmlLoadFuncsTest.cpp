@@ -19,6 +19,8 @@ TEST(HtmlLoad, Colors)
         {u"#1234", true, 0x44112233, 0x44},
         {u"#12345", false, 0, 0},
         {u"#ggg", false, 0, 0},
+        {u"#AbCdEf", true, 0xFFABCDEF, 0xFF},
+        {u"#+12345", false, 0, 0},
         {u"Red", true, 0xFFFF0000, 0xFF},
         {u"transparent", true, 0x00000000, 0xFF},
         {u"LightGoldenRodYellow", true, 0xFFFAFAD2, 0xFF},
@@ -26,6 +28,7 @@ TEST(HtmlLoad, Colors)
         {u"highlight", true, 0xFF0078FF, 0xFF},
         {u"rebeccapurple", false, 0, 0},
         {u"rgb(255, 0, 0)", true, 0xFFFF0000, 0xFF},
+        {u"RGB(255,           0,            0)", true, 0xFFFF0000, 0xFF}, // longer than most colours
         {u"rgb(255 0 0)", true, 0xFFFF0000, 0xFF},
         {u"rgba(255,0,0,0.5)", true, 0x80FF0000, 0x80},
         {u"rgb(100%, 50%, 0%)", true, 0xFFFF8000, 0xFF},

@@ -103,30 +103,45 @@ std::size_t FindBlockEnd(fw::UnicodeView text, std::size_t at)
     return text.size();
 }
 
+/// What `fw::Trim` keeps, in place.
+fw::UnicodeView TrimmedView(fw::UnicodeView text, bool left = true)
+{
+    std::size_t b = 0;
+    std::size_t e = text.size();
+    while (left && b < e && text[b] <= u' ')
+        ++b;
+    while (e > b && text[e - 1] <= u' ')
+        --e;
+    return text.substr(b, e - b);
+}
+
 void AddProperty(fw::UnicodeView name, fw::UnicodeView rawValue, TQXStringList& properties, bool& hasImportant,
     fw::UnicodeView basePath)
 {
     if (name.empty() || name[0] == u'@')
         return;
-    auto value = fw::Trim(rawValue);
+    fw::UnicodeView value = TrimmedView(rawValue);
     bool important = false;
-    if (value.size() >= 9 && IsLowerCaseOf(fw::UnicodeView(value).substr(value.size() - 9), u"important")) {
-        auto rest = fw::TrimRight(fw::UnicodeView(value).substr(0, value.size() - 9));
+    if (value.size() >= 9 && IsLowerCaseOf(value.substr(value.size() - 9), u"important")) {
+        fw::UnicodeView rest = TrimmedView(value.substr(0, value.size() - 9), false);
         if (!rest.empty() && rest.back() == u'!') {
-            rest.pop_back();
-            value = fw::Trim(rest);
+            rest.remove_suffix(1);
+            value = TrimmedView(rest);
             important = true;
             hasImportant = true;
         }
     }
-    if (std::any_of(ImageUrlPropertyNames.begin(), ImageUrlPropertyNames.end(),
-            [&](auto lower) { return IsLowerCaseOf(name, lower); })) {
-        value += QXCSSBasePathMark;
-        value += basePath;
-    }
-    TQXUnicodeString line(name);
+    const bool image = std::any_of(ImageUrlPropertyNames.begin(), ImageUrlPropertyNames.end(),
+        [&](auto lower) { return name.size() == lower.size() && IsLowerCaseOf(name, lower); });
+    TQXUnicodeString line;
+    line.reserve(name.size() + 1 + value.size() + (image ? 1 + basePath.size() : 0));
+    line += name;
     line += u'=';
     line += value;
+    if (image) {
+        line += QXCSSBasePathMark;
+        line += basePath;
+    }
     properties.AddWithInt(line, important ? 1 : 0);
 }
 
@@ -190,6 +205,28 @@ void TQXCSSList::Clear()
     FStyles.clear();
     auto owned = std::move(FOwned);
     FOwned.clear();
+}
+
+void TQXCSSList::ClearKeepingSpare()
+{
+    if (FOwnStyles && !FSpare && !FOwned.empty()) {
+        FSpare = std::move(FOwned.front());
+        FSpare->FSelectors.Clear();
+        FSpare->FProperties.Clear();
+    }
+    Clear();
+}
+
+fw::Owned<TQXCSSItem> TQXCSSList::NewItem(int priority)
+{
+    if (!FSpare)
+        return fw::Make<TQXCSSItem>(priority);
+    fw::Owned<TQXCSSItem> item = std::move(FSpare);
+    item->FPriority = priority;
+    item->FIsInline = false;
+    item->FIndex = 0;
+    item->FHasImportantProperties = false;
+    return item;
 }
 
 int TQXCSSList::IndexOf(const TQXCSSItem* item) const
@@ -256,7 +293,7 @@ bool TQXCSSReader::ReadStyle(fw::UnicodeView text, int& pos, bool readProps, int
 {
     if (pos < 1 || std::size_t(pos) > text.size())
         return false;
-    auto item = fw::Make<TQXCSSItem>(priority);
+    auto item = styles.NewItem(priority);
     item->FIsInline = readProps;
     auto& selectors = item->FSelectors;
     auto& properties = item->FProperties;
@@ -318,7 +355,7 @@ bool TQXCSSReader::ReadStyle(fw::UnicodeView text, int& pos, bool readProps, int
             if (!declarations || valueFlag)
                 current += c;
             else {
-                name = fw::Trim(current);
+                name.assign(TrimmedView(current));
                 current.clear();
                 valueFlag = true;
                 parentheses = 0;

@@ -69,6 +69,11 @@ public:
     int Add(TQXCSSItem* item);
     void Delete(int index);
     void Clear();
+    /// Frees the rules as `Clear` does, but an owning list keeps one of them for `NewItem`: a list that is
+    /// read into again and again then makes no new rule for each reading.
+    void ClearKeepingSpare();
+    /// A new empty rule of that priority, to be added to this list: the kept one when there is one.
+    fw::Owned<TQXCSSItem> NewItem(int priority);
     int IndexOf(const TQXCSSItem* item) const;
     int Count() const { return static_cast<int>(FStyles.size()); }
     /// fw::EListError for a bad index.
@@ -90,6 +95,7 @@ private:
     std::vector<TQXCSSItem*> FStyles;
     /// In an owning list, the rules of `FStyles` at the same positions.
     std::vector<fw::Owned<TQXCSSItem>> FOwned;
+    fw::Owned<TQXCSSItem> FSpare;
     bool FOwnStyles = false;
 };
 

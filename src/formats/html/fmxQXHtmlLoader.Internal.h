@@ -101,14 +101,22 @@ void AssignBackgroundProperties(const TQXHTMLStylesInfo& style, TQXBackgroundPro
 // Style lookup
 
 /// The styles of one collection by their equality key, so that finding an equal style looks at a few
-/// candidates rather than at every style. Styles enter in index order as the collection grows.
+/// candidates rather than at every style. Styles enter in index order as the collection grows; the styles
+/// of a key are chained from the first to the last, so that a search meets them in index order.
 struct TQXStyleLookup {
-    std::unordered_map<std::size_t, std::vector<int>> Buckets;
+    struct TChain {
+        int First = -1;
+        int Last = -1;
+    };
+    std::unordered_map<std::size_t, TChain> Chains;
+    /// For each indexed style, the next one of its key; -1 at the end of a chain.
+    std::vector<int> Next;
     int Indexed = 0;
 
     void Reset()
     {
-        Buckets.clear();
+        Chains.clear();
+        Next.clear();
         Indexed = 0;
     }
     /// Takes the last style out again before the collection deletes it.
@@ -116,11 +124,12 @@ struct TQXStyleLookup {
     {
         if (index >= Indexed)
             return;
-        std::erase(Buckets[styles.Items(index)->EqualityKey()], index);
-        if (index == Indexed - 1)
-            --Indexed;
-        else
+        if (index != Indexed - 1 || !Unchain(styles.Items(index)->EqualityKey(), index)) {
             Reset();
+            return;
+        }
+        Next.pop_back();
+        --Indexed;
     }
     /// The first style equal to `wanted`, or a copy of it appended: what the collection's own search
     /// gives, without comparing against every style.
@@ -133,18 +142,56 @@ struct TQXStyleLookup {
         added->Standard = false;
         return styles.Count() - 1;
     }
+    /// As `FindOrAdd`, but a style that is not found enters the collection itself rather than a copy, and
+    /// `wanted` is then empty.
+    template <class Collection, class Style> int FindOrAdopt(Collection& styles, fw::Owned<Style>& wanted)
+    {
+        if (const int found = Find(styles, *wanted, styles.Count()); found >= 0)
+            return found;
+        wanted->Standard = false;
+        styles.AddItem(std::move(wanted));
+        return styles.Count() - 1;
+    }
     /// The first of the styles before `end` that equals `wanted`, -1 for none.
     template <class Collection, class Style> int Find(const Collection& styles, const Style& wanted, int end)
     {
         if (Indexed > styles.Count())
             Reset();
         for (; Indexed < end; ++Indexed)
-            Buckets[styles.Items(Indexed)->EqualityKey()].push_back(Indexed);
-        if (auto found = Buckets.find(wanted.EqualityKey()); found != Buckets.end())
-            for (const int index : found->second)
+            Chain(styles.Items(Indexed)->EqualityKey(), Indexed);
+        if (auto found = Chains.find(wanted.EqualityKey()); found != Chains.end())
+            for (int index = found->second.First; index >= 0; index = Next[static_cast<std::size_t>(index)])
                 if (index < end && wanted.IsEqual(*styles.Items(index), {}))
                     return index;
         return -1;
+    }
+
+private:
+    void Chain(std::size_t key, int index)
+    {
+        Next.push_back(-1);
+        auto [at, added] = Chains.try_emplace(key, TChain{index, index});
+        if (!added) {
+            Next[static_cast<std::size_t>(at->second.Last)] = index;
+            at->second.Last = index;
+        }
+    }
+    /// Takes the last style of a chain off it; false when `index` does not end the chain of `key`.
+    bool Unchain(std::size_t key, int index)
+    {
+        const auto at = Chains.find(key);
+        if (at == Chains.end() || at->second.Last != index)
+            return false;
+        if (at->second.First == index) {
+            Chains.erase(at);
+            return true;
+        }
+        int before = at->second.First;
+        while (Next[static_cast<std::size_t>(before)] != index)
+            before = Next[static_cast<std::size_t>(before)];
+        Next[static_cast<std::size_t>(before)] = -1;
+        at->second.Last = before;
+        return true;
     }
 };
 

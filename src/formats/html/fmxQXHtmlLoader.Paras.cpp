@@ -14,6 +14,8 @@
 #include "style/fmxQXStyle.h"
 
 #include <algorithm>
+#include <span>
+#include <vector>
 
 namespace folian {
 
@@ -23,8 +25,17 @@ bool IsContainer(const TQXTagInfo* tag)
 {
     if (!tag)
         return false;
-    const TQXUnicodeString& name = tag->TagName();
-    return name == u"body" || name == u"td" || name == u"th" || name == u"caption";
+    const fw::UnicodeView name = tag->TagName();
+    switch (name.size()) {
+    case 2:
+        return name == u"td" || name == u"th";
+    case 4:
+        return name == u"body";
+    case 7:
+        return name == u"caption";
+    default:
+        return false;
+    }
 }
 
 /// One level of the walk from an element outward: the element and its computed style.
@@ -34,10 +45,10 @@ struct Level {
 };
 
 /// The levels from the element (or, without one, the innermost open element) out to the one below the
-/// root. A start handler's element is not yet on the stack; its style is the current style.
-std::vector<Level> LevelsFrom(TQXHTMLReader& reader, TQXTagInfo* tagInfo)
+/// root, into `levels`. A start handler's element is not yet on the stack; its style is the current style.
+void LevelsFrom(TQXHTMLReader& reader, TQXTagInfo* tagInfo, std::vector<Level>& levels)
 {
-    std::vector<Level> levels;
+    levels.clear();
     TQXTagInfoStack& context = reader.Context();
     levels.reserve(static_cast<std::size_t>(context.Count()) + 1);
     TQXHTMLStylesInfo* style = reader.CurrentStyle();
@@ -49,7 +60,6 @@ std::vector<Level> LevelsFrom(TQXHTMLReader& reader, TQXTagInfo* tagInfo)
         levels.push_back({&context.Item(i), style});
         style = style->Parent();
     }
-    return levels;
 }
 
 void AssignAlignment(TParaInfo& para, const TQXHTMLStylesInfo& style)
@@ -197,7 +207,9 @@ void TQXHTMLLoader::ResetLastParaInfo()
 TParaInfo& TQXHTMLLoader::GetCurrentQXParaStyle(TQXTagInfo* tagInfo)
 {
     ResetLastParaInfo();
-    const std::vector<Level> levels = LevelsFrom(*FReader, tagInfo);
+    // Kept from paragraph to paragraph; nothing below calls back into this.
+    thread_local std::vector<Level> levels;
+    LevelsFrom(*FReader, tagInfo, levels);
     TQXHTMLStylesInfo* blockStyle = &CurrentStyle();
     for (const Level& level : levels)
         if (level.Tag->IsBlock()) {
@@ -250,10 +262,12 @@ void TQXHTMLLoader::AssignSpacingIndentsBackgroundBorder(TQXTagInfo* tagInfo, TP
     TQXTagInfoStack& context = FReader->Context();
     if (IsContainer(tagInfo ? tagInfo : context.Last()))
         return;
-    std::vector<Level> levels = LevelsFrom(*FReader, tagInfo);
+    thread_local std::vector<Level> all;
+    LevelsFrom(*FReader, tagInfo, all);
+    std::span<const Level> levels = all;
     // A table's own margins, paddings and borders do not shape the paragraph that holds it.
     if (tagInfo && tagInfo->TagName() == u"table" && !levels.empty() && levels.front().Tag == tagInfo)
-        levels.erase(levels.begin());
+        levels = levels.subspan(1);
 
     std::int64_t left = 0, right = 0, top = 0;
     bool first = true;
@@ -318,7 +332,8 @@ int TQXHTMLLoader::GetParaStyle(TQXTagInfo* tagInfo)
     if (FUseStyleTemplates)
         SetParaStyleTemplate(tagInfo, wanted);
     const int before = FQXStyle->ParaStyles()->Count();
-    const int result = FParaStyleLookup->FindOrAdd(*FQXStyle->ParaStyles(), wanted);
+    // A new style is the scratch style itself; the next paragraph makes another.
+    const int result = FParaStyleLookup->FindOrAdopt(*FQXStyle->ParaStyles(), FWantedPara);
     FLastParaStyleWasNew = result == before;
     if (FLastParaStyleWasNew)
         AskHost([&] { FCurrentQXData->AfterAddStyle(FQXStyle->ParaStyles()->Items(result)); });
@@ -377,7 +392,10 @@ void TQXHTMLLoader::AdjustParaBottom(TQXTagInfo* tagInfo)
         if (!DoAdjustParaBottom(tagInfo, *styles.Items(oldNo)))
             return;
         if (const int equal = FParaStyleLookup->Find(styles, *styles.Items(oldNo), oldNo); equal >= 0) {
-            styles.Delete(oldNo);
+            // The style leaves the sheet as a deletion would and serves as the next paragraph's scratch.
+            fw::Owned<fw::TCollectionItem> spare = styles.Extract(styles.Items(oldNo));
+            if (!FWantedPara)
+                FWantedPara.reset(static_cast<TParaInfo*>(spare.release()));
             newNo = equal;
             FLastParaStyleWasNew = false;
         }

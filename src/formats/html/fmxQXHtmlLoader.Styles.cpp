@@ -261,7 +261,7 @@ int TQXHTMLLoader::GetTextStyle(bool hyperlink, int paraNo)
     if (paraStyle && wanted->BiDiMode == paraStyle->BiDiMode)
         wanted->BiDiMode = qxbdUnspecified;
     const int before = FQXStyle->TextStyles()->Count();
-    const int result = FTextStyleLookup->FindOrAdd(*FQXStyle->TextStyles(), *wanted);
+    const int result = FTextStyleLookup->FindOrAdopt(*FQXStyle->TextStyles(), wanted);
     if (result == before)
         AskHost([&] { FCurrentQXData->AfterAddStyle(FQXStyle->TextStyles()->Items(result)); });
     else if (memo)

@@ -210,7 +210,7 @@ void TQXHTMLReader::DoApplyStyles(
         ++FStyleContextCount;
     }
     FCurrentStyle = level;
-    level->OnGetBrowserStyles = TQXGetBrowserStylesEvent(this, &TQXHTMLReader::DoGetBrowserStyles);
+    level->OnGetBrowserStyles = FGetBrowserStyles;
 
     const ContextView context(FContext, contextCount);
     std::vector<const TQXCSSItem*> important;
@@ -226,7 +226,10 @@ void TQXHTMLReader::DoApplyStyles(
     const int styleIndex = attributes.IndexOfName(u"style");
     const TQXCSSList* inlineRules = nullptr;
     if (styleIndex >= 0) {
-        inlineRules = &InlineRules(attributes.ValueFromIndex(styleIndex));
+        // Read in place: nothing here changes the attributes.
+        const fw::UnicodeView line = attributes[styleIndex];
+        const std::size_t at = line.find(attributes.NameValueSeparator());
+        inlineRules = &InlineRules(at == fw::UnicodeView::npos ? fw::UnicodeView() : line.substr(at + 1));
         level->LoadInlineProperties(*inlineRules, 0);
     }
     level->LoadImportantProperties(important);
@@ -245,7 +248,7 @@ const TQXCSSList& TQXHTMLReader::InlineRules(fw::UnicodeView styleAttribute)
     std::size_t& seen = FInlineRulesSeen[hash % FInlineRulesSeen.size()];
     if (seen != hash) {
         seen = hash;
-        FScratchInlineRules.Clear();
+        FScratchInlineRules.ClearKeepingSpare();
         TQXCSSReader::ReadCSS(styleAttribute, FScratchInlineRules, 2, true, u"", this);
         return FScratchInlineRules;
     }

@@ -397,6 +397,17 @@ const TQXTagParser& TQXHTMLReader::GetParser(const TQXTagInfo& tagInfo) const
     return TQXTagParser::Default();
 }
 
+const TQXTagParser& TQXHTMLReader::GetParser(const TQXTagInfo& tagInfo, std::uint8_t kinds) const
+{
+    if (tagInfo.FTagParser)
+        return *tagInfo.FTagParser;
+    if (const TQXTagParser* registered = RegisteredParser(tagInfo.TagName()))
+        return *registered;
+    if ((kinds & tkBlock) != 0)
+        return TQXBlockTagParser::Default();
+    return TQXTagParser::Default();
+}
+
 const TQXTagParser* TQXHTMLReader::RegisteredParser(fw::UnicodeView tagName) const
 {
     // The sorted table is searched by hash: the first entry of a name is the one a binary search finds.
@@ -492,6 +503,8 @@ void TQXHTMLReader::HandleTag(TQXTagInfo* tagInfo, bool empty, bool closing)
 
 void TQXHTMLReader::NoteContentDelivered(const TQXTagInfo& tagInfo)
 {
+    if (FContentDelivered)
+        return;
     const fw::UnicodeView name = tagInfo.TagName();
     if (IsMarkupDeclaration(name) || IsHeadContentTag(name) || name == u"html")
         return;
@@ -503,7 +516,11 @@ void TQXHTMLReader::NoteContentDelivered(const TQXTagInfo& tagInfo)
 void TQXHTMLReader::Classify(TQXTagInfo& tagInfo) const
 {
     const std::uint8_t* found = TagKinds().Find(tagInfo.TagName());
-    const std::uint8_t kinds = found ? *found : 0;
+    Classify(tagInfo, found ? *found : 0);
+}
+
+void TQXHTMLReader::Classify(TQXTagInfo& tagInfo, std::uint8_t kinds) const
+{
     tagInfo.FIsInline = (kinds & tkInline) != 0;
     if (tagInfo.FIsInline)
         tagInfo.FIsTextFormatting = (kinds & tkFormatting) != 0;
@@ -517,8 +534,11 @@ void TQXHTMLReader::Classify(TQXTagInfo& tagInfo) const
 bool TQXHTMLReader::ProcessInfo(fw::Owned<TQXTagInfo> tagInfo, bool empty, bool closed)
 {
     TQXTagInfo& tag = *tagInfo;
-    Classify(tag);
-    const TQXTagParser& parser = GetParser(tag);
+    // The name is looked up once for all that this asks of its kinds.
+    const std::uint8_t* found = TagKinds().Find(tag.TagName());
+    const std::uint8_t kinds = found ? *found : 0;
+    Classify(tag, kinds);
+    const TQXTagParser& parser = GetParser(tag, kinds);
     tag.FTagParser = &parser;
 
     if (!closed) {
@@ -538,7 +558,7 @@ bool TQXHTMLReader::ProcessInfo(fw::Owned<TQXTagInfo> tagInfo, bool empty, bool 
         return true;
     }
 
-    bool isEmpty = empty || IsEmptyTag(tag.TagName());
+    bool isEmpty = empty || IsMarkupDeclaration(tag.TagName()) || (!FIsXHTML && (kinds & tkVoid) != 0);
     if (!ProcessStartTag(tag, parser, isEmpty))
         return false;
     if (isEmpty) {

@@ -335,8 +335,48 @@ bool TQXStringReader::ReadCharAfterRefill(char16_t& ch)
     return true;
 }
 
+std::size_t TQXStringReader::ReadQuotedRun(char16_t quote, TQXUnicodeString& str)
+{
+    const auto from = static_cast<std::size_t>(FBufPos - 1);
+    std::size_t end = from;
+    const std::size_t size = FBufStr.size();
+    const bool counted = FOwner && FOwner->FCallProgress;
+    // A report falls due on the unit that brings the counter to 0: the run stops short of it, so that the
+    // report comes from `ReadChar` at the same unit as it would unit by unit.
+    const std::size_t most = counted ? static_cast<std::size_t>(std::max(FProgressCounter - 1, 0)) : size;
+    const std::size_t limit = from + std::min(size - std::min(from, size), most);
+    // Any control unit ends the run too: the caller sees it unit by unit, as it does the blanks.
+    const char16_t* p = FBufStr.data();
+    using namespace textscan;
+    while (end + BlockUnits <= limit) {
+        const Block block = LoadBlock(p + end);
+        if (AnyLane((block == quote) | (block < u' ')))
+            break;
+        end += BlockUnits;
+    }
+    while (end < limit && p[end] != quote && p[end] >= u' ')
+        ++end;
+    const std::size_t taken = end - from;
+    str.append(FBufStr, from, taken);
+    FBufPos += static_cast<int>(taken);
+    if (counted)
+        FProgressCounter -= static_cast<int>(taken);
+    return taken;
+}
+
 bool TQXStringReader::ReadTo(fw::UnicodeView s, bool include, bool caseSensitive, TQXUnicodeString& str)
 {
+    // Between two tags the next unit is mostly the "<" looked for.
+    if (caseSensitive && s.size() == 1 && FBufPos <= static_cast<int>(FBufStr.size())
+        && FBufStr[static_cast<std::size_t>(FBufPos - 1)] == s[0]) {
+        if (include) {
+            str += s[0];
+            ++FBufPos;
+        }
+        if (FOwner && FOwner->FCallProgress)
+            UpdateProgress();
+        return true;
+    }
     bool result = false;
     for (;;) {
         if (FBufPos > static_cast<int>(FBufStr.size())) {

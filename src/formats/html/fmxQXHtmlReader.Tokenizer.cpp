@@ -243,9 +243,12 @@ struct TagScanner {
     {
         if (!Record || name.empty())
             return;
-        TQXUnicodeString line = LowerName(name);
+        const TQXUnicodeString text = Parser.GetInnerText(*Reader.Owner(), value, true, true, false, false);
+        TQXUnicodeString line;
+        line.reserve(name.size() + 1 + text.size());
+        line += LowerName(name);
         line += u'=';
-        line += Parser.GetInnerText(*Reader.Owner(), value, true, true, false, false);
+        line += text;
         Record->Attributes().Add(line);
         Record->AddAttributeNameAsWritten(name);
     }
@@ -259,6 +262,9 @@ struct TagScanner {
         TQXUnicodeString value;
         char16_t ch = 0;
         for (;;) {
+            // A quoted value takes every unit but its quote and the blanks that become spaces as it stands.
+            if (state == Value && quote)
+                Reader.ReadQuotedRun(quote, value);
             if (!Next(ch))
                 return aeInputEnd;
             // Inside a quoted value ">" is text; everywhere else it ends the tag.

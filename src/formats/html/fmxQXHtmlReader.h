@@ -270,6 +270,12 @@ public:
 
     /// The next UTF-16 unit; false at the end of the input.
     bool ReadChar(char16_t& ch);
+    /// Appends to `str`, and consumes, the units of the decoded text that come before the next `quote` or
+    /// control unit (tabs and line breaks among them): the run that a quoted attribute value takes as it
+    /// stands. Stops at the end of what is decoded, where the caller goes on unit by unit; returns the
+    /// units taken.
+    /// Reading progress is counted as it is for each unit that `ReadChar` gives.
+    std::size_t ReadQuotedRun(char16_t quote, TQXUnicodeString& str);
     /// Reads up to `s` (with it when `include`); false, with the rest of the input in `str`, when it is not
     /// found.
     bool ReadTo(fw::UnicodeView s, bool include, bool caseSensitive, TQXUnicodeString& str);
@@ -521,6 +527,10 @@ public:
 private:
     struct Token;
 
+    /// As `Classify` and `GetParser`, with the kinds that the name table gives the tag's name.
+    void Classify(TQXTagInfo& tagInfo, std::uint8_t kinds) const;
+    const TQXTagParser& GetParser(const TQXTagInfo& tagInfo, std::uint8_t kinds) const;
+
     // Loading
     bool DoLoadFromStream(fw::TStream& stream, std::unique_ptr<fw::TTextDecoder> decoder);
     void InitLoading();
@@ -575,6 +585,8 @@ private:
     std::array<std::size_t, 1024> FInlineRulesSeen{};
     /// The rules of an attribute met once, for the element being styled.
     TQXCSSList FScratchInlineRules{true};
+    /// The handler that every computed style is given, made once and shared.
+    TQXGetBrowserStylesEvent FGetBrowserStyles{this, &TQXHTMLReader::DoGetBrowserStyles};
 
     struct ParserEntry {
         TQXUnicodeString Name;

@@ -116,18 +116,11 @@ TQXLowerCaseKey::TQXLowerCaseKey(fw::UnicodeView name)
 
 int StringIndexW(std::span<const fw::UnicodeView> strings, fw::UnicodeView text)
 {
-    // Two ASCII texts are the same but for case letter by letter; only other texts need case folding.
-    const bool ascii = IsAscii(text);
-    for (std::size_t i = 0; i < strings.size(); ++i) {
-        const fw::UnicodeView s = strings[i];
-        if (ascii && IsAscii(s)) {
-            if (s.size() == text.size() && std::equal(s.begin(), s.end(), text.begin(), [](char16_t a, char16_t b) {
-                    return LowerAscii(a) == LowerAscii(b);
-                }))
-                return static_cast<int>(i);
-        } else if (QXCompareTextsW(s, text) == 0)
+    // The caseless comparison settles ASCII letter by letter and stops at the first difference: most
+    // entries are told apart by their first unit.
+    for (std::size_t i = 0; i < strings.size(); ++i)
+        if (QXCompareTextsW(strings[i], text) == 0)
             return static_cast<int>(i);
-    }
     return -1;
 }
 
@@ -247,13 +240,14 @@ bool TQXHTMLStylesInfo::ExtractSize(fw::UnicodeView text, TQXHTMLSize& size, boo
             {u"vb", htmluViewport}, {u"vi", htmluViewport}, {u"svw", htmluViewport}, {u"svh", htmluViewport},
             {u"lvw", htmluViewport}, {u"lvh", htmluViewport}, {u"dvw", htmluViewport}, {u"dvh", htmluViewport}}};
 
-    auto lower = QXLowerCaseW(text);
+    const TQXLowerCaseKey lowered(text);
+    const fw::UnicodeView lower = lowered.View();
     std::size_t split = 0;
     while (split < lower.size()
         && (lower[split] == u'-' || lower[split] == u'.' || (lower[split] >= u'0' && lower[split] <= u'9')))
         ++split;
-    fw::UnicodeView number = fw::UnicodeView(lower).substr(0, split);
-    fw::UnicodeView unitText = fw::UnicodeView(lower).substr(split);
+    const fw::UnicodeView number = lower.substr(0, split);
+    const fw::UnicodeView unitText = lower.substr(split);
 
     double value = StringToFloat(number, -1000);
     if (value < -999.999) {
@@ -300,7 +294,12 @@ bool TQXHTMLStylesInfo::ExtractFontSize(fw::UnicodeView text, TQXHTMLFontSize& s
 {
     static constexpr std::array<fw::UnicodeView, 10> keywords = {u"larger", u"smaller", u"xx-small", u"x-small",
         u"small", u"medium", u"large", u"x-large", u"xx-large", u"xxx-large"};
-    int index = StringIndexW(keywords, text);
+    // Every keyword begins with an ASCII letter, which no other ASCII unit matches in any case: a size
+    // written as a number is none of them.
+    const char16_t first = text.empty() ? u'a' : text[0];
+    const char16_t lower = static_cast<char16_t>(first | 0x20);
+    const bool number = first < 0x80 && (lower < u'a' || lower > u'z');
+    const int index = number ? -1 : StringIndexW(keywords, text);
     if (index >= 0) {
         size.SetPredefinedSize(static_cast<TQXHTMLPredefinedFontSize>(htmlpsLarger + index));
         return true;

@@ -478,7 +478,8 @@ void TQXHTMLStylesInfo::LoadImportantProperties(std::span<const TQXCSSItem* cons
 void TQXHTMLStylesInfo::LoadInlineProperties(const TQXCSSList& rules, int importance)
 {
     for (int i = 0; i < rules.Count(); ++i)
-        AddProperties(rules[i]->Properties(), importance);
+        if (importance != 1 || rules[i]->HasImportantProperties())
+            AddProperties(rules[i]->Properties(), importance);
 }
 
 void TQXHTMLStylesInfo::LoadBrowserProperties(

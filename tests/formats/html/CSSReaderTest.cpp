@@ -56,6 +56,26 @@ TEST(CSSReader, StyleAttributeIsOneInlineBlock)
     EXPECT_EQ(rules[0]->Properties()[1], u"width=5px");
 }
 
+TEST(CSSReader, AListReadIntoAgainKeepsNothingOfItsLastReading)
+{
+    TQXCSSList rules(true);
+    TQXCSSReader::ReadCSS(u"color:red !important; width:5px", rules, 2, true, u"", nullptr);
+    ASSERT_EQ(rules.Count(), 1);
+    EXPECT_TRUE(rules[0]->HasImportantProperties());
+    rules.ClearKeepingSpare();
+    EXPECT_EQ(rules.Count(), 0);
+    TQXCSSReader::ReadCSS(u"p { height: 1px }", rules, 1, false, u"", nullptr);
+    ASSERT_EQ(rules.Count(), 1);
+    EXPECT_FALSE(rules[0]->HasImportantProperties());
+    EXPECT_FALSE(rules[0]->IsInline());
+    EXPECT_EQ(rules[0]->Priority(), 1);
+    EXPECT_EQ(rules[0]->Index(), 0);
+    ASSERT_EQ(rules[0]->Selectors().Count(), 1);
+    EXPECT_EQ(rules[0]->Selectors()[0], u"p");
+    ASSERT_EQ(rules[0]->Properties().Count(), 1);
+    EXPECT_EQ(rules[0]->Properties()[0], u"height=1px");
+}
+
 TEST(CSSReader, SemicolonInsideParenthesesBelongsToTheValue)
 {
     ReadSheet rules(u"p{background:url(data:image/png;base64,AAA=) no-repeat;color:red}", nullptr, u"/b/");

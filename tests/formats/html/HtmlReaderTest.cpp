@@ -129,6 +129,17 @@ TEST(HtmlReader, ReadsAttributes)
         true);
 }
 
+TEST(HtmlReader, ReadsQuotedValuesAcrossRefills)
+{
+    // The reader decodes the input in refills of about a thousand units: values longer than that, with
+    // blanks and the other quote inside, read as short ones do.
+    const std::string value(2500, 'v');
+    Recorder r;
+    r.WithAttributes = true;
+    EXPECT_EQ(r.Read("<span title=\"" + value + "\t'a>\r\n" + value + "\" alt='" + value + "\"'>x</span>"),
+        "<html><body><span title=" + value + " 'a>  " + value + " alt=" + value + "\">[x]</span></body></html>");
+}
+
 TEST(HtmlReader, ClosesImpliedElements)
 {
     ExpectReads({
