@@ -112,10 +112,8 @@ bool EditorWindow::Load(const std::string& path, std::string& error)
 bool EditorWindow::Start(const std::string& path, std::string& error)
 {
     const DocumentKind kind = examples::KindOf(path);
-    const bool document = kind == DocumentKind::QXF || kind == DocumentKind::RTF || kind == DocumentKind::Text
-        || kind == DocumentKind::Markdown;
-    if (kind == DocumentKind::HTML)
-        return Load(path, error);
+    // Every kind that the editor saves may name a document that is not there yet.
+    const bool document = kind != DocumentKind::Unknown && kind != DocumentKind::PNG && kind != DocumentKind::PDF;
     std::error_code missing;
     if (!document || std::filesystem::symlink_status(path, missing).type() != std::filesystem::file_type::not_found)
         return Load(path, error);
