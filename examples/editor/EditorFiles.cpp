@@ -112,10 +112,8 @@ bool EditorWindow::Load(const std::string& path, std::string& error)
 bool EditorWindow::Start(const std::string& path, std::string& error)
 {
     const DocumentKind kind = examples::KindOf(path);
-    const bool document = kind == DocumentKind::QXF || kind == DocumentKind::RTF || kind == DocumentKind::Text
-        || kind == DocumentKind::Markdown;
-    if (kind == DocumentKind::HTML)
-        return Load(path, error);
+    // Every kind that the editor saves may name a document that is not there yet.
+    const bool document = kind != DocumentKind::Unknown && kind != DocumentKind::PNG && kind != DocumentKind::PDF;
     std::error_code missing;
     if (!document || std::filesystem::symlink_status(path, missing).type() != std::filesystem::file_type::not_found)
         return Load(path, error);
@@ -130,7 +128,7 @@ bool EditorWindow::SaveTo(const std::string& path, std::string& error)
     namespace fs = std::filesystem;
     const DocumentKind kind = examples::KindOf(path);
     if (kind == DocumentKind::Unknown || kind == DocumentKind::PNG || kind == DocumentKind::PDF) {
-        error = "Choose a name that ends in .qxf, .rtf, .docx, .txt, .html, .xhtml or .md.";
+        error = "Choose a name that ends in .qxf, .rtf, .docx, .txt, .html, .htm, .xhtml or .md.";
         return false;
     }
     const fs::path target(path);
@@ -275,7 +273,7 @@ std::string EditorWindow::ChooseFile(bool save)
         save ? "_Save" : "_Open", GTK_RESPONSE_ACCEPT, nullptr);
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
     GtkFileFilter* documents = gtk_file_filter_new();
-    gtk_file_filter_set_name(documents, "Documents (.qxf, .rtf, .docx, .html, .xhtml, .txt, .md)");
+    gtk_file_filter_set_name(documents, "Documents (.qxf, .rtf, .docx, .html, .htm, .xhtml, .txt, .md)");
     for (const char* pattern : {"*.qxf", "*.QXF", "*.rtf", "*.RTF", "*.docx", "*.DOCX", "*.html", "*.HTML", "*.htm",
              "*.HTM", "*.xhtml", "*.XHTML", "*.txt", "*.TXT", "*.md", "*.MD"})
         gtk_file_filter_add_pattern(documents, pattern);

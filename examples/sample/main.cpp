@@ -1,6 +1,6 @@
 // folian-sample OUT.png: builds a rich-text document in code - styles, a bulleted and a numbered list, a
 // table and a picture - formats it in a viewer 800 pixels wide without a display, and saves the whole
-// document as PNG.
+// document as PNG. Exit status: 0 when the picture is saved, 1 when it cannot be, 2 on wrong usage.
 
 #include "framework/core/fwStrUtils.h"
 #include "framework/drawing/fwBitmap.h"
@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <string_view>
 
 using namespace folian;
 
@@ -208,8 +209,14 @@ int Draw(const std::string& fileName)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: folian-sample OUT.png\n");
+    const char* usage = "usage: folian-sample OUT.png\n";
+    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    // An option is never taken for the name of the picture to write.
+    if (argc != 2 || argv[1][0] == '-') {
+        std::fputs(usage, stderr);
         return 2;
     }
     try {

@@ -28,7 +28,7 @@ bool PrintAll(fw::THeadlessHost& host, TQXPrint& print)
 {
     if (print.PagesCount() == 0)
         return false;
-    print.Print(u"Quarterly report", 1, false, qxpsAll, true); // the job's title, copies, collation
+    print.Print(u"Quarterly report", 1, false, qxpsAll, true); // title; one copy, uncollated, all pages in order
     return !host.PrinterDevice->Jobs().empty();
 }
 

@@ -108,10 +108,16 @@ if edit_and_save hidden.rtf; then
     grep -Eq '\\v([^a-z0-9]|$)' "$work/hidden.rtf" || fail "saving unhid the word: $(cat "$work/hidden.rtf")"
 fi
 
-# A name that is not there yet is a new document, saved under that name.
-if edit_and_save new.rtf "Fresh words"; then
-    grep -q 'Fresh words' "$work/new.rtf" 2>/dev/null || fail "new.rtf was not saved with the typed words"
-fi
+# A name that is not there yet is a new document, saved under that name in the format that it names.
+for name in new.rtf new.docx new.html; do
+    if edit_and_save $name "Fresh words"; then
+        case $name in
+        *.docx) saved=$(unzip -p "$work/$name" word/document.xml 2>/dev/null) ;;
+        *) saved=$(cat "$work/$name" 2>/dev/null) ;;
+        esac
+        grep -q 'Fresh words' <<<"$saved" || fail "$name was not saved with the typed words"
+    fi
+done
 
 # A page opens; a page on the clipboard, as a browser offers it (text/html alone), pastes as one step.
 printf '<html><body><p>Plain <b>bold</b> page</p><p>Second</p></body></html>' >"$work/page.html"

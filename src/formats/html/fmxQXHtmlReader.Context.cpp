@@ -546,7 +546,8 @@ bool TQXHTMLReader::ProcessInfo(fw::Owned<TQXTagInfo> tagInfo, bool empty, bool 
         if (parser.ClosePreviousTag(tag, *this, closedName) && FIsXHTML && FStrictXHTMLCheck)
             throw EFolianError(fw::Format(errQXXHTMLMustBeClosed, closedName));
     }
-    FlushText(tag.IsInline());
+    // A picture stands in the line as a word does: the blank before it is kept, as before an inline element.
+    FlushText(tag.IsInline() || tag.TagName() == u"img");
 
     if (closed) {
         if (TagCloseContext(tag)) {

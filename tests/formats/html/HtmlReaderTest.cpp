@@ -21,7 +21,7 @@ namespace folian {
 namespace {
 
 constexpr fw::UnicodeView RecordedTags[] = {u"html", u"head", u"body", u"title", u"p", u"b", u"i", u"div", u"span",
-    u"table", u"tbody", u"tr", u"td", u"ul", u"li", u"q", u"a", u"br", u"meta", u"svg"};
+    u"table", u"tbody", u"tr", u"td", u"ul", u"li", u"q", u"a", u"br", u"meta", u"svg", u"img"};
 
 /// Records what the reader reports. Text is written [text], bold text [*text]; adjacent runs of the same
 /// kind are joined, as the loader merges them.
@@ -109,6 +109,17 @@ TEST(HtmlReader, TokenizesTextCommentsAndDeclarations)
         // A raw-text element ends at its end tag whatever follows the name; a longer name is text.
         {"<script>a</scripts>b</SCRIPT language><p>c</p>",
             "<html><head>(a</scripts>b)</head><body><p>[c]</p></body></html>"},
+    });
+}
+
+TEST(HtmlReader, BlanksBesideAPictureStay)
+{
+    // A picture stands in the line as a word does: a blank on either side of it is kept, once.
+    ExpectReads({
+        {"<p>a <img> b</p>", "<html><body><p>[a ]<img></img>[ b]</p></body></html>"},
+        {"<p>a <img>  <img/> b</p>", "<html><body><p>[a ]<img></img>[ ]<img></img>[ b]</p></body></html>"},
+        {"<p>a<img>b</p>", "<html><body><p>[a]<img></img>[b]</p></body></html>"},
+        {"<p>a <img></p><p>c</p>", "<html><body><p>[a ]<img></img></p><p>[c]</p></body></html>"},
     });
 }
 
