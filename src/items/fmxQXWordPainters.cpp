@@ -22,6 +22,24 @@ float CanvasScale(const TQXFMXCanvas& canvas)
     return scale > 0 ? scale : 1.0f;
 }
 
+/// A nested document (a table cell, a note) is clipped to its frame, and a word on its last line may end on
+/// or just above the frame's edge, where the row below the word is cut off or lies under the frame's border or
+/// grid line, which take the frame's last row. The line then moves up onto the row above that one. A word that
+/// the clip cuts keeps its line where it is, and so does a document of a window, whose clip is wherever the
+/// window repaints. The clip's bounds are whole device pixels.
+float KeepInsideFrame(const TQXFMXCanvas& canvas, float wordBottom, float lineY, float scale)
+{
+    const fw::TCanvas* framework = canvas.Canvas();
+    if (!framework)
+        return lineY;
+    constexpr float tolerance = 0.01f;
+    const float frameBottom = framework->AlignToPixelVertically(framework->ClipBounds().Bottom);
+    const float edgeRowTop = frameBottom - 1 / scale;
+    if (lineY + 0.5f / scale <= edgeRowTop + tolerance || wordBottom > frameBottom + tolerance)
+        return lineY;
+    return edgeRowTop - 0.5f / scale;
+}
+
 } // namespace
 
 void TQXWordMisspellPainter::Draw(
@@ -46,6 +64,8 @@ void TQXWordMisspellPainter::Draw(
     line.Bottom += 0.5f;
     line = gi.AlignRectToPixel(&canvas, line);
     line.Bottom += 0.5f / scale;
+    if (qxData->GetParentData())
+        line.Bottom = KeepInsideFrame(canvas, r.Bottom, line.Bottom, scale);
     if (canvas.NeedsLinePatternOffset())
         line.Left += 0.5f / scale;
     gi.DottedLine(&canvas, line.Left, line.Right, line.Bottom);
