@@ -79,6 +79,7 @@ class TQXGraphicFM;
 class TQXFMXCanvas;
 class TQXMarkdownSavingData;
 class TQXTextSavingData;
+class TQXSmartPopupProperties;
 class TCustomQXRTFTables;
 struct TQXRTFSavingData;
 class TQXBackgroundProperties;
@@ -185,6 +186,12 @@ public:
     /// A viewer formatted (`formatted`) or cleared every document that it shows, its extra documents
     /// included; the host lays its pages out again.
     virtual void UpdateAllPages(bool /*formatted*/) { }
+    /// The smart-popup settings that a viewer's button takes in the host's pages; null (the default) leaves
+    /// the viewer's own. They must outlive the button.
+    virtual TQXSmartPopupProperties* GetSmartPopupProperties() { return nullptr; }
+    /// Where the smart popup button goes in the host's control, for the top-left corner `point` that the
+    /// viewer worked out in the coordinates of `qxData`'s root document.
+    virtual fw::TPointF SmartPopupPosition(TCustomQXData* /*qxData*/, fw::TPointF point) { return point; }
 
     // An editor in the host.
     /// The editor that the host names active, for its main document or the current one; null for none.
