@@ -45,6 +45,7 @@
 #include <vector>
 
 namespace fw {
+class TCanvas;
 class TCollection;
 class TImageList;
 class TStream;
@@ -78,6 +79,7 @@ class TQXGraphicFM;
 class TQXFMXCanvas;
 class TQXMarkdownSavingData;
 class TQXTextSavingData;
+class TQXSmartPopupProperties;
 class TCustomQXRTFTables;
 struct TQXRTFSavingData;
 class TQXBackgroundProperties;
@@ -168,6 +170,28 @@ public:
     virtual void InvalidateRect(const fw::TRectF& /*rect*/, bool /*fromLiveSpelling*/) { }
     /// The class of a viewer's RTF import settings; null (the default) leaves the viewer's own.
     virtual fw::ClassRef<TQXRTFReaderProperties> GetRTFReadPropertiesClass() { return {}; }
+
+    // A viewer in the host.
+    /// The canvas on which the host's viewers format their documents; null (the default) leaves each
+    /// viewer its own.
+    virtual fw::TCanvas* GetFormatCanvas() { return nullptr; }
+    /// Scrolls draw item `drawItemNo` of `qxData` into view, centred or with its line at the top; the viewer
+    /// leaves it to the host.
+    virtual void ScrollToDrawItem(
+        TCustomQXData* /*qxData*/, int /*drawItemNo*/, bool /*toCenter*/, bool /*smoothScroll*/)
+    {
+    }
+    /// The hint of `viewer` changed.
+    virtual void HintChanged(fw::TControl* /*viewer*/) { }
+    /// A viewer formatted (`formatted`) or cleared every document that it shows, its extra documents
+    /// included; the host lays its pages out again.
+    virtual void UpdateAllPages(bool /*formatted*/) { }
+    /// The smart-popup settings that a viewer's button takes in the host's pages; null (the default) leaves
+    /// the viewer's own. They must outlive the button.
+    virtual TQXSmartPopupProperties* GetSmartPopupProperties() { return nullptr; }
+    /// Where the smart popup button goes in the host's control, for the top-left corner `point` that the
+    /// viewer worked out in the coordinates of `qxData`'s root document.
+    virtual fw::TPointF SmartPopupPosition(TCustomQXData* /*qxData*/, fw::TPointF point) { return point; }
 
     // An editor in the host.
     /// The editor that the host names active, for its main document or the current one; null for none.

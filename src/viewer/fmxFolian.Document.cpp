@@ -343,6 +343,10 @@ void TCustomFolian::RefreshSequences()
 
 void TCustomFolian::ScrollToDrawItem(TCustomQXFormattedData& qxData, int drawItemNo, bool toCenter, bool smoothScroll)
 {
+    if (IQXPaginexInterface* host = FQXData ? FQXData->GetPaginexInterface() : nullptr) {
+        host->ScrollToDrawItem(&qxData, drawItemNo, toCenter, smoothScroll);
+        return;
+    }
     if (drawItemNo < 0 || drawItemNo >= qxData.DrawItems.Count())
         return;
     const TQXDrawLineInfo* d = qxData.DrawItems[drawItemNo];

@@ -41,7 +41,9 @@ fw::TCanvas* TCustomFolian::FormatCanvas()
 
 fw::TCanvas* TCustomFolian::GetFormatCanvas(fw::TCanvas* defCanvas)
 {
-    return defCanvas;
+    IQXPaginexInterface* host = FQXData ? FQXData->GetPaginexInterface() : nullptr;
+    fw::TCanvas* hostCanvas = host ? host->GetFormatCanvas() : nullptr;
+    return hostCanvas ? hostCanvas : defCanvas;
 }
 
 void TCustomFolian::Format()
@@ -120,20 +122,30 @@ std::vector<fw::Weak<TCustomFolian>> ExtraViewers(TFolianQXData& data)
 
 void TCustomFolian::FormatAll()
 {
-    if (Flags.Has(qxflRoot) && FQXData)
+    if (Flags.Has(qxflRoot) && FQXData) {
         for (const fw::Weak<TCustomFolian>& viewer : ExtraViewers(*FQXData))
             if (viewer && viewer.Get() != this)
                 viewer->Format();
+        UpdateHostPages(true);
+    }
     Format();
 }
 
 void TCustomFolian::ReformatAll()
 {
-    if (Flags.Has(qxflRoot) && FQXData)
+    if (Flags.Has(qxflRoot) && FQXData) {
         for (const fw::Weak<TCustomFolian>& viewer : ExtraViewers(*FQXData))
             if (viewer && viewer.Get() != this)
                 viewer->Reformat();
+        UpdateHostPages(true);
+    }
     Reformat();
+}
+
+void TCustomFolian::UpdateHostPages(bool formatted)
+{
+    if (IQXPaginexInterface* host = FQXData ? FQXData->GetPaginexInterface() : nullptr)
+        host->UpdateAllPages(formatted);
 }
 
 void TCustomFolian::Clear()
@@ -143,10 +155,12 @@ void TCustomFolian::Clear()
 
 void TCustomFolian::ClearAll()
 {
-    if (Flags.Has(qxflRoot))
+    if (Flags.Has(qxflRoot)) {
         for (const fw::Weak<TCustomFolian>& viewer : ExtraViewers(*FQXData))
             if (viewer && viewer.Get() != this)
                 viewer->Clear();
+        UpdateHostPages(false);
+    }
     Clear();
 }
 

@@ -39,11 +39,16 @@ void TCustomFolian::ShowSmartPopup()
         return;
     TQXSmartPopupButton* button = root->SmartPopupButton();
     if (!button) {
-        TCustomFolian* rootViewer = GetAbsRootFolian();
-        if (!rootViewer)
+        // In a page-layout host the button stands on the host's control, with the host's settings.
+        IQXPaginexInterface* host = root->GetPaginexInterface();
+        fw::TControl* parent = host ? host->GetControl() : nullptr;
+        if (!parent)
+            parent = GetAbsRootFolian();
+        if (!parent)
             return;
-        button = root->CreateSmartPopupButton(*this, *rootViewer);
-        button->SetSmartPopupProperties(SmartPopupProperties());
+        button = root->CreateSmartPopupButton(*this, *parent);
+        TQXSmartPopupProperties* hostSettings = host ? host->GetSmartPopupProperties() : nullptr;
+        button->SetSmartPopupProperties(hostSettings ? hostSettings : SmartPopupProperties());
     }
     SetSmartPopupTarget();
     if (TQXSmartPopupButton* shown = root->SmartPopupButton()) {

@@ -443,12 +443,13 @@ public:
     void Reformat();
     /// Formats the items after the last formatted one.
     void FormatTail();
-    /// Formats (or reformats) the viewers of the extra documents, then this one.
+    /// Formats (or reformats) the viewers of the extra documents, tells a page-layout host to lay its pages
+    /// out again, then formats this one.
     void FormatAll();
     void ReformatAll();
     /// Clears the document; does not repaint.
     void Clear();
-    /// Clears the extra documents, then this one.
+    /// Clears the extra documents, tells a page-layout host, then clears this one.
     void ClearAll();
     /// Forgets the temporary formatting state, so that the next viewport change formats again.
     virtual void ClearTemporal();
@@ -788,7 +789,8 @@ public:
     /// Recount the list markers (numbering sequences) from the first and rebuild their texts.
     void RefreshListMarkers();
     void RefreshSequences();
-    /// Scrolls the draw item into view: centred, or with the top of its line at the top.
+    /// Scrolls the draw item into view: centred, or with the top of its line at the top. A page-layout host
+    /// scrolls its pages itself.
     void ScrollToDrawItem(TCustomQXFormattedData& qxData, int drawItemNo, bool toCenter, bool smoothScroll);
     /// Tell a page-layout host to repaint (kind 0) or update (kind 2) this viewer's pages.
     void DoInvalidate();
@@ -974,6 +976,8 @@ protected:
     /// few at a time (fmxFolian.Formatting.cpp).
     fw::Owned<fw::TTimer> FLayoutTimer;
     void DoOnLayoutTimer(fw::TObject* sender);
+    /// Tells a page-layout host that every document was formatted (true) or cleared (false).
+    void UpdateHostPages(bool formatted);
     /// Tick count of the last double click, while a third press would make it a triple click.
     std::optional<std::uint64_t> FDblClickTime;
     TQXStyle* FStyle = nullptr; ///< Not owned; the style sheet tells us when it goes.

@@ -126,6 +126,8 @@ void TFolianQXData::SetControlHint(const TQXUnicodeString& hint)
         return;
     }
     FFolian->Hint = hint;
+    if (IQXPaginexInterface* host = GetPaginexInterface())
+        host->HintChanged(FFolian);
 }
 
 void TFolianQXData::SetClickCoords(float x, float y)

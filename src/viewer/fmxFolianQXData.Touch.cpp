@@ -204,7 +204,8 @@ void TFolianQXData::SetSmartPopupCoords()
     fw::TRectF r{d->Left, d->Top, d->Left + d->Width, d->Top + d->Height};
     float bw = button->Width();
     float bh = button->Height();
-    if (IQXPaginexInterface* host = GetPaginexInterface()) {
+    IQXPaginexInterface* host = GetPaginexInterface();
+    if (host) {
         const float z = std::max(1.0f, host->GetZoomFactor());
         bw /= z;
         bh /= z;
@@ -225,6 +226,10 @@ void TFolianQXData::SetSmartPopupCoords()
         y = maxY - bh;
     x = std::max(x, 0.0f);
     y = std::max(y, 0.0f);
+    if (host) {
+        button->SetPosition(host->SmartPopupPosition(this, {x, y}));
+        return;
+    }
     TCustomFolian* rootViewer = FFolian->GetAbsRootFolian();
     const fw::TPointF client = rootViewer->DocumentToClient({x, y});
     button->SetPosition({static_cast<float>(fw::Round(client.X + rootViewer->GetHPos())),

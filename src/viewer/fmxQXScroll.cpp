@@ -18,6 +18,7 @@ TCustomQXDocumentArea::TCustomQXDocumentArea(fw::TComponent* owner) : fw::TContr
 {
     SetHitTest(false);
     Stored = false;
+    Locked = true;
 }
 
 fw::TRectF TCustomQXDocumentArea::GetClipRect() const

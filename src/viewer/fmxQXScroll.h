@@ -72,8 +72,8 @@ public:
     virtual fw::TControl* GetParentForChildControls() { return this; }
 };
 
-/// The painted child of a scrolling control. It takes no mouse input of its own and is no part of a
-/// stored form.
+/// The painted child of a scrolling control. It takes no mouse input of its own, is no part of a stored
+/// form and cannot be chosen in a designer.
 class TCustomQXDocumentArea : public fw::TControl {
     FW_CLASS(TCustomQXDocumentArea, fw::TControl)
 

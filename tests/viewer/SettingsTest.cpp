@@ -101,6 +101,46 @@ TEST_F(SettingsTest, ScrollToDrawItemFindsTheTopOfItsLine)
     EXPECT_EQ(Viewer->GetVPos(), fw::Round((2 * d->Top + d->Height - Viewer->ClientHeight()) / 2));
 }
 
+TEST_F(SettingsTest, APageLayoutHostScrollsFormatsAndHearsOfHintsAndWholeFormats)
+{
+    struct LayoutHost final : IQXPaginexInterface {
+        fw::TBitmap Page{200, 200};
+        std::vector<int> Scrolled;
+        std::vector<fw::TControl*> Hinted;
+        std::vector<bool> PagesUpdated;
+
+        fw::TCanvas* GetFormatCanvas() override { return &Page.Canvas(); }
+        void ScrollToDrawItem(TCustomQXData*, int drawItemNo, bool toCenter, bool) override
+        {
+            Scrolled.push_back(toCenter ? -drawItemNo : drawItemNo);
+        }
+        void HintChanged(fw::TControl* viewer) override { Hinted.push_back(viewer); }
+        void UpdateAllPages(bool formatted) override { PagesUpdated.push_back(formatted); }
+    } host;
+    Viewer->SetBounds(0, 0, 300, 100);
+    for (int i = 0; i < 40; ++i)
+        Viewer->AddNL(u"line", 0, 0);
+    Viewer->OnGetPaginexInterface = [&](fw::TObject*, IQXPaginexInterface*& given) { given = &host; };
+    EXPECT_EQ(Viewer->QXData()->GetFormatCanvas(), &host.Page.Canvas());
+
+    Viewer->FormatAll();
+    Viewer->ReformatAll();
+    TFolianQXData& data = *Viewer->QXData();
+    ASSERT_GT(data.DrawItems.Count(), 30);
+    Viewer->ScrollToDrawItem(data, 30, false, false);
+    Viewer->ScrollToDrawItem(data, 30, true, false);
+    EXPECT_EQ(host.Scrolled, (std::vector<int>{30, -30}));
+    EXPECT_EQ(Viewer->GetVPos(), 0) << "the host scrolls its pages, not the viewer";
+
+    data.SetControlHint(u"tip");
+    EXPECT_EQ(Viewer->Hint, u"tip");
+    EXPECT_EQ(host.Hinted, (std::vector<fw::TControl*>{Viewer}));
+
+    Viewer->ClearAll();
+    EXPECT_EQ(host.PagesUpdated, (std::vector<bool>{true, true, false}));
+    Viewer->OnGetPaginexInterface = nullptr;
+}
+
 TEST_F(SettingsTest, BackgroundPictureRepaintsWhenItChanges)
 {
     Viewer->SetBounds(0, 0, 100, 60);

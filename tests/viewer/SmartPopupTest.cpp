@@ -118,6 +118,40 @@ TEST_F(SmartPopupTest, ButtonStandsAtTheCornerOfItsItemInsideTheDocument)
     EXPECT_FALSE(Viewer->SmartPopupVisible());
 }
 
+TEST_F(SmartPopupTest, InAPageLayoutHostTheButtonStandsOnTheHostsControlWithItsSettings)
+{
+    auto settings = fw::Make<TQXSmartPopupProperties>(Viewer);
+    auto page = fw::Make<fw::TControl>();
+    struct PageHost final : IQXPaginexInterface {
+        fw::TControl* Page = nullptr;
+        TQXSmartPopupProperties* Settings = nullptr;
+        fw::TControl* GetControl() override { return Page; }
+        TQXSmartPopupProperties* GetSmartPopupProperties() override { return Settings; }
+        fw::TPointF SmartPopupPosition(TCustomQXData*, fw::TPointF point) override
+        {
+            return {point.X + 1000, point.Y + 2000};
+        }
+    } host;
+    host.Page = page.get();
+    host.Settings = settings.get();
+    Viewer->AddNL(u"short", 0, 0);
+    Viewer->Format();
+    Viewer->OnGetPaginexInterface = [&](fw::TObject*, IQXPaginexInterface*& given) { given = &host; };
+    TQXSmartPopupButton* button = ShowBeside(0);
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->Parent(), page.get());
+    EXPECT_EQ(button->SmartPopupProperties(), settings.get());
+    EXPECT_EQ(settings->Button(), button);
+    TFolianQXData& data = *Viewer->QXData();
+    int d = -1;
+    data.Item2LastDrawItem(0, d);
+    const TQXDrawLineInfo* di = data.DrawItems[d];
+    EXPECT_EQ(button->Position(), (fw::TPointF{di->Left + di->Width + 1000, di->Top + di->Height + 2000}))
+        << "the host places the button in its control";
+    Viewer->OnGetPaginexInterface = nullptr;
+    page.reset(); // the button goes with the page, before the settings it uses
+}
+
 TEST_F(SmartPopupTest, ClickOpensPopupElseMenuElseRaisesTheEvent)
 {
     Viewer->AddNL(u"item with options", 0, 0);

@@ -22,6 +22,10 @@ TEST_F(ViewerTest, NewViewerHasItsDefaults)
     EXPECT_TRUE(viewer->Flags.Has(qxflRoot));
     EXPECT_EQ(viewer->QXData()->GetParentControl(), viewer.get());
     EXPECT_NE(viewer->QXData()->GetRootProperties(), nullptr);
+    const TCustomQXDocumentArea& area = *viewer->DocumentArea();
+    EXPECT_FALSE(area.HitTest());
+    EXPECT_FALSE(area.Stored);
+    EXPECT_TRUE(area.Locked);
 }
 
 TEST_F(ViewerTest, WithoutStyleSheetPaintsTheNotice)
