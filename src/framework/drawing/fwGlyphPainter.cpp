@@ -383,13 +383,17 @@ void BlendCluster(TRun& run, std::span<const TPlaced> cluster)
             i = sets[i] = sets[sets[i]];
         return i;
     };
+    // The cluster is ordered by left edge, so no glyph after one that starts past a glyph's inked columns
+    // meets it.
     bool shared = false;
-    for (std::size_t i = 0; i + 1 < n; ++i)
-        for (std::size_t j = i + 1; j < n; ++j)
-            if (root(i) != root(j) && Overlap(cluster[i], cluster[j]) && ShareInk(cluster[i], cluster[j])) {
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        const int right = cluster[i].X + cluster[i].Image->InkWidth;
+        for (std::size_t j = i + 1; j < n && cluster[j].X < right; ++j)
+            if (Overlap(cluster[i], cluster[j]) && root(i) != root(j) && ShareInk(cluster[i], cluster[j])) {
                 sets[root(j)] = root(i);
                 shared = true;
             }
+    }
     if (!shared) {
         for (const TPlaced& p : cluster)
             BlendGlyph(run, p);
@@ -434,7 +438,10 @@ void Blend(TRun& run)
             right = std::max(right, placed[end].X + placed[end].Image->InkWidth);
             ++end;
         }
-        BlendCluster(run, std::span<const TPlaced>(placed.data() + first, end - first));
+        if (end - first == 1)
+            BlendGlyph(run, placed[first]);
+        else
+            BlendCluster(run, std::span<const TPlaced>(placed.data() + first, end - first));
         first = end;
     }
 }
