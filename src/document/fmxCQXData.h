@@ -192,6 +192,15 @@ public:
     /// Where the smart popup button goes in the host's control, for the top-left corner `point` that the
     /// viewer worked out in the coordinates of `qxData`'s root document.
     virtual fw::TPointF SmartPopupPosition(TCustomQXData* /*qxData*/, fw::TPointF point) { return point; }
+    /// Whether the animated picture of `qxData` that stands at `clientRect` (in its viewer's client
+    /// coordinates) shows in the host's pages; the host moves the rectangle into its own control and gives
+    /// the zoom, in percent, at which it shows the picture. The default keeps `visible`, the viewer's own
+    /// answer, and the rectangle and zoom as they are.
+    virtual bool AdjustAnimation(
+        TCustomQXData* /*qxData*/, fw::TRectF& /*clientRect*/, float& /*zoomPercent*/, bool visible)
+    {
+        return visible;
+    }
 
     // An editor in the host.
     /// The editor that the host names active, for its main document or the current one; null for none.

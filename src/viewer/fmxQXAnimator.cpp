@@ -85,8 +85,12 @@ bool TQXAnimator::IsVisible()
     Moved = client != FQXClientRect;
     FQXClientRect = client;
     FPGXClientRect = client;
-    // Only the vertical position decides.
-    return client.Bottom > 0 && client.Top < viewer.ClientHeight();
+    // Only the vertical position decides; a page-layout host, which shows the document on pages of its
+    // own, decides for itself where the picture stands and at what zoom.
+    const bool shown = client.Bottom > 0 && client.Top < viewer.ClientHeight();
+    if (IQXPaginexInterface* host = data->GetPaginexInterface())
+        return host->AdjustAnimation(data, FPGXClientRect, FZoomPercent, shown);
+    return shown;
 }
 
 void TQXAnimator::DrawFrame()

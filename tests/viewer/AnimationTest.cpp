@@ -9,6 +9,8 @@
 #include "items/fmxQXItem.Pictures.h"
 #include "viewer/fmxQXAnimator.h"
 
+#include <vector>
+
 namespace folian::testing {
 namespace {
 
@@ -181,6 +183,37 @@ TEST_F(Animation, APictureAboveTheViewportAdvancesWithoutBeingShown)
     EXPECT_FALSE(grid->Animator()->IsVisible());
     Viewer->ScrollToPosition(0, false);
     EXPECT_TRUE(grid->Animator()->IsVisible());
+}
+
+TEST_F(Animation, APageLayoutHostDecidesWhereAPictureShowsAndAtWhatZoom)
+{
+    // The host shows every page at half size on its own control, so a picture below the viewer's client
+    // area still shows there.
+    struct LayoutHost final : IQXPaginexInterface {
+        std::vector<bool> Asked;
+        bool AdjustAnimation(TCustomQXData*, fw::TRectF& clientRect, float& zoomPercent, bool visible) override
+        {
+            Asked.push_back(visible);
+            clientRect
+                = fw::TRectF{clientRect.Left / 2, clientRect.Top / 2, clientRect.Right / 2, clientRect.Bottom / 2};
+            zoomPercent = 50;
+            return true;
+        }
+    } host;
+    TQXGraphicItemInfo* grid = AddGrid(2, 10);
+    AddLines(100);
+    Viewer->Format();
+    Viewer->ScrollToPosition(Viewer->GetDocumentHeight(), false);
+    Viewer->OnGetPaginexInterface = [&](fw::TObject*, IQXPaginexInterface*& given) { given = &host; };
+
+    TQXAnimator& animator = *grid->Animator();
+    EXPECT_TRUE(animator.IsVisible());
+    EXPECT_EQ(host.Asked, std::vector<bool>{false}) << "the viewer's own answer is offered";
+    EXPECT_FLOAT_EQ(animator.FZoomPercent, 50);
+    EXPECT_FLOAT_EQ(animator.FPGXClientRect.Top, animator.FQXClientRect.Top / 2);
+    EXPECT_FLOAT_EQ(animator.FPGXClientRect.Right, animator.FQXClientRect.Right / 2);
+    Viewer->OnGetPaginexInterface = nullptr;
+    EXPECT_FALSE(animator.IsVisible());
 }
 
 TEST_F(Animation, TheBackgroundUnderAPictureIsItsOwnColourOrTheDocuments)
