@@ -3,6 +3,8 @@
 // Printing a viewer's document into a PDF file through the headless host's printer, as the example
 // programs do.
 
+#include "HeaderFooters.h"
+
 #include "document/fmxQXDocParams.h"
 #include "framework/core/fwStrUtils.h"
 #include "hosts/headless/fwHeadlessHost.h"
@@ -37,10 +39,7 @@ inline bool PrintToPDF(folian::TFolian& viewer, fw::THeadlessHost& host, const s
     host.PrinterDevice->OutputFile = fileName;
     viewer.Format();
     print->AssignSource(&viewer);
-    for (folian::TQXHFType kind : {folian::qxhftNormal, folian::qxhftFirstPage, folian::qxhftEvenPages}) {
-        print->SetHeader(dynamic_cast<folian::TCustomQXFormattedData*>(viewer.HeaderFooter(kind, true)), kind);
-        print->SetFooter(dynamic_cast<folian::TCustomQXFormattedData*>(viewer.HeaderFooter(kind, false)), kind);
-    }
+    PrintHeadersAndFooters(viewer, *print);
     if (print->FormatPages() <= 0)
         return false;
     print->Print(fw::Utf8ToUnicode(fileName), 1, false, folian::qxpsAll, true);

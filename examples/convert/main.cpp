@@ -2,13 +2,16 @@
 // display. In: .qxf, .rtf, .docx, .html, .htm, .xhtml (a page's own encoding), .md and .txt (UTF-8). Out: .qxf, .rtf,
 // .txt, .html or .xhtml (a page with CSS, its pictures written beside it), .md (UTF-8), .docx, .png (the document
 // formatted at a width of 800, cut at 16000 pixels high) and .pdf (the document printed in pages, with the page size,
-// margins, headers and footers of its document parameters; A4 with margins of 20 mm without them). Everything the
-// document holds is kept, hidden text included. Exit status: 0 when done, 1 when reading or writing fails, 2 on wrong
-// usage, an OUT that is the file IN by any name included. The output is written to a temporary file beside OUT and
-// renamed over it, so that a failure leaves an existing OUT as it was; an OUT that is a device or a pipe, by its name
-// or through a link, is written in place.
+// margins and header and footer distances of its document parameters, A4 with margins of 20 mm without them, and its
+// headers and footers on the pages of their kind). Everything the document holds is kept, hidden text included: the
+// headers and footers of every kind (normal, first page, even pages) and the page setup go to QXF, RTF, DOCX and PDF,
+// and a page shows the first page's header and footer, or the normal ones, around the text. Exit status: 0 when
+// done, 1 when reading or writing fails, 2 on wrong usage, an OUT that is the file IN by any name included. The
+// output is written to a temporary file beside OUT and renamed over it, so that a failure leaves an existing OUT as
+// it was; an OUT that is a device or a pipe, by its name or through a link, is written in place.
 
 #include "../common/DocumentFiles.h"
+#include "../common/HeaderFooters.h"
 #include "../common/PrintToPDF.h"
 
 #include "document/fmxQXDocParams.h"
@@ -214,9 +217,8 @@ int Convert(const std::string& in, const std::string& out)
     viewer->SetShowScrollBars(false);
     viewer->SetStyle(style.get());
     examples::ReadEverything(*viewer);
-    // Pages take the paper and margins that the document names.
-    if (to == DocumentKind::PDF)
-        viewer->RTFReadProperties()->SetReadDocParameters(true);
+    // Pages take the paper and margins that the document names, and RTF and DOCX keep them.
+    examples::KeepHeadersAndFooters(*form, *viewer);
     form->Show();
 
     if (!Read(*viewer, from, in))
