@@ -17,16 +17,20 @@ inline constexpr folian::TQXHFType HeaderFooterKinds[]
     = {folian::qxhftNormal, folian::qxhftFirstPage, folian::qxhftEvenPages};
 
 /// Gives `viewer` its six header and footer documents: hidden viewers on `form`, which owns them, with the
-/// viewer's style sheet. Reading RTF or DOCX then fills them, with the page setup that tells which kind shows
-/// on which page, and writing RTF, DOCX and HTML writes them. Call it before reading.
+/// viewer's style sheet and side margins. Reading RTF or DOCX then fills them, with the page setup that tells
+/// which kind shows on which page, and writing QXF, RTF, DOCX and HTML writes them. Call it before reading, once
+/// the viewer's margins are set.
 inline void KeepHeadersAndFooters(fw::TForm& form, folian::TCustomFolian& viewer)
 {
     for (folian::TQXHFType kind : HeaderFooterKinds)
         for (bool header : {true, false}) {
             auto* part = form.AddChild(fw::Make<folian::TFolian>());
             part->SetVisible(false);
-            // On the one style sheet, saving needs no copies of them.
+            // On the one style sheet, saving needs no copies of them; with the viewer's side margins, their
+            // text lines up with the document's on the page.
             part->SetStyle(viewer.Style());
+            part->LeftMargin = viewer.LeftMargin;
+            part->RightMargin = viewer.RightMargin;
             if (header)
                 viewer.SetHeader(part->QXData(), kind);
             else

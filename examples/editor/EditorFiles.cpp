@@ -4,6 +4,7 @@
 #include "EditorWindow.h"
 
 #include "../common/DocumentFiles.h"
+#include "../common/HeaderFooters.h"
 
 #include "framework/core/fwStrUtils.h"
 
@@ -85,6 +86,7 @@ bool EditorWindow::Load(const std::string& path, std::string& error)
         return false;
     }
     bool read = false;
+    examples::ForgetHeadersAndFooters(*FEditor);
     if (examples::IsEmptyNativeFile(path, kind)) {
         FEditor->Clear();
         read = true;
@@ -238,6 +240,7 @@ void EditorWindow::NewDocument()
     if (!MayDiscardChanges())
         return;
     FEditor->Clear();
+    examples::ForgetHeadersAndFooters(*FEditor);
     FEditor->Format();
     FEditor->SetModified(false);
     FPath.clear();

@@ -2,6 +2,8 @@
 
 #include "EditorPreview.h"
 
+#include "../common/HeaderFooters.h"
+
 #include "framework/core/fwStrUtils.h"
 #include "printing/fmxQXPP.h"
 
@@ -19,6 +21,7 @@ bool EditorWindow::PreparePages()
     // The pages follow the document as it is now, with its own page size and margins.
     FPrint->AssignSource(FEditor);
     FPrint->AssignDocParameters(*FEditor->DocParameters());
+    examples::PrintHeadersAndFooters(*FEditor, *FPrint);
     try {
         if (FPrint->FormatPages() > 0)
             return true;

@@ -3,6 +3,7 @@
 #include "EditorPreview.h"
 
 #include "../common/DocumentFiles.h"
+#include "../common/HeaderFooters.h"
 
 #include "framework/controls/fwDialogs.h"
 #include "framework/controls/fwForm.h"
@@ -62,6 +63,7 @@ EditorWindow::EditorWindow(fw::TGtkHost& host) : FHost(host)
     FEditor->TopMargin = FEditor->BottomMargin = 16;
     FEditor->SetAutoHide(true);
     examples::ReadEverything(*FEditor);
+    examples::KeepHeadersAndFooters(*FForm, *FEditor);
     FEditor->OnChange = [this](fw::TObject*) {
         UpdateTitle();
         UpdateCommands();

@@ -108,6 +108,24 @@ if edit_and_save hidden.rtf; then
     grep -Eq '\\v([^a-z0-9]|$)' "$work/hidden.rtf" || fail "saving unhid the word: $(cat "$work/hidden.rtf")"
 fi
 
+# Headers and footers of every kind survive opening and saving, with the page setup that says where each shows.
+{
+    printf '{\\rtf1\\ansi\\facingp\\titlepg{\\fonttbl{\\f0 Arial;}}\\f0\n'
+    printf '{\\headerr\\pard HEADER TEXT\\par}{\\footerr\\pard FOOTER TEXT\\par}\n'
+    printf '{\\headerl\\pard EVEN HEADER\\par}{\\footerl\\pard EVEN FOOTER\\par}\n'
+    printf '{\\headerf\\pard FIRST HEADER\\par}{\\footerf\\pard FIRST FOOTER\\par}\n\\pard Body.\\par}'
+} >"$work/headers.rtf"
+if edit_and_save headers.rtf "More "; then
+    for part in 'header' 'footer' 'headerl' 'footerl' 'headerf' 'footerf'; do
+        grep -Eq "\\\\$part[^a-z]" "$work/headers.rtf" || fail "saving lost the $part: $(cat "$work/headers.rtf")"
+    done
+    for text in 'HEADER TEXT' 'FOOTER TEXT' 'EVEN HEADER' 'EVEN FOOTER' 'FIRST HEADER' 'FIRST FOOTER' 'More Body'; do
+        grep -q "$text" "$work/headers.rtf" || fail "saving lost '$text': $(cat "$work/headers.rtf")"
+    done
+    grep -q '\\titlepg' "$work/headers.rtf" && grep -q '\\facingp' "$work/headers.rtf" ||
+        fail "saving lost the title page or facing pages: $(cat "$work/headers.rtf")"
+fi
+
 # A name that is not there yet is a new document, saved under that name in the format that it names.
 for name in new.rtf new.docx new.html; do
     if edit_and_save $name "Fresh words"; then
