@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Headers and footers through folian-convert, as a user would see them: an RTF and a DOCX document with a
-# header and a footer that carries the page number, printed to PDF directly and after a pass through RTF and
-# DOCX, show both on every page, with the right number; a first page and even pages of their own show theirs.
+# header and a footer that carries the page number, printed to PDF directly and after a pass through RTF, DOCX
+# and QXF, show both on every page, with the right number; a first page and even pages of their own show theirs.
 # A page holds the header before the text and the footer after it.
 set -u
 convert=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
