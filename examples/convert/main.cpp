@@ -10,6 +10,7 @@
 
 #include "../common/DocumentFiles.h"
 #include "../common/PrintToPDF.h"
+#include "../common/ProgramOptions.h"
 
 #include "document/fmxQXDocParams.h"
 #include "framework/core/fwStrUtils.h"
@@ -29,7 +30,6 @@
 #include <exception>
 #include <filesystem>
 #include <string>
-#include <string_view>
 #include <system_error>
 
 #include <malloc.h>
@@ -260,10 +260,8 @@ int Convert(const std::string& in, const std::string& out)
 
 int main(int argc, char** argv)
 {
-    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
-        std::fputs(UsageText, stdout);
+    if (examples::AnswerHelpOrVersion(argc, argv, "folian-convert", UsageText))
         return 0;
-    }
     if (argc != 3)
         return Usage("expected two file names");
     ReserveHeap();
