@@ -6,6 +6,7 @@
 
 #include "document/fmxCQXData.h"
 #include "document/fmxQXDataRootPropsEx.h"
+#include "formats/html/fmxQXHtmlSaving.h"
 #include "foundation/fmxQXClasses.h"
 #include "foundation/fmxQXFileFuncs.h"
 #include "foundation/fmxQXFuncs.h"
@@ -555,14 +556,19 @@ bool TCustomQXData::SaveMarkdownToStream(
 
 bool TCustomQXData::SaveMarkdown(const TQXUnicodeString& fileName, bool selectionOnly, TQXCodePage codePage)
 {
+    // The pictures written beside a file that failed would be left without it.
+    TQXPictureFilesMade pictures;
+    bool saved = false;
     try {
         fw::TFileStream stream(std::filesystem::path(fileName), fw::fmCreate);
-        const bool saved = SaveMarkdownToStream(stream, QXExtractFilePathW(fileName), selectionOnly, codePage);
+        saved = SaveMarkdownToStream(stream, QXExtractFilePathW(fileName), selectionOnly, codePage);
         stream.Close();
-        return saved;
     } catch (const std::exception&) {
-        return false;
+        saved = false;
     }
+    if (!saved)
+        pictures.Remove();
+    return saved;
 }
 
 bool TCustomQXData::DoSaveMarkdownToStream(fw::TStream& stream, TQXMarkdownSavingData& savingData, bool selectionOnly)
