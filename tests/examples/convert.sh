@@ -98,6 +98,10 @@ for kind in qxf rtf docx html md; do
     expect 0 "$work/empty.$kind" "$work/empty-$kind.txt"
 done
 
+# Printed, an empty document is one blank page.
+expect 0 "$work/empty.txt" "$work/empty.pdf"
+pdfinfo "$work/empty.pdf" | grep -q '^Pages: *1$' || fail "empty.pdf: $(pdfinfo "$work/empty.pdf" 2>&1)"
+
 # A picture of the document, 800 wide, as PNG.
 expect 0 "$work/in.txt" "$work/doc.png"
 [ "$(head -c 8 "$work/doc.png" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] || fail "doc.png is no PNG"
