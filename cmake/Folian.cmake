@@ -128,14 +128,16 @@ function(folian_install_package)
         COMPATIBILITY SameMajorVersion)
     install(FILES ${CMAKE_BINARY_DIR}/FolianConfig.cmake ${CMAKE_BINARY_DIR}/FolianConfigVersion.cmake
         DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Folian)
-    list(APPEND libs ${gtk_libs})
-    list(FILTER libs EXCLUDE REGEX "Static$")
-    # Applications do not link the design-time plug-ins.
-    list(FILTER libs EXCLUDE REGEX "Design$")
-    list(TRANSFORM libs PREPEND "-l" OUTPUT_VARIABLE FOLIAN_PC_LIBS)
-    list(JOIN FOLIAN_PC_LIBS " " FOLIAN_PC_LIBS)
-    configure_file(${CMAKE_SOURCE_DIR}/cmake/folian.pc.in ${CMAKE_BINARY_DIR}/folian.pc @ONLY)
-    install(FILES ${CMAKE_BINARY_DIR}/folian.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+    # pkg-config: the headless libraries in folian, the GTK host and the report add-on in files of their own,
+    # as the package's component Gtk and its own targets are; the design-time plug-ins in none.
+    set(pc_files folian tabulon)
+    if(gtk_libs)
+        list(APPEND pc_files folian-gtk)
+    endif()
+    foreach(pc IN LISTS pc_files)
+        configure_file(${CMAKE_SOURCE_DIR}/cmake/${pc}.pc.in ${CMAKE_BINARY_DIR}/${pc}.pc @ONLY)
+        install(FILES ${CMAKE_BINARY_DIR}/${pc}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+    endforeach()
 endfunction()
 
 # folian_install_programs(NAME...): programs that a user runs, installed to bin/, finding the libraries

@@ -54,22 +54,29 @@ inline bool IsXHTMLName(const std::string& path)
     return ext == ".xhtml";
 }
 
-/// Writes the viewer's document as a page, in XHTML when `xhtml`; the viewer's own settings are as they
-/// were afterwards.
-inline bool SavePage(folian::TCustomFolian& viewer, const fw::UnicodeString& fileName, bool xhtml)
+/// Runs `save`, which writes the viewer's document as a page, with the page in XHTML when `xhtml`, else in
+/// HTML; the viewer's own setting is as it was afterwards.
+template <class Save> bool WithPageVersion(folian::TCustomFolian& viewer, bool xhtml, const Save& save)
 {
     folian::TQXHTMLSaveProperties* props = viewer.HTMLSaveProperties();
     const folian::TQXHTMLVersion version = props->HTMLVersion();
     props->SetHTMLVersion(xhtml ? folian::qxhtmlvXHTML : folian::qxhtmlvHTML);
     bool written = false;
     try {
-        written = viewer.SaveHTML(fileName, folian::qxhtmlspComplete);
+        written = save();
     } catch (...) {
         props->SetHTMLVersion(version);
         throw;
     }
     props->SetHTMLVersion(version);
     return written;
+}
+
+/// Writes the viewer's document as a page, in XHTML when `xhtml`; the viewer's own settings are as they
+/// were afterwards.
+inline bool SavePage(folian::TCustomFolian& viewer, const fw::UnicodeString& fileName, bool xhtml)
+{
+    return WithPageVersion(viewer, xhtml, [&] { return viewer.SaveHTML(fileName, folian::qxhtmlspComplete); });
 }
 
 /// True when `path` names a folder, which is said before its name's extension is looked at.

@@ -20,7 +20,8 @@
 namespace examples {
 
 /// Prints the document's pages into `fileName` through the host's printer: the paper of the document's
-/// parameters (A4 without them), its margins, header and footer distances and its headers and footers.
+/// parameters (A4 without them), its margins, header and footer distances and its headers and footers. An
+/// empty document gives one blank page.
 inline bool PrintToPDF(folian::TFolian& viewer, fw::THeadlessHost& host, const std::string& fileName)
 {
     fw::TSizeF paper = fw::PaperA4;
@@ -40,9 +41,15 @@ inline bool PrintToPDF(folian::TFolian& viewer, fw::THeadlessHost& host, const s
     viewer.Format();
     print->AssignSource(&viewer);
     PrintHeadersAndFooters(viewer, *print);
-    if (print->FormatPages() <= 0)
+    if (print->FormatPages() > 0)
+        print->Print(fw::Utf8ToUnicode(fileName), 1, false, folian::qxpsAll, true);
+    else if (viewer.QXData()->GetItemCount() == 0) {
+        // A document without items has no pages to lay out; its PDF is one blank page of its paper.
+        host.PrinterDevice->Title = fw::Utf8ToUnicode(fileName);
+        host.PrinterDevice->BeginDoc();
+        host.PrinterDevice->EndDoc();
+    } else
         return false;
-    print->Print(fw::Utf8ToUnicode(fileName), 1, false, folian::qxpsAll, true);
     std::error_code error;
     return !host.PrinterDevice->Jobs().empty() && std::filesystem::file_size(fileName, error) > 0 && !error;
 }

@@ -8,14 +8,19 @@
 // and a page shows the first page's header and footer, or the normal ones, around the text. Exit status: 0 when
 // done, 1 when reading or writing fails, 2 on wrong usage, an OUT that is the file IN by any name included. The
 // output is written to a temporary file beside OUT and renamed over it, so that a failure leaves an existing OUT as
-// it was; an OUT that is a device or a pipe, by its name or through a link, is written in place.
+// it was, and a failure takes away the pictures that a page or a Markdown file wrote beside it and names OUT and the
+// cause; an OUT that is a device or a pipe, by its name or through a link, is written in place.
 
 #include "../common/DocumentFiles.h"
 #include "../common/HeaderFooters.h"
 #include "../common/PrintToPDF.h"
+#include "../common/ProgramOptions.h"
 
 #include "document/fmxQXDocParams.h"
+#include "formats/html/fmxQXHtmlSaving.h"
+#include "foundation/fmxQXFileFuncs.h"
 #include "framework/core/fwStrUtils.h"
+#include "framework/core/fwStream.h"
 #include "framework/drawing/fwBitmap.h"
 #include "hosts/headless/fwHeadlessHost.h"
 #include "hosts/headless/fwHeadlessPrinter.h"
@@ -31,8 +36,8 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <string>
-#include <string_view>
 #include <system_error>
 
 #include <malloc.h>
@@ -125,22 +130,49 @@ bool IsSpecialFile(const std::string& out)
         && !std::filesystem::is_directory(status);
 }
 
+/// Writes what `save` puts into a stream to `fileName` in one piece, as the library's own file savers do, but
+/// lets a failure raise with its cause. The picture files that a page or a Markdown file wrote beside it go then.
+bool SaveThrough(const std::string& fileName, const std::function<bool(fw::TStream&)>& save)
+{
+    TQXPictureFilesMade pictures;
+    try {
+        fw::TMemoryStream buffer;
+        if (!save(buffer)) {
+            pictures.Remove();
+            return false;
+        }
+        fw::TFileStream file(fileName, fw::fmCreate);
+        file.WriteBuffer(buffer.Memory(), buffer.Size());
+        file.Close();
+        return true;
+    } catch (...) {
+        pictures.Remove();
+        throw;
+    }
+}
+
 bool Write(TFolian& viewer, fw::THeadlessHost& host, fw::TForm& form, DocumentKind kind, const std::string& fileName,
     bool xhtml)
 {
+    const TQXUnicodeString folder = QXExtractFilePathW(Wide(fileName));
     switch (kind) {
     case DocumentKind::QXF:
-        return viewer.SaveQXF(Wide(fileName), false);
+        return SaveThrough(fileName, [&](fw::TStream& s) { return viewer.SaveQXFToStream(s, false); });
     case DocumentKind::RTF:
-        return viewer.SaveRTF(Wide(fileName), false);
+        return SaveThrough(fileName, [&](fw::TStream& s) { return viewer.SaveRTFToStream(s, false); });
     case DocumentKind::Text:
-        return viewer.SaveText(Wide(fileName), 0, fw::CP_UTF8);
+        return SaveThrough(
+            fileName, [&](fw::TStream& s) { return viewer.SaveTextToStream(folder, s, 0, false, false, fw::CP_UTF8); });
     case DocumentKind::HTML:
-        return examples::SavePage(viewer, Wide(fileName), xhtml);
+        return examples::WithPageVersion(viewer, xhtml, [&] {
+            return SaveThrough(
+                fileName, [&](fw::TStream& s) { return viewer.SaveHTMLToStream(s, folder, qxhtmlspComplete); });
+        });
     case DocumentKind::Markdown:
-        return viewer.SaveMarkdown(Wide(fileName), false, fw::CP_UTF8);
+        return SaveThrough(
+            fileName, [&](fw::TStream& s) { return viewer.SaveMarkdownToStream(s, folder, false, fw::CP_UTF8); });
     case DocumentKind::DocX:
-        return viewer.SaveDocX(Wide(fileName), false);
+        return SaveThrough(fileName, [&](fw::TStream& s) { return viewer.SaveDocXToStream(s, false); });
     case DocumentKind::PNG: {
         form.SetBounds(0, 0, PictureWidth, 100);
         viewer.Format();
@@ -158,6 +190,14 @@ bool Write(TFolian& viewer, fw::THeadlessHost& host, fw::TForm& form, DocumentKi
         break;
     }
     return false;
+}
+
+/// A failure's message as the user reads it: about OUT, not the temporary file that stood in for it.
+std::string AboutOutput(std::string message, const std::string& temporary, const std::string& out)
+{
+    for (std::size_t at = 0; (at = message.find(temporary, at)) != std::string::npos; at += out.size())
+        message.replace(at, temporary.size(), out);
+    return message;
 }
 
 /// True when OUT is an existing file that is IN, under whatever name or link.
@@ -233,7 +273,7 @@ int Convert(const std::string& in, const std::string& out)
     try {
         written = Write(*viewer, host, *form, to, temporary, examples::IsXHTMLName(out));
     } catch (const std::exception& e) {
-        why = e.what();
+        why = AboutOutput(e.what(), temporary, out);
     }
     if (inPlace) {
         if (written)
@@ -262,10 +302,8 @@ int Convert(const std::string& in, const std::string& out)
 
 int main(int argc, char** argv)
 {
-    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
-        std::fputs(UsageText, stdout);
+    if (examples::AnswerHelpOrVersion(argc, argv, "folian-convert", UsageText))
         return 0;
-    }
     if (argc != 3)
         return Usage("expected two file names");
     ReserveHeap();

@@ -4,10 +4,11 @@
 
 #include "EditorWindow.h"
 
+#include "../common/ProgramOptions.h"
+
 #include <cstdio>
 #include <exception>
 #include <string>
-#include <string_view>
 
 namespace {
 
@@ -16,10 +17,8 @@ int Run(int argc, char** argv)
     constexpr const char* usage
         = "usage: folian-editor [FILE]   (FILE .qxf, .rtf, .docx, .txt, .md, .html, .htm or .xhtml; a name not there "
           "yet starts a new document)\n";
-    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
-        std::fputs(usage, stdout);
+    if (examples::AnswerHelpOrVersion(argc, argv, "folian-editor", usage))
         return 0;
-    }
     if (argc > 2 || (argc == 2 && argv[1][0] == '-')) {
         std::fputs(usage, stderr);
         return 2;

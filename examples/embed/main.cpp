@@ -1,5 +1,6 @@
 // folian-embed FILE.rtf: an editor in a window of its own, through the public headers alone.
 #include "editor/fmxFolianEdit.h"
+#include "foundation/fmxQXVersion.h"
 #include "framework/controls/fwForm.h"
 #include "framework/core/fwStrUtils.h"
 #include "hosts/gtk/fwGtkHost.h"
@@ -14,6 +15,10 @@ int main(int argc, char** argv)
     const char* usage = "usage: folian-embed FILE.rtf\n";
     if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
         std::fputs(usage, stdout);
+        return 0;
+    }
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+        std::printf("folian-embed %s\n", folian::Version());
         return 0;
     }
     if (argc != 2) {

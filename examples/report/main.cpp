@@ -6,6 +6,7 @@
 // status: 0 when done, 1 when something fails, 2 on wrong usage.
 
 #include "../common/PrintToPDF.h"
+#include "../common/ProgramOptions.h"
 #include "../common/ReportSupport.h"
 
 #include "framework/core/fwStrUtils.h"
@@ -97,8 +98,11 @@ int Report(const fs::path& folder, const std::string& pdf, const std::string& qx
 
 int main(int argc, char** argv)
 {
+    constexpr const char* usage = "usage: folian-report FOLDER OUT.pdf OUT.qxf\n";
+    if (examples::AnswerHelpOrVersion(argc, argv, "folian-report", usage))
+        return 0;
     if (argc != 4) {
-        std::fputs("usage: folian-report FOLDER OUT.pdf OUT.qxf\n", stderr);
+        std::fputs(usage, stderr);
         return 2;
     }
     try {

@@ -7,6 +7,7 @@
 // the report goes on. Exit status: 0 when done, 1 when something fails, 2 on wrong usage.
 
 #include "../common/PrintToPDF.h"
+#include "../common/ProgramOptions.h"
 #include "../common/ReportSupport.h"
 
 #include "framework/core/fwStrUtils.h"
@@ -146,8 +147,11 @@ int Report(const fs::path& folder, const std::string& pdf, const std::string& ht
 
 int main(int argc, char** argv)
 {
+    constexpr const char* usage = "usage: folian-table-report FOLDER OUT.pdf OUT.html OUT.qxf\n";
+    if (examples::AnswerHelpOrVersion(argc, argv, "folian-table-report", usage))
+        return 0;
     if (argc != 5) {
-        std::fputs("usage: folian-table-report FOLDER OUT.pdf OUT.html OUT.qxf\n", stderr);
+        std::fputs(usage, stderr);
         return 2;
     }
     try {

@@ -2,6 +2,8 @@
 // table and a picture - formats it in a viewer 800 pixels wide without a display, and saves the whole
 // document as PNG. Exit status: 0 when the picture is saved, 1 when it cannot be, 2 on wrong usage.
 
+#include "../common/ProgramOptions.h"
+
 #include "framework/core/fwStrUtils.h"
 #include "framework/drawing/fwBitmap.h"
 #include "framework/drawing/fwCanvas.h"
@@ -19,7 +21,6 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
-#include <string_view>
 
 using namespace folian;
 
@@ -210,10 +211,8 @@ int Draw(const std::string& fileName)
 int main(int argc, char** argv)
 {
     const char* usage = "usage: folian-sample OUT.png\n";
-    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
-        std::fputs(usage, stdout);
+    if (examples::AnswerHelpOrVersion(argc, argv, "folian-sample", usage))
         return 0;
-    }
     // An option is never taken for the name of the picture to write.
     if (argc != 2 || argv[1][0] == '-') {
         std::fputs(usage, stderr);

@@ -212,12 +212,15 @@ void TQXEditQXData::ResizeItem(int itemNo, float newWidth, float newHeight)
         return;
     int val1 = -1;
     int val2 = -1;
+    bool recorded = false;
     {
         BeginUndoSequence(qxutResize, true);
         SetUndoGroupMode(true);
         // Closed on every path; a size that changed nothing leaves no step behind.
-        fw::ScopeGuard group([this] {
+        fw::ScopeGuard group([this, &recorded] {
             SetUndoGroupMode(false);
+            const TQXUndoInfos* step = UndoList->Last();
+            recorded = UndoList->Limit == 0 || (step && !step->IsEmpty());
             EndUndoSequence();
         });
         if (auto* control = dynamic_cast<TQXControlItemInfo*>(item); control && control->Control()) {
@@ -241,10 +244,13 @@ void TQXEditQXData::ResizeItem(int itemNo, float newWidth, float newHeight)
             EndItemModify(itemNo, modifyData);
         }
     }
-    fw::Weak<TCustomFolianEdit> alive(&editor);
-    Change();
-    if (!alive)
-        return;
+    // The size it already had is no change: the document stays unmodified and the redo history stays.
+    if (recorded) {
+        fw::Weak<TCustomFolianEdit> alive(&editor);
+        Change();
+        if (!alive)
+            return;
+    }
     Invalidate();
     TCustomFolianEdit* root = editor.GetRootEditor();
     if (root && root->OnItemResize)

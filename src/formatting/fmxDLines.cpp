@@ -391,8 +391,6 @@ int TQXDrawLines::Add(fw::Owned<TQXDrawLineInfo> item)
 void TQXDrawLines::Insert(int index, fw::Owned<TQXDrawLineInfo> item)
 {
     Changed();
-    if (item)
-        Enter(*item);
     // A pass that has used up its marked slots opens more of them in one move, so that the tail is shifted
     // a few times per pass instead of once per new record.
     if (FMarking && FDeletedCount == 0 && index == FStartDeletedIndex && index >= 0 && index <= Count()) {
@@ -402,10 +400,14 @@ void TQXDrawLines::Insert(int index, fw::Owned<TQXDrawLineInfo> item)
         SlotsRemoved(index, -grow);
         FDeletedCount = grow;
     }
+    // A refused record is not entered, so it leaves the floating count alone.
     if (FDeletedCount != 0) {
         if (index != FStartDeletedIndex)
             throw EQXDrawLinesAssertion();
-        FItems[Check(index)] = std::move(item);
+        auto& slot = FItems[Check(index)];
+        if (item)
+            Enter(*item);
+        slot = std::move(item);
         ++FStartDeletedIndex;
         --FDeletedCount;
         ++FFilledCount;
@@ -413,6 +415,8 @@ void TQXDrawLines::Insert(int index, fw::Owned<TQXDrawLineInfo> item)
     }
     if (index < 0 || index > Count())
         fw::detail::RaiseListIndexError(index);
+    if (item)
+        Enter(*item);
     FItems.insert(static_cast<std::size_t>(index), std::move(item));
     SlotsRemoved(index, -1);
     if (FMarking && index < FStartDeletedIndex)

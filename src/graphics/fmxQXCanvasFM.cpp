@@ -164,8 +164,8 @@ namespace {
 /// glyphs. A text is kept from its second drawing on, so that text drawn once (a document scrolled through)
 /// costs no more than without keeping: it is laid out in one scratch layout, used again for the next such
 /// text. Kept layouts are in two generations: when the young one is full the old one is dropped, and a
-/// layout found in the old one moves to the young one. A key is hashed once for all its look-ups. Text
-/// belongs to the main thread.
+/// layout found in the old one moves to the young one. A key is hashed once for all its look-ups. Each
+/// thread keeps its own, as it has a text engine of its own.
 class TDrawnLayouts {
 public:
     struct TEntry {
@@ -183,8 +183,8 @@ public:
     /// fonts, go before it when the process ends.
     static TDrawnLayouts& Get(const fw::TFont& font)
     {
-        [[maybe_unused]] static const bool engineMade = (font.Metrics(), true);
-        static TDrawnLayouts layouts;
+        [[maybe_unused]] thread_local const bool engineMade = (font.Metrics(), true);
+        thread_local TDrawnLayouts layouts;
         return layouts;
     }
 
@@ -192,7 +192,7 @@ public:
     /// text, so that no two fonts and texts share one. Valid until the next call.
     static TKey Key(const fw::TFont& font, bool rightToLeft, fw::UnicodeView text)
     {
-        static std::u16string key;
+        thread_local std::u16string key;
         const fw::UnicodeString& family = font.Family();
         std::uint32_t size = 0;
         static_assert(sizeof(size) == sizeof(float));
@@ -349,7 +349,7 @@ float TQXFMXCanvas::GetTextRangeWidth(const fw::TTextLayout& textLayout, int pos
 namespace {
 
 /// Heights of the line "Wg".
-grin::TPerFontCache<float> GSampleLineHeights;
+thread_local grin::TPerFontCache<float> GSampleLineHeights;
 
 } // namespace
 

@@ -26,7 +26,7 @@ std::vector<bool> CharStarts(const char16_t* str, int length);
 /// Figures kept per resolved face and direction of its line: fonts whose families resolve alike share them
 /// (a document may name thousands of families that are not installed). All are dropped when they grow many.
 /// A key holds the face's number, not the face, so that nothing kept here outlives the font machinery at
-/// exit. Main thread only, as fonts are.
+/// exit. One cache serves one thread, as fonts do (each is `thread_local`).
 template <class T> class TPerFontCache {
 public:
     const T* Find(const fw::TFont& font, bool rightToLeft) const

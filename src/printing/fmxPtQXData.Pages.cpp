@@ -50,6 +50,8 @@ void TQXPageInfo::Assign(const fw::TPersistent* source)
         fw::TCollectionItem::Assign(source);
         return;
     }
+    if (page == this)
+        return;
     StartY = page->StartY;
     StartDrawItemNo = page->StartDrawItemNo;
     StartPart = page->StartPart;

@@ -67,6 +67,8 @@ public:
     bool AllowTransparentDrawing() override { return FAllowTransparentDrawing; }
     float GetPageWidth() override;
     float GetPageHeight() override { return CurHeight; }
+    /// The page's height rather than the hidden viewer's: rotated and vertical layouts measure with it.
+    float GetHeight() override { return CurHeight; }
 
 protected:
     using TCustomMainPtblQXData::Init;

@@ -100,7 +100,7 @@ int QXReadIniCount(const fw::TCustomIniFile& ini, fw::UnicodeView section, fw::U
     std::int32_t count = IniReadInt(ini, section, key, defValue);
     if (count == defValue)
         return count;
-    if (count < 0 || count > QXMaxIniItemCount || count > ini.KeyCount(section))
+    if (count < 0 || count > QXMaxIniItemCount)
         throw EFolianError(fw::Format(errQXInvalidPropertyValue, key));
     return count;
 }
@@ -122,10 +122,15 @@ TQXUnicodeString ReadUnicodeStringFromIni(
     const fw::TCustomIniFile& ini, fw::UnicodeView section, fw::UnicodeView key, fw::UnicodeView defValue)
 {
     fw::UnicodeString hex = ini.ReadString(section, fw::UnicodeString(key) + fw::UnicodeString(hexSuffix), u"");
-    if (!hex.empty())
-        return QXDecodeWideString(fw::UnicodeToUtf8(hex));
+    TQXUnicodeString decoded = hex.empty() ? TQXUnicodeString() : QXDecodeWideString(fw::UnicodeToUtf8(hex));
+    // Four hex digits a character. A damaged key gives way to the plain one; without that, its text reads as
+    // far as it goes.
+    if (!hex.empty() && decoded.size() * 4 == hex.size())
+        return decoded;
     fw::UnicodeString plain = ini.ReadString(section, key, u"");
-    return plain.empty() ? TQXUnicodeString(defValue) : plain;
+    if (!plain.empty())
+        return plain;
+    return decoded.empty() ? TQXUnicodeString(defValue) : decoded;
 }
 
 void WriteLongStringToINI(fw::TCustomIniFile& ini, fw::UnicodeView section, fw::UnicodeView key, fw::UnicodeView value)

@@ -22,9 +22,9 @@ class TQXFont;
 inline constexpr int QXMaxIniItemCount = 100000;
 
 /// A count of items that the INI file declares under `key`, or `defValue` when the key is missing or not
-/// an integer. EFolianError, before anything changes, for another count below 0, beyond
-/// `QXMaxIniItemCount`, or beyond the number of keys in the section: every item that a sheet writes brings keys of its
-/// own, so a larger count names items that the file does not hold (and would make a few bytes slow to load).
+/// an integer. EFolianError, before anything changes, for another count below 0 or beyond
+/// `QXMaxIniItemCount`. A count may name more items than the section holds keys for: an item without keys
+/// takes its defaults.
 int QXReadIniCount(const fw::TCustomIniFile& ini, fw::UnicodeView section, fw::UnicodeView key, int defValue);
 
 /// The key made of `pattern` with its "%s" replaced by `name`.

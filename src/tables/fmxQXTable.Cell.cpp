@@ -10,6 +10,7 @@
 #include "framework/streaming/fwCollection.h"
 #include "framework/streaming/fwProperties.h"
 
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <functional>
@@ -372,8 +373,10 @@ float TQXTableCellData::GetMinWidth(const TQXScreenAndDevice* sad, TQXFMXCanvas*
 }
 
 namespace {
-int gMeasureDepth = 0;
-std::uint64_t gMeasureRound = 0;
+// A round is the calling thread's, as the documents that it formats are; its number is unique in the process.
+thread_local int gMeasureDepth = 0;
+thread_local std::uint64_t gMeasureRound = 0;
+std::atomic<std::uint64_t> gRoundsBegun = 0;
 
 void Mix(std::uint64_t& hash, std::uint64_t value)
 {
@@ -437,7 +440,7 @@ void MixPublished(const fw::TObject& object, std::uint64_t& hash, int depth)
 TQXCellMeasureRound::TQXCellMeasureRound()
 {
     if (gMeasureDepth++ == 0)
-        ++gMeasureRound;
+        gMeasureRound = gRoundsBegun.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 TQXCellMeasureRound::~TQXCellMeasureRound()
@@ -454,9 +457,9 @@ std::uint64_t TQXCellMeasureRound::StyleStamp(const TQXStyle* style)
 {
     if (!style)
         return 1;
-    static std::uint64_t keptRound = 0;
-    static const TQXStyle* keptStyle = nullptr;
-    static std::uint64_t keptStamp = 0;
+    thread_local std::uint64_t keptRound = 0;
+    thread_local const TQXStyle* keptStyle = nullptr;
+    thread_local std::uint64_t keptStamp = 0;
     const std::uint64_t round = Current();
     if (round != 0 && round == keptRound && style == keptStyle)
         return keptStamp;

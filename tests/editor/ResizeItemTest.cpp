@@ -134,6 +134,23 @@ TEST_F(ResizeItemTest, ACancelledDragOrARefusalChangesNothing)
     EXPECT_FALSE(Data().Resizer()->Dragging());
 }
 
+TEST_F(ResizeItemTest, AClickOnAHandleLeavesTheDocumentUnmodified)
+{
+    LoadPicture();
+    // A picture of a stated size, which a click gives again.
+    auto* picture = static_cast<TQXGraphicItemInfo*>(Data().GetItem(1));
+    picture->ImageWidth = 100;
+    picture->ImageHeight = 60;
+    ASSERT_FALSE(Editor->Modified());
+    const int stepsBefore = Data().UndoList->Count();
+    const fw::TPointF from = HandlePoint(qxrhRightBottom);
+    Driver.MouseDown(from);
+    Driver.MouseUp(from);
+    EXPECT_EQ(ImageWidth(), 100);
+    EXPECT_EQ(Data().UndoList->Count(), stepsBefore);
+    EXPECT_FALSE(Editor->Modified());
+}
+
 TEST_F(ResizeItemTest, NoHandlesWhenReadOnlyForbiddenOrNotASingleResizableItem)
 {
     LoadPicture();

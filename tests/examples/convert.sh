@@ -98,6 +98,10 @@ for kind in qxf rtf docx html md; do
     expect 0 "$work/empty.$kind" "$work/empty-$kind.txt"
 done
 
+# Printed, an empty document is one blank page.
+expect 0 "$work/empty.txt" "$work/empty.pdf"
+pdfinfo "$work/empty.pdf" | grep -q '^Pages: *1$' || fail "empty.pdf: $(pdfinfo "$work/empty.pdf" 2>&1)"
+
 # A picture of the document, 800 wide, as PNG.
 expect 0 "$work/in.txt" "$work/doc.png"
 [ "$(head -c 8 "$work/doc.png" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] || fail "doc.png is no PNG"
@@ -196,14 +200,27 @@ expect 1 "$work/in.txt" "$work/no-such-dir/out.txt"
 
 # An OUT that leads to a device is written in place: a full disk is a failure in every format, and the
 # device stays what it was.
+# A failure names OUT and its cause, and the pictures that a page or Markdown file wrote beside it go.
+png=iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4nGP4z8AAAAMBAQDJ/pLvAAAAAElFTkSuQmCC
+printf '<p>one <img src="data:image/png;base64,%s"> two <img src="data:image/png;base64,%s"></p>' "$png" "$png" >"$work/pictures.html"
 if [ -c /dev/full ]; then
+    mkdir "$work/devices"
     for ext in qxf rtf txt html md docx png pdf; do
-        ln -sf /dev/full "$work/full.$ext"
-        expect 1 "$work/long.rtf" "$work/full.$ext"
-        [ -c /dev/full ] && [ -L "$work/full.$ext" ] || fail "writing full.$ext replaced the device or its link"
+        ln -sf /dev/full "$work/devices/full.$ext"
+        expect 1 "$work/pictures.html" "$work/devices/full.$ext"
+        grep -q "devices/full.$ext: .*No space left on device" "$work/err" || fail "full.$ext said: $(cat "$work/err")"
+        [ -c /dev/full ] && [ -L "$work/devices/full.$ext" ] || fail "writing full.$ext replaced the device or its link"
     done
-    [ -z "$(ls -A "$work" | grep '^\.folian-convert')" ] || fail "a temporary file was left beside full.*"
+    [ -z "$(ls -A "$work/devices" | grep -v '^full\.')" ] || fail "a failure left files beside full.*: $(ls -A "$work/devices")"
 fi
+# A file larger than the system allows: the message names OUT, not the temporary file written in its place.
+mkdir "$work/limited"
+for ext in qxf rtf txt html md docx png pdf; do
+    (trap '' XFSZ; ulimit -f 2; "$convert" "$work/long.rtf" "$work/limited/big.$ext" 2>"$work/err")
+    [ $? -eq 1 ] || fail "big.$ext beyond the file size limit did not fail"
+    grep -q "limited/big.$ext: .*limited/big.$ext.*File too large" "$work/err" || fail "big.$ext said: $(cat "$work/err")"
+done
+[ -z "$(ls -A "$work/limited")" ] || fail "a failure left files behind: $(ls -A "$work/limited")"
 
 # Replacing a file keeps its permissions.
 chmod 640 "$work/kept.txt"

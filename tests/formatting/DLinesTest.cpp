@@ -243,6 +243,18 @@ TEST(DrawLines, AnEmptyMarkedRangeInsertsNormally)
     EXPECT_EQ(ItemNos(lines), (std::vector<int>{0, 1}));
 }
 
+TEST(DrawLines, ARefusedFloatingRecordIsNotCounted)
+{
+    TQXDrawLines lines;
+    lines.Add(Line(0, 0));
+    EXPECT_THROW(lines.Insert(5, Box(qxdifLeft, 0, 0, 10, 10)), fw::EListError);
+    lines.Add(Line(1, 10));
+    lines.Add(Line(2, 20));
+    lines.MarkForDelete(1, 1);
+    EXPECT_THROW(lines.Insert(2, Box(qxdifLeft, 0, 0, 10, 10)), EQXDrawLinesAssertion);
+    EXPECT_EQ(lines.FloatingCount(), 0);
+}
+
 TEST(DrawLines, ManyMoreRecordsThanMarkedSlotsKeepTheirOrder)
 {
     // A reformatting that yields far more records than it marked, dropping now and then the record just

@@ -166,6 +166,20 @@ TEST_F(PrintRunTest, FootnotesStackUpToTheBottomMargin)
     EXPECT_NEAR(last.Top + last.DocumentHeight, Data().GetPageHeight() - Data().TmpMNormal.Bottom, 0.01);
 }
 
+TEST_F(PrintRunTest, APageAssignedFromItselfKeepsItsFootnotes)
+{
+    AddLines(1);
+    AddNote<TQXFootnoteItemInfo>(u"First");
+    AddNote<TQXFootnoteItemInfo>(u"Second");
+    ASSERT_EQ(FormatPages(), 1);
+    TQXPageInfo& page = *Data().Pages->Items(0);
+    const float startY = page.StartY;
+    page.Assign(&page);
+    ASSERT_NE(page.FootnoteQXDataList, nullptr);
+    EXPECT_EQ(page.FootnoteQXDataList->Count(), 2);
+    EXPECT_EQ(page.StartY, startY);
+}
+
 TEST_F(PrintRunTest, AReferencePushedToTheNextPageTakesItsFootnoteAlong)
 {
     AddLines(200);

@@ -58,6 +58,7 @@ TEST_F(ReportHelperTest, EachPageTakesTheHeightOfItsCall)
     EXPECT_FALSE(Helper->Finished());
     EXPECT_TRUE(Helper->FormatNextPage(300));
     EXPECT_TRUE(Helper->FormatNextPage(800));
+    EXPECT_FLOAT_EQ(Data().GetHeight(), 800);
     const float line = PageTop(2) > 0 ? PageTop(2) / 20 : 1;
     // The viewer's margins of 5 are kept free on every page.
     EXPECT_LE(PageTop(2), 300 - 10);

@@ -1,4 +1,5 @@
-// Counts of items in style-sheet INI files are held against the keys that the section holds.
+// Counts of items in style-sheet INI files: a count may name items without keys, which take their defaults,
+// but a negative or huge one fails the load.
 
 #include "style/fmxQXStyle.Ini.h"
 
@@ -22,16 +23,15 @@ fw::Owned<fw::TMemIniFile> Ini(fw::UnicodeView text)
 
 } // namespace
 
-TEST(IniCount, ACountBeyondTheKeysOfTheSectionFailsTheLoad)
+TEST(IniCount, ANegativeOrHugeCountFailsTheLoad)
 {
     const fw::UnicodeView files[] = {
-        u"[Style]\nParasCount=100000\n",
-        u"[Style]\nFontsCount=100000\n",
-        u"[Style]\nListCount=100000\n",
-        u"[Style]\nSTItemCount=100000\n",
-        u"[Style]\nParaTabTabCount0=100000\n",
-        u"[Style]\nListCount=1\nListLevelsCount0=100000\n",
-        u"[Style]\nListCount=3\nListStyleName0=a\n",
+        u"[Style]\nParasCount=100001\n",
+        u"[Style]\nFontsCount=-1\n",
+        u"[Style]\nListCount=2147483647\n",
+        u"[Style]\nSTItemCount=100001\n",
+        u"[Style]\nParaTabTabCount0=100001\n",
+        u"[Style]\nListCount=1\nListLevelsCount0=100001\n",
     };
     for (fw::UnicodeView text : files) {
         SCOPED_TRACE(fw::UnicodeToUtf8(text));
@@ -53,4 +53,15 @@ TEST(IniCount, CountsThatTheSectionBacksLoad)
     EXPECT_EQ(sheet->ParaStyles()->Count(), 2);
     EXPECT_EQ(sheet->TextStyles()->Count(), 6);
     EXPECT_EQ(QXReadIniCount(*Ini(u""), u"Style", u"FontsCount", 6), 6);
+}
+
+TEST(IniCount, ItemsWithoutKeysTakeTheirDefaults)
+{
+    auto sheet = fw::Make<TQXStyle>(nullptr);
+    sheet->LoadFromINI(*Ini(u"[Style]\nFontsCount=3\n"), u"Style");
+    ASSERT_EQ(sheet->TextStyles()->Count(), 3);
+    EXPECT_EQ(sheet->TextStyles()->Items(2)->Size(), sheet->TextStyles()->Items(0)->Size());
+    sheet->LoadFromINI(*Ini(u"[Style]\nListCount=3\nListStyleName0=a\n"), u"Style");
+    ASSERT_EQ(sheet->ListStyles()->Count(), 3);
+    EXPECT_EQ(sheet->ListStyles()->Items(0)->StyleName, u"a");
 }

@@ -168,6 +168,11 @@ TEST(SheetIni, BooleansAndTextConventions)
     EXPECT_EQ(Value(out, u"Name_Hex"), u"00630061006600E9") << "four upper-case digits per code unit";
     out.WriteString(section, u"Name", u"edited"); // the "_Hex" key wins
     EXPECT_EQ(ReadUnicodeStringFromIni(out, section, u"Name", u""), u"caf\u00E9");
+    // A damaged "_Hex" key gives way to the plain one.
+    for (fw::UnicodeView damaged : {u"ZZ1", u"0063ZZ61", u"00630"}) {
+        out.WriteString(section, u"Name_Hex", damaged);
+        EXPECT_EQ(ReadUnicodeStringFromIni(out, section, u"Name", u""), u"edited") << fw::UnicodeToUtf8(damaged);
+    }
     WriteUnicodeStringToIni(out, section, u"Other", u"same", u"same");
     EXPECT_FALSE(out.ValueExists(section, u"Other"));
     EXPECT_EQ(ReadUnicodeStringFromIni(out, section, u"Other", u"same"), u"same");

@@ -13,6 +13,9 @@
 #include "graphics/fmxQXGraphicsFM.h"
 #include "style/fmxQXStyle.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace folian {
 
 TQXAnsiString QXHTMLIndentString = " ";
@@ -112,6 +115,41 @@ TQXUnicodeString TQXSharedImageSaveInfoList::SaveSharedImage(fw::TImageList* ima
     location = QXGetHTMLPath(location);
     Add(imageList, imageIndex, graphic, backColor, location);
     return location;
+}
+
+// --- Picture files made by a save
+
+namespace {
+
+thread_local TQXPictureFilesMade* tPictureFilesMade = nullptr;
+
+} // namespace
+
+TQXPictureFilesMade::TQXPictureFilesMade() : FOuter(tPictureFilesMade)
+{
+    tPictureFilesMade = this;
+}
+
+TQXPictureFilesMade::~TQXPictureFilesMade()
+{
+    tPictureFilesMade = FOuter;
+    if (FOuter)
+        FOuter->FFiles.insert(FOuter->FFiles.end(), FFiles.begin(), FFiles.end());
+}
+
+void TQXPictureFilesMade::Remove() noexcept
+{
+    for (const std::filesystem::path& file : FFiles) {
+        std::error_code error;
+        std::filesystem::remove(file, error);
+    }
+    FFiles.clear();
+}
+
+void TQXPictureFilesMade::Add(const std::filesystem::path& file)
+{
+    if (tPictureFilesMade)
+        tPictureFilesMade->FFiles.push_back(file);
 }
 
 // --- The saving context

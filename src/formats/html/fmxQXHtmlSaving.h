@@ -3,8 +3,9 @@
 // The context of one HTML export, and the pictures written during it.
 //
 // Files of this unit:
-//   fmxQXHtmlSaving.h              `TQXHTMLSavingData`, `TQXSharedImageSaveInfoList`, background CSS
-//     fmxQXHtmlSaving.cpp          settings, attributes, nesting, shared pictures
+//   fmxQXHtmlSaving.h              `TQXHTMLSavingData`, `TQXSharedImageSaveInfoList`, `TQXPictureFilesMade`,
+//                                  background CSS
+//     fmxQXHtmlSaving.cpp          settings, attributes, nesting, shared pictures, picture files made
 //     fmxQXHtmlSaving.Fonts.cpp    the font tags of the simplified writer
 //     fmxQXHtmlSaving.Background.cpp   CSS of background placement
 //
@@ -22,6 +23,7 @@
 #include "style/fmxQXStyle.ListStyles.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -97,6 +99,31 @@ private:
     using Key = std::tuple<const void*, int, const void*>;
     std::vector<TQXSharedImageSaveInfo> FItems;
     std::multimap<Key, int> FIndex;
+};
+
+// --- Picture files made by a save
+
+/// The picture files that pages and Markdown files write beside themselves on this thread while the record
+/// lives, so that a save that fails takes them away again instead of leaving them without their page. Only
+/// files that did not exist before count: one that an export overwrote is left. Records nest: one made while
+/// another lives hands what it recorded to the outer one when it goes, so the outermost save decides.
+class TQXPictureFilesMade {
+public:
+    TQXPictureFilesMade();
+    ~TQXPictureFilesMade();
+    TQXPictureFilesMade(const TQXPictureFilesMade&) = delete;
+    TQXPictureFilesMade& operator=(const TQXPictureFilesMade&) = delete;
+
+    /// Deletes the files recorded so far and forgets them; one that cannot be deleted stays.
+    void Remove() noexcept;
+
+    /// Records `file`, which the picture writer is about to create, in the thread's innermost record; nothing
+    /// when none lives.
+    static void Add(const std::filesystem::path& file);
+
+private:
+    std::vector<std::filesystem::path> FFiles;
+    TQXPictureFilesMade* FOuter = nullptr;
 };
 
 // --- The saving context

@@ -198,11 +198,15 @@ TQXUnicodeString TCustomQXData::SavePicture(TQXSaveFormat saveFormat, const TQXU
     if (!folder.empty() && folder.back() != u'/' && folder.back() != u'\\')
         folder += PathDelimiter();
     TQXUnicodeString location = folder + QXExtractFileNameW(fileName);
+    const std::filesystem::path file(fileName);
+    // A link that leads nowhere is there too: it is the user's, not ours to take away after a failure.
+    if (std::error_code error; !std::filesystem::exists(std::filesystem::symlink_status(file, error)))
+        TQXPictureFilesMade::Add(file);
     if (convert) {
         fw::Owned<TQXRasterGraphicFM> bmp = ConvertedPicture(empty ? nullptr : graphic, backColor);
-        TQXGraphicHandler::SaveToFile(*bmp, std::filesystem::path(fileName));
+        TQXGraphicHandler::SaveToFile(*bmp, file);
     } else
-        TQXGraphicHandler::SaveToFile(*graphic, std::filesystem::path(fileName));
+        TQXGraphicHandler::SaveToFile(*graphic, file);
     return location;
 }
 

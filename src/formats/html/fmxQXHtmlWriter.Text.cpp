@@ -23,6 +23,33 @@ TQXAnsiString TCustomQXData::GetParaHTMLCode2(
     return code.empty() ? TQXAnsiString() : StringToHTMLStringW(code, encoding, style);
 }
 
+bool QXIsScriptURL(fw::UnicodeView url)
+{
+    std::size_t start = 0;
+    while (start < url.size() && url[start] <= u' ')
+        ++start;
+    // Enough of the address to hold the longest prefix tested below, lower-cased.
+    std::u16string head;
+    for (std::size_t i = start; i < url.size() && head.size() < 16; ++i) {
+        const char16_t c = url[i];
+        if (c == u'\t' || c == u'\n' || c == u'\r')
+            continue;
+        head += c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
+    }
+    const std::u16string_view h = head;
+    if (h.starts_with(u"javascript:") || h.starts_with(u"vbscript:"))
+        return true;
+    if (!h.starts_with(u"data:"))
+        return false;
+    for (std::u16string_view picture : {u"image/png", u"image/gif", u"image/jpeg", u"image/webp"}) {
+        const std::u16string_view rest = h.substr(5);
+        if (rest.starts_with(picture)
+            && (rest.size() == picture.size() || rest[picture.size()] == u';' || rest[picture.size()] == u','))
+            return false;
+    }
+    return true;
+}
+
 TQXAnsiString TCustomQXData::GetHTMLATag(int itemNo, fw::ByteView css, TQXHTMLEncoding encoding)
 {
     TQXDataRootEvents* events = GetRootEvents();
@@ -31,6 +58,10 @@ TQXAnsiString TCustomQXData::GetHTMLATag(int itemNo, fw::ByteView css, TQXHTMLEn
         return {};
     TQXUnicodeString target, extras;
     events->WriteHyperlink(GetItem(itemNo)->JumpID + FFirstJumpNo, this, itemNo, qxsfHTML, target, extras);
+    // A script address is left out as safe Markdown renderers do: the "a" without href keeps its text and
+    // title but runs nothing when clicked, and an empty href would still reload the page.
+    if (QXIsScriptURL(target))
+        target.clear();
     if (target.empty() && extras.empty())
         return {};
     TQXAnsiString cssPart = css.empty() ? TQXAnsiString() : " " + TQXAnsiString(css);

@@ -211,21 +211,25 @@ TQXAnsiString QXHTMLPageBreakAndClearCSS(const TCustomQXItemInfo& item)
 namespace {
 
 /// Writes through memory and then to the file, so that a page costs one system call per buffer; what
-/// was written before a failure still reaches the file.
+/// was written before a failure still reaches the file, but the picture files made for the page go.
 bool SaveHTMLFile(
     const TQXUnicodeString& fileName, TQXHTMLSavingData& data, const std::function<bool(fw::TStream&)>& write)
 {
+    TQXPictureFilesMade pictures;
+    bool ok = false;
     try {
         fw::TFileStream file(std::filesystem::path(fileName), fw::fmCreate);
         data.Path = QXExtractFilePathW(fileName);
         fw::TMemoryStream buffer;
-        bool ok = write(buffer);
+        ok = write(buffer);
         file.WriteBuffer(buffer.Memory(), buffer.Size());
         file.Close();
-        return ok;
     } catch (...) {
-        return false;
+        ok = false;
     }
+    if (!ok)
+        pictures.Remove();
+    return ok;
 }
 
 } // namespace

@@ -159,6 +159,12 @@ template <class Body> void HTMLDocOutput::Content(const HTMLHeaderFooter& hf, fw
 /// The trailing checkpoint's anchor and the footnotes, endnotes and sidenotes.
 void QXSaveHTMLTrailer(HTMLDocOutput& out, fw::TAlphaColor color, int& cpIndex);
 
+/// True for a link address that a browser would run as script or open as a page made by the address
+/// itself: "javascript:", "vbscript:", and "data:" other than PNG, GIF, JPEG and WebP pictures. The scheme
+/// is read as browsers read it: in any case, after leading blanks and control characters, with tabs and
+/// line ends inside it dropped.
+bool QXIsScriptURL(fw::UnicodeView url);
+
 /// An item's "br" clear value for the simplified writer (` clear="all"`), and the CSS declarations.
 TQXAnsiString QXHTMLClearAttribute(const TCustomQXItemInfo& item);
 TQXAnsiString QXHTMLClearCSS(const TCustomQXItemInfo& item);

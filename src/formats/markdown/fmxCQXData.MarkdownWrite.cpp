@@ -6,6 +6,7 @@
 
 #include "document/fmxCQXData.h"
 #include "document/fmxQXDataRootPropsEx.h"
+#include "formats/html/fmxQXHtmlSaving.h"
 #include "foundation/fmxQXClasses.h"
 #include "foundation/fmxQXFileFuncs.h"
 #include "foundation/fmxQXFuncs.h"
@@ -22,6 +23,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace folian {
@@ -246,9 +249,7 @@ public:
         auto* marker = dynamic_cast<TQXMarkerItemInfo*>(Doc.GetItem(itemNo));
         const TQXListLevel* levelInfo = marker && Style ? marker->GetLevelInfo(Style) : nullptr;
         if (!levelInfo) {
-            if (Lists.PrevListNo >= 0)
-                WriteLineEnd();
-            Lists = ListState();
+            EndList();
             return {};
         }
         const int listNo = marker->ListNo;
@@ -272,6 +273,14 @@ public:
         Lists.PrevListNo = listNo;
         Lists.PrevLevel = level;
         return Spaces(indent) + text;
+    }
+
+    /// A paragraph outside any list follows: an open list ends with an empty line.
+    void EndList()
+    {
+        if (Lists.PrevListNo >= 0)
+            WriteLineEnd();
+        Lists = ListState();
     }
 
     void WriteReferences()
@@ -454,7 +463,8 @@ void MarkdownWriter::WriteParagraph(int& i, int startOffs, int lastItemNo, int e
     while (last < lastItemNo && (Ctx.SingleLine || !StartsParagraph(last + 1)))
         ++last;
 
-    for (int k = first; k <= last; ++k) {
+    // The part of item k that is written, as offsets from and up to before; none when it is left out.
+    auto partOf = [&](int k) -> std::optional<std::pair<int, int>> {
         TCustomQXItemInfo* item = Doc.GetItem(k);
         const bool isText = Doc.GetActualStyle(item) >= 0;
         const int offs1 = k == first ? startOffs : Doc.GetOffsBeforeItem(k);
@@ -462,16 +472,34 @@ void MarkdownWriter::WriteParagraph(int& i, int startOffs, int lastItemNo, int e
         const int offs2 = k == lastItemNo ? endOffs : fullEnd;
         const bool emptyText = isText && item->ItemText.empty();
         if (!emptyText && (offs1 >= fullEnd || offs2 <= (isText ? 1 : 0) || offs1 >= offs2))
-            continue;
+            return std::nullopt;
         if (IsHidden(k))
-            continue;
-        if (k == first && !Ctx.SingleLine) {
-            p.Marker = GetListMarker(k, p.QuotePara);
+            return std::nullopt;
+        return std::pair{offs1, offs2};
+    };
+
+    // The list state follows the first item also when that item is left out; a paragraph that starts with
+    // hidden text would otherwise be read back as part of the list before it.
+    if (!Ctx.SingleLine) {
+        if (partOf(first)) {
+            p.Marker = GetListMarker(first, p.QuotePara);
             if (!p.Marker.empty()) {
                 p.Marker += u" ";
                 p.TextIndent += static_cast<int>(p.Marker.size());
             }
+        } else {
+            p.ListPara = false;
+            EndList();
         }
+    }
+
+    for (int k = first; k <= last; ++k) {
+        const auto part = partOf(k);
+        if (!part)
+            continue;
+        const auto [offs1, offs2] = *part;
+        TCustomQXItemInfo* item = Doc.GetItem(k);
+        const bool isText = Doc.GetActualStyle(item) >= 0;
         if (k > first && (item->GetBR() || (Ctx.SingleLine && StartsParagraph(k))))
             p.BreakLine();
         p.TryOpenHyperlink(k);
@@ -528,14 +556,19 @@ bool TCustomQXData::SaveMarkdownToStream(
 
 bool TCustomQXData::SaveMarkdown(const TQXUnicodeString& fileName, bool selectionOnly, TQXCodePage codePage)
 {
+    // The pictures written beside a file that failed would be left without it.
+    TQXPictureFilesMade pictures;
+    bool saved = false;
     try {
         fw::TFileStream stream(std::filesystem::path(fileName), fw::fmCreate);
-        const bool saved = SaveMarkdownToStream(stream, QXExtractFilePathW(fileName), selectionOnly, codePage);
+        saved = SaveMarkdownToStream(stream, QXExtractFilePathW(fileName), selectionOnly, codePage);
         stream.Close();
-        return saved;
     } catch (const std::exception&) {
-        return false;
+        saved = false;
     }
+    if (!saved)
+        pictures.Remove();
+    return saved;
 }
 
 bool TCustomQXData::DoSaveMarkdownToStream(fw::TStream& stream, TQXMarkdownSavingData& savingData, bool selectionOnly)

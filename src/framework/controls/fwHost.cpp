@@ -1,21 +1,28 @@
 #include "framework/controls/fwHost.h"
 
+#include "framework/core/fwThread.h"
 #include "framework/drawing/fwPrinter.h"
+
+#include <atomic>
 
 namespace fw {
 
 namespace {
-Host* GHost = nullptr;
+/// The main thread's host, which every thread without a host of its own reaches.
+std::atomic<Host*> GMainHost = nullptr;
+/// The host installed on this thread, when it is not the main thread.
+thread_local Host* GThreadHost = nullptr;
 } // namespace
 
 Host* CurrentHost()
 {
-    return GHost;
+    return GThreadHost ? GThreadHost : GMainHost.load(std::memory_order_acquire);
 }
 
 TPrinter& Printer()
 {
-    TPrinter* printer = GHost ? GHost->Printer() : nullptr;
+    Host* host = CurrentHost();
+    TPrinter* printer = host ? host->Printer() : nullptr;
     if (!printer)
         throw EPrinter("There is no default printer currently selected");
     return *printer;
@@ -23,7 +30,10 @@ TPrinter& Printer()
 
 void SetHost(Host* host)
 {
-    GHost = host;
+    if (IsMainThread())
+        GMainHost.store(host, std::memory_order_release);
+    else
+        GThreadHost = host;
 }
 
 } // namespace fw

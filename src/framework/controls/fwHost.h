@@ -5,7 +5,8 @@
 //
 // Who calls whom. Controls and forms call the host (through `CurrentHost()`) and the window of their form. The
 // host calls back into forms only through the `TForm::Handle...` members (fwForm.h), which are the one road of
-// input for real and injected events alike. Everything here runs on the main thread, except `Host::Wake`.
+// input for real and injected events alike. Everything here runs on the thread that installed the host, except
+// `Host::Wake`: the main thread, or a thread of its own that has a host with its own forms and documents.
 //
 // Who owns what. The application owns the host and installs it with `SetHost` for as long as it lives; a form
 // owns its `THostWindow`; a host owns nothing of the controls and keeps no pointer to a form beyond the life of
@@ -212,11 +213,12 @@ public:
     virtual TPrinter* Printer() { return nullptr; }
 };
 
-/// The installed host, or null.
+/// The host installed on the calling thread; on a thread that installed none, the main thread's; or null.
 Host* CurrentHost();
 /// The installed host's printer; `EPrinter` when there is no host or it has no printer.
 TPrinter& Printer();
-/// Installs a host (null removes it). The caller keeps ownership and removes it before destroying it.
+/// Installs a host for the calling thread (null removes it): on the main thread, the host that threads without
+/// one of their own reach too. The caller keeps ownership and removes it before destroying it.
 void SetHost(Host* host);
 
 } // namespace fw

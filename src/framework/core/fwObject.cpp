@@ -61,9 +61,10 @@ struct DeferredPool {
     }
 };
 
+/// Each thread with a host of its own runs handlers of its own, over objects of its own.
 DeferredPool& Pool()
 {
-    static DeferredPool pool;
+    thread_local DeferredPool pool;
     return pool;
 }
 

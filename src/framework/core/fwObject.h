@@ -280,9 +280,10 @@ private:
 // Deferred deletion. A control or timer closed from its own handler must not be deleted while that
 // handler is still on the stack: `DeleteLater` disposes it at once (Weak links to it read null from then
 // on) and deletes it when the outermost `HandlerScope` closes. The host's event loop opens a
-// HandlerScope around each event that it dispatches, and calls `DeleteDeferred` when it is idle.
+// HandlerScope around each event that it dispatches, and calls `DeleteDeferred` when it is idle. Scopes
+// and what is set aside are the calling thread's: a thread with a host of its own keeps its own.
 
-/// Disposes the object now and deletes it once no handler is running. Main thread only.
+/// Disposes the object now and deletes it once no handler of the calling thread is running.
 void DeleteLater(Owned<TObject> obj);
 
 /// Deletes what `DeleteLater` set aside, unless a handler scope is open. The event loop calls it.

@@ -1,19 +1,21 @@
 #include "framework/core/fwPlatform.h"
 
+#include <atomic>
+
 namespace fw {
 
 namespace {
-TOSPlatform GPlatform = pfLinux;
+std::atomic<TOSPlatform> GPlatform = pfLinux;
 } // namespace
 
 TOSPlatform Platform()
 {
-    return GPlatform;
+    return GPlatform.load(std::memory_order_relaxed);
 }
 
 void SetPlatform(TOSPlatform platform)
 {
-    GPlatform = platform;
+    GPlatform.store(platform, std::memory_order_relaxed);
 }
 
 } // namespace fw

@@ -6,7 +6,7 @@
 // Coordinates are canvas units. The device transform is the canvas `Matrix()` followed by the scale
 // (device pixels per unit). Fills and strokes take an opacity from 0 to 1 on top of their colours.
 //
-// A canvas serves one thread at a time; text on it (fwTextLayout.h) belongs to the main thread.
+// A canvas serves one thread at a time; text on it (fwTextLayout.h) belongs to the thread that made it.
 
 #include "framework/core/fwEnum.h"
 #include "framework/core/fwException.h"

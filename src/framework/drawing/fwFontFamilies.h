@@ -8,7 +8,7 @@
 // family is asked for as it is named, so that it finds what fontconfig finds for it.
 //
 // Invariant: two names that resolve to the same key give the same fonts, in the same order, from
-// fontconfig. Main thread only.
+// fontconfig. One resolver serves one thread: its text engine's.
 
 #include "framework/core/fwString.h"
 

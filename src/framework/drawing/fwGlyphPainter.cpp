@@ -69,7 +69,7 @@ struct TCache {
 
 TCache& Cache()
 {
-    static TCache cache;
+    thread_local TCache cache; // its fonts are the thread's text engine's
     return cache;
 }
 
@@ -690,7 +690,7 @@ bool PaintGlyphs(cairo_t* cr, std::span<const cairo_glyph_t> glyphs)
 {
     if (cairo_status(cr) != CAIRO_STATUS_SUCCESS)
         return false;
-    static TRun run; // keeps the room of its vectors from run to run
+    thread_local TRun run; // keeps the room of its vectors from run to run
     run.Cr = cr;
     if (!ReadTarget(run) || !ReadSource(run))
         return false;

@@ -10,7 +10,7 @@
 // (its origin rounded to the nearest device pixel, halves up) and its coverage is what Cairo rasterises for the same
 // scaled font, so the pixels are Cairo's own.
 //
-// Everything here runs on the main thread, as text does.
+// Each thread paints with a cache of its own, as it measures with a text engine of its own.
 
 #include <cairo.h>
 

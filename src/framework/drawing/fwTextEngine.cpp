@@ -7,6 +7,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <climits>
 
@@ -16,7 +17,9 @@ namespace fw::drawing {
 
 TEngine& TEngine::Get()
 {
-    static TEngine engine;
+    // A font map and its contexts may not be shared between threads, nor may the faces and word caches made
+    // through them: each thread that measures text has an engine of its own.
+    thread_local TEngine engine;
     return engine;
 }
 
@@ -161,7 +164,8 @@ float FromPango(int v)
 
 namespace {
 
-std::uint64_t GFacesMade = 0;
+/// Across threads, so that a face's number names it in the whole process.
+std::atomic<std::uint64_t> GFacesMade = 0;
 
 } // namespace
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// Internal to the drawing folder: the Pango state behind fonts and text layouts. Everything here runs
-// on the main thread.
+// Internal to the drawing folder: the Pango state behind fonts and text layouts. Each thread that measures
+// text has an engine of its own (`TEngine::Get`), and everything here runs on the thread of its engine.
 //
 // Invariant of the word cache: an entry is a unit of text (a word with the blank before it, or a lone
 // blank) shaped as Pango shapes it, with the same analysis that a layout of the whole line would give
@@ -38,7 +38,8 @@ class TCanvas;
 namespace fw::drawing {
 
 /// The font map and the two contexts (left-to-right and right-to-left base direction), unhinted and
-/// with fractional positions.
+/// with fractional positions, and the faces made through them: the calling thread's, made on its first use
+/// and freed when the thread ends.
 class TEngine {
 public:
     static TEngine& Get();

@@ -205,10 +205,10 @@ TShaping ShapingOf(TFontFace& face, const PangoAnalysis& analysis, const PangoGl
 
 namespace {
 
-/// The buffer that the main thread shapes in.
-hb_buffer_t* MainBuffer()
+/// The buffer that the calling thread shapes its layouts in.
+hb_buffer_t* ThreadBuffer()
 {
-    static THbBuffer buffer;
+    thread_local THbBuffer buffer;
     return buffer.get();
 }
 
@@ -633,7 +633,7 @@ struct TAssembly {
         const TUnitKey& unit = Keys.Units[u];
         bool caretsLeft = false;
         TWordShapeRef made = ShapeUnit(
-            Keys.Key(unit), unit.Bytes, UnitText(unit), ShapingOf(Face, Analysis, Blank), MainBuffer(), caretsLeft);
+            Keys.Key(unit), unit.Bytes, UnitText(unit), ShapingOf(Face, Analysis, Blank), ThreadBuffer(), caretsLeft);
         if (!made)
             return false;
         if (caretsLeft)
@@ -694,7 +694,7 @@ struct TAssembly {
             const TUnitKey& unit = Keys.Units[u];
             keys.push_back({Keys.Key(unit), unit.Bytes, UnitText(unit)});
         }
-        CutKeys(keys, ShapingOf(Face, Analysis, Blank), MainBuffer(), Face.BatchScratch,
+        CutKeys(keys, ShapingOf(Face, Analysis, Blank), ThreadBuffer(), Face.BatchScratch,
             [&](std::size_t i, TWordShapeRef made, bool caretsLeft) {
                 const TUnitKey& unit = Keys.Units[batch[i]];
                 if (caretsLeft)

@@ -3,7 +3,7 @@
 // Internal to the drawing folder: cutting text into the units that the word cache keeps, and shaping
 // them, as assembling a line does (fwTextLayout.Shape.cpp) and as shaping ahead does on worker threads
 // (fwTextLayout.ShapeAhead.cpp). What takes a `TShaping` and a buffer touches nothing of Pango's and may
-// run on any thread once the HarfBuzz font is immutable; the rest runs on the main thread.
+// run on any thread once the HarfBuzz font is immutable; the rest runs on the thread of the face's engine.
 
 #include "framework/drawing/fwTextEngine.h"
 

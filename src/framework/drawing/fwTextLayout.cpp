@@ -111,7 +111,7 @@ bool ShowAssembledByCairo(cairo_t* cr, const TShapedLine& line)
     double baseX = 0;
     double baseY = 0;
     cairo_get_current_point(cr, &baseX, &baseY);
-    static std::vector<cairo_glyph_t> glyphs; // text belongs to the main thread
+    thread_local std::vector<cairo_glyph_t> glyphs;
     glyphs.clear();
     int x = 0;
     for (const auto& unit : line.Units) {

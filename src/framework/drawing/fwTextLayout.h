@@ -14,7 +14,8 @@
 // and its marks, a conjunct) puts the caret before it, and a range or prefix that ends inside one
 // takes it in whole.
 //
-// Fonts and layouts share process-wide caches and belong to the main thread.
+// Fonts and layouts belong to the thread that made them, whose text engine (font map, faces, word caches)
+// they use: the main thread, or a thread of its own with a host of its own. They never cross threads.
 
 #include "framework/core/fwEnum.h"
 #include "framework/core/fwString.h"

@@ -4,7 +4,7 @@
 //
 // Invariant: a unit's block holds its key, its caret edges (at least two, so that 8 bytes of the block
 // follow the key) and its glyphs, and lives while the cache or a line holds a reference to it. References
-// are counted without atomics: units, like fonts and layouts, belong to the main thread.
+// are counted without atomics: units, like fonts and layouts, belong to the thread of their text engine.
 
 #include <pango/pango.h>
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdlib>
 #include <optional>
 
@@ -49,8 +50,15 @@ struct TPangoFigures {
     int StrikethroughThickness = 0;
 };
 
-/// Asking Pango for the figures is slow, and they change only with the library.
-grin::TPerFontCache<std::optional<TPangoFigures>> GKeptFigures;
+/// Asking Pango for the figures is slow, and they change only with the library: each thread keeps those it
+/// asked for while the library that it counts as loaded stays loaded.
+struct TKeptFigures {
+    unsigned Loading = 0;
+    grin::TPerFontCache<std::optional<TPangoFigures>> Figures;
+};
+thread_local TKeptFigures GKeptFigures;
+/// How often the library has been unloaded.
+std::atomic<unsigned> GPangoUnloads = 0;
 
 /// Nothing when the library is not loaded or gives no usable line height.
 std::optional<TPangoFigures> ReadPangoFigures(const fw::TFont& font, bool rightToLeft)
@@ -78,9 +86,13 @@ std::optional<TPangoFigures> PangoFigures(const fw::TFont& font, bool rightToLef
 {
     if (!GPango.Handle)
         return std::nullopt;
-    if (const auto* kept = GKeptFigures.Find(font, rightToLeft))
+    if (const unsigned loading = GPangoUnloads.load(std::memory_order_relaxed); GKeptFigures.Loading != loading) {
+        GKeptFigures.Figures.Clear();
+        GKeptFigures.Loading = loading;
+    }
+    if (const auto* kept = GKeptFigures.Figures.Find(font, rightToLeft))
         return *kept;
-    return GKeptFigures.Store(font, rightToLeft, ReadPangoFigures(font, rightToLeft));
+    return GKeptFigures.Figures.Store(font, rightToLeft, ReadPangoFigures(font, rightToLeft));
 }
 
 /// Pango's figures for a font, in canvas units scaled to the height of its line.
@@ -170,7 +182,7 @@ void DonePangoLib()
 {
     fw::FreeSharedLibrary(GPango.Handle);
     GPango = {};
-    GKeptFigures.Clear();
+    GPangoUnloads.fetch_add(1, std::memory_order_relaxed);
 }
 
 bool QXPangoLibLoaded()

@@ -1,6 +1,7 @@
 #include "hosts/headless/fwHeadlessHost.h"
 
 #include "framework/controls/fwMenu.h"
+#include "framework/core/fwException.h"
 #include "framework/core/fwThread.h"
 #include "framework/drawing/fwCanvas.h"
 
@@ -107,8 +108,11 @@ THeadlessHost::THeadlessHost(THeadlessFontLoading fontLoading)
 {
     FPrevious = CurrentHost();
     SetHost(this);
-    SetWakeMainThread([this] { Wake(); });
-    SetPlatform(pfLinux);
+    // The call queue, its wake-up hook and the platform are the process's: the main thread's host has them.
+    if (FOnMainThread) {
+        SetWakeMainThread([this] { Wake(); });
+        SetPlatform(pfLinux);
+    }
     // A windowing system reads its font configuration when the application starts; so does this host,
     // so that the first document formatted does not wait for it.
     if (fontLoading == hflAtStart)
@@ -119,14 +123,18 @@ THeadlessHost::~THeadlessHost()
 {
     for (THeadlessWindow* window : FWindows)
         window->FHost = nullptr;
-    SetWakeMainThread({});
     if (CurrentHost() == this)
         SetHost(FPrevious);
-    SetPlatform(pfLinux);
+    if (FOnMainThread) {
+        SetWakeMainThread({});
+        SetPlatform(pfLinux);
+    }
 }
 
 void THeadlessHost::PoseAs(TOSPlatform platform)
 {
+    if (!FOnMainThread)
+        throw Exception("Only the main thread's host poses as another platform: the platform is the process's");
     SetPlatform(platform);
 }
 
@@ -191,6 +199,9 @@ void THeadlessHost::Advance(int milliseconds)
 
 void THeadlessHost::Run()
 {
+    if (!FOnMainThread)
+        throw Exception("A headless host on a thread of its own has no event loop: the calls that threads post for "
+                        "the main thread are served by the main thread's host");
     FTerminated = false;
     while (!FTerminated) {
         CheckSynchronize(20);
@@ -201,7 +212,7 @@ void THeadlessHost::Run()
 bool THeadlessHost::ProcessMessages()
 {
     bool served = false;
-    {
+    if (FOnMainThread) {
         HandlerScope scope;
         served = CheckSynchronize(0);
     }

@@ -7,6 +7,7 @@
 
 #include "framework/controls/fwForm.h"
 #include "framework/core/fwPlatform.h"
+#include "framework/core/fwThread.h"
 #include "framework/drawing/fwBitmap.h"
 #include "hosts/headless/fwHeadlessPrinter.h"
 
@@ -114,8 +115,10 @@ enum THeadlessFontLoading : std::uint8_t { hflAtStart, hflWhenMeasured };
 
 class THeadlessHost final : public Host {
 public:
-    /// Installs itself as the current host (removing itself again when destroyed) and hooks the main-thread call
-    /// queue. Poses as Linux until told otherwise.
+    /// Installs itself as the calling thread's host (removing itself again when destroyed). Made on the main
+    /// thread, it hooks the main-thread call queue and poses as Linux until told otherwise. Made on a thread of
+    /// its own, it serves that thread's forms and documents, which no other thread may touch, and leaves the call
+    /// queue and the platform to the main thread's host.
     explicit THeadlessHost(THeadlessFontLoading fontLoading = hflAtStart);
     ~THeadlessHost() override;
     THeadlessHost(const THeadlessHost&) = delete;
@@ -127,7 +130,8 @@ public:
     float WindowScale = 1;
     TRectF Screen{0, 0, 1920, 1080};
     bool TextInputAvailable = true;
-    /// Poses as another platform (shortcut keys, platform branches).
+    /// Poses as another platform (shortcut keys, platform branches): for the whole process, so only the main
+    /// thread's host may (else fw::Exception), before other threads start.
     void PoseAs(TOSPlatform platform);
 
     /// Drives a form that runs modally: called once each time its loop waits, with the form shown and active,
@@ -156,8 +160,8 @@ public:
 
     // Time
 
-    /// Moves the clock on; every timer whose time comes is fired at that time, in order of time, and the calls
-    /// that threads posted for the main thread are served.
+    /// Moves the clock on; every timer whose time comes is fired at that time, in order of time, and, on the main
+    /// thread, the calls that threads posted for it are served.
     void Advance(int milliseconds);
     int RunningTimers() const { return static_cast<int>(FTimers.size()); }
 
@@ -181,6 +185,7 @@ public:
     THostMetrics Metrics() const override { return HostMetrics; }
     TPointF PointerPosition() const override { return FPointer; }
     TRectF ScreenBounds() const override { return Screen; }
+    /// Serves the main-thread call queue until `Terminate`; the main thread's host only (else fw::Exception).
     void Run() override;
     void Terminate() override { FTerminated = true; }
     bool ProcessMessages() override;
@@ -230,6 +235,8 @@ private:
     bool FTerminated = false;
     int FBeeps = 0;
     Host* FPrevious = nullptr;
+    /// Made on the main thread: it serves the calls that threads post for it, and may pose as another platform.
+    bool FOnMainThread = IsMainThread();
 };
 
 } // namespace fw

@@ -100,6 +100,33 @@ TEST_F(HtmlPictures, APictureFileThatCannotBeWrittenRaises)
     EXPECT_ANY_THROW(doc->SavePicture(qxsfHTML, u"missing/img", Path, no, false, false, 0, png.get(), false));
 }
 
+TEST_F(HtmlPictures, AFailedPageTakesItsPicturesAway)
+{
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no full device";
+    auto doc = MakeTestDocument();
+    for (int i = 0; i < 2; ++i)
+        DocBuilder(*doc).Para().Item(
+            fw::Make<TQXGraphicItemInfo>(doc.get(), fw::Owned<TQXGraphicFM>(Picture(qxgtPNG).release()), qxvaLeft));
+    std::ofstream(Folder / "img1.png") << "kept";
+    fs::create_symlink("/dev/full", Folder / "full.html");
+    for (bool simplified : {false, true}) {
+        TQXHTMLSavingData data;
+        data.ImagesPrefix = u"img";
+        const bool saved = simplified ? doc->SaveHTML(Path + u"full.html", 0, nullptr, data, qxhtmlspComplete)
+                                      : doc->SaveHTMLEx(Path + u"full.html", 0, nullptr, data, qxhtmlspComplete);
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(data.ImgSaveNo, 3) << simplified;
+        EXPECT_TRUE(fs::exists(Folder / "img1.png"));
+        EXPECT_FALSE(fs::exists(Folder / "img2.png")) << simplified;
+        EXPECT_FALSE(fs::exists(Folder / "img3.png")) << simplified;
+    }
+    TQXHTMLSavingData data;
+    data.ImagesPrefix = u"img";
+    EXPECT_TRUE(doc->SaveHTMLEx(Path + u"page.html", 0, nullptr, data, qxhtmlspComplete));
+    EXPECT_TRUE(fs::exists(Folder / "img3.png"));
+}
+
 TEST_F(HtmlPictures, SharedPicturesAreWrittenOncePerBackgroundWhenFlattened)
 {
     auto doc = MakeTestDocument();

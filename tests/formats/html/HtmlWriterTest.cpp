@@ -3,6 +3,7 @@
 #include "document/fmxQXDocParams.h"
 #include "document/fmxQXNote.h"
 #include "formats/html/fmxQXHtmlSaveProps.h"
+#include "formats/html/fmxQXHtmlWriter.h"
 #include "items/fmxQXItem.Break.h"
 #include "items/fmxQXItem.Label.h"
 #include "items/fmxQXItem.Tab.h"
@@ -12,6 +13,7 @@
 #include "tables/fmxQXTable.Cell.h"
 #include "tables/fmxQXTable.h"
 
+#include "framework/core/fwStrUtils.h"
 #include "framework/streaming/fwFiler.h"
 
 #include <gtest/gtest.h>
@@ -600,6 +602,61 @@ TEST(HtmlTableWriter, MergedAndEmptyCells)
     std::string s = SaveHtml(*doc).Text;
     EXPECT_HAS(s, "<body>\r\n<div class=\"qxps1\">\r\n<table");
     EXPECT_HAS(s, "</table>\r\n</div>\r\n");
+}
+
+TEST(HtmlWriter, ScriptAddressesAreNotWrittenAsLinks)
+{
+    struct Case {
+        const char16_t* target;
+        bool script;
+    };
+    const Case cases[] = {
+        {u"javascript:alert(1)", true},
+        {u"JavaScript:alert(1)", true},
+        {u" \x01\tjava\tscr\nipt:alert(1)", true},
+        {u"vbscript:msgbox", true},
+        {u"data:text/html,<script>alert(1)</script>", true},
+        {u"data:image/svg+xml,<svg onload=alert(1)>", true},
+        {u"DATA:image/png;base64,AAAA", false},
+        {u"data:image/gif,x", false},
+        {u"data:image/jpeg;base64,AAAA", false},
+        {u"data:image/webp;base64,AAAA", false},
+        {u"data:image/pngx,x", true},
+        {u"http://example.com/javascript:x", false},
+        {u"javascript-guide.html", false},
+        {u"#top", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(QXIsScriptURL(c.target), c.script) << fw::UnicodeToUtf8(c.target);
+
+    // Text links and links in table cells, by both writers: the text stays, nothing runs.
+    auto doc = MakeTestDocument();
+    DocBuilder(*doc).Para().Text(u"bad", 4).Tag(u"javascript:alert(1)").Para().Text(u"ok", 4).Tag(u"a.html");
+    AddTable(*doc, 1, 1, [](TQXTableItemInfo& t) {
+        TQXTableCellData* cell = t.GetCells(0, 0);
+        cell->Clear();
+        cell->AddNL(u"cell", 4, 0);
+        cell->GetItem(0)->Tag = u" VBScript:msgbox";
+    });
+    for (bool simplified : {false, true}) {
+        std::string s = SaveHtml(*doc, simplified).Text;
+        EXPECT_LACKS(s, "script:");
+        EXPECT_HAS(s, "bad");
+        EXPECT_HAS(s, "cell");
+        EXPECT_HAS(s, "href=\"a.html\"");
+        EXPECT_EQ(CountOf(s, "<a"), 1) << s;
+    }
+
+    // A Markdown link keeps its text when the page is written.
+    auto markdown = MakeTestDocument();
+    markdown->Flags = TQXFlags{qxflRoot};
+    const std::string_view source = "[x](javascript:alert(1)) [y](<data:text/html,<b>>)";
+    fw::TByteViewStream stream(source);
+    ASSERT_TRUE(markdown->LoadMarkdownFromStream(stream, TQXUnicodeString()));
+    ASSERT_EQ(markdown->GetItem(0)->Tag, u"javascript:alert(1)");
+    std::string s = SaveHtml(*markdown).Text;
+    EXPECT_LACKS(s, "href");
+    EXPECT_HAS(s, "x");
 }
 
 TEST(HtmlTableWriter, CellsWithTheirOwnBorderColours)

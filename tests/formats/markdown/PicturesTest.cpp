@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 
 #include <unistd.h>
@@ -101,6 +102,23 @@ TEST_F(MarkdownPictureFiles, AFileNameInUseIsSkippedUnlessOverriding)
     EXPECT_EQ(Save(), u"![Image](<img2.png>)\r\n");
     Settings().SetSaveOptions(Settings().SaveOptions() + qxmdsoOverrideImages);
     EXPECT_EQ(Save(), u"![Image](<img1.png>)\r\n");
+}
+
+TEST_F(MarkdownPictureFiles, AFailedSaveTakesItsPicturesAway)
+{
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no full device";
+    testing::DocBuilder(*Doc).Para().Item(Picture()).Text(u" ").Item(Picture());
+    std::ofstream(Folder / "img1.png") << "kept";
+    fs::create_symlink("/dev/full", Folder / "full.md");
+    EXPECT_FALSE(Doc->SaveMarkdown(Path + u"full.md", false, fw::CP_UTF8));
+    EXPECT_TRUE(fs::exists(Folder / "img1.png"));
+    EXPECT_FALSE(fs::exists(Folder / "img2.png"));
+    EXPECT_FALSE(fs::exists(Folder / "img3.png"));
+    // A save that works keeps them.
+    EXPECT_TRUE(Doc->SaveMarkdown(Path + u"out.md", false, fw::CP_UTF8));
+    EXPECT_TRUE(fs::exists(Folder / "img2.png"));
+    EXPECT_TRUE(fs::exists(Folder / "img3.png"));
 }
 
 TEST_F(MarkdownPictureFiles, ImageListImagesAreWrittenOncePerSave)

@@ -175,6 +175,27 @@ TEST(MarkdownWriter, SettingsChangeTheOutput)
     EXPECT_EQ(SaveMarkdown(*doc), u"# Title\r\n\r\ncd\r\n\r\n***\r\n");
 }
 
+TEST(MarkdownWriter, ParagraphsOpeningWithHiddenTextStayOutOfLists)
+{
+    const WriteCase cases[] = {
+        {"after a list item",
+            [](Builder& b) { b.Marker(Bullets).Text(u"item one").Para().Text(u"x", Hidden).Text(u"visible after"); },
+            u"* item one\r\n\r\nvisible after\r\n"},
+        {"between two items of one list",
+            [](Builder& b) {
+                b.Marker(Numbers).Text(u"a").Para().Text(u"x", Hidden).Text(u"p").Marker(Numbers).Text(u"b");
+            },
+            u"1. a\r\n\r\np\r\n\r\n1. b\r\n"},
+    };
+    for (const auto& c : cases) {
+        auto doc = MakeDocument();
+        doc->RootProperties->GetMarkdownProperties()->SetSaveHiddenText(false);
+        Builder builder{*doc};
+        c.build(builder);
+        EXPECT_EQ(SaveMarkdown(*doc), c.expected) << c.name;
+    }
+}
+
 TEST(MarkdownWriter, LongParagraphsWrapAtTheLineWidth)
 {
     auto doc = MakeDocument();

@@ -1,0 +1,10 @@
+#include "foundation/fmxQXVersion.h"
+
+namespace folian {
+
+const char* Version() noexcept
+{
+    return FOLIAN_VERSION;
+}
+
+} // namespace folian
