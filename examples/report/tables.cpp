@@ -130,7 +130,7 @@ int Report(const fs::path& folder, const std::string& pdf, const std::string& ht
               dataSet->SetSQL(query);
               processor = fw::Make<TQXReportDBQueryProcessor>(TQXQueryDataSet(std::move(dataSet)), qxrrcmUseAlways);
           };
-    examples::PrintTemplateErrors(*generator, Program);
+    const examples::TTemplateErrors errors(*generator, Program);
     if (!generator->Execute(viewer, false))
         return Failure("the report could not be generated");
 
