@@ -136,6 +136,12 @@ public:
     TTemplateErrors& operator=(const TTemplateErrors&) = delete;
 
     int Count() const { return FCount; }
+    /// What ends a run that had errors: "the template has N errors, marked in the report".
+    std::string Summary() const
+    {
+        return "the template has " + std::to_string(FCount) + (FCount == 1 ? " error" : " errors")
+            + ", marked in the report";
+    }
 
 private:
     int FCount = 0;

@@ -48,9 +48,9 @@ int Failure(const std::string& message)
 }
 
 /// The files of the template's scripts, each optional.
-constexpr std::pair<TQXReportScript, const char*> ScriptFiles[] = {{qxrsOnStart, "template.on-start"},
-    {qxrsBeforeRecord, "template.before-record"}, {qxrsAfterRecord, "template.after-record"},
-    {qxrsOnEnd, "template.on-end"}};
+constexpr std::pair<TQXReportScript, const char*> ScriptFiles[]
+    = {{qxrsOnStart, "template.on-start"}, {qxrsBeforeRecord, "template.before-record"},
+        {qxrsAfterRecord, "template.after-record"}, {qxrsOnEnd, "template.on-end"}};
 
 /// Gives the template its data query and its scripts from their files in the folder.
 void ReadReportSettings(TFolian& viewer, const fs::path& folder)
@@ -104,9 +104,8 @@ int Report(const fs::path& folder, const std::string& pdf, const std::string& qx
         return Failure(qxf + ": the report could not be written");
     if (!examples::PrintToPDF(*viewer, host, pdf))
         return Failure(pdf + ": the report could not be printed");
-    if (const int count = errors.Count(); count > 0)
-        return Failure("the template has " + std::to_string(count) + (count == 1 ? " error" : " errors")
-            + ", marked in the report");
+    if (errors.Count() > 0)
+        return Failure(errors.Summary());
     return 0;
 }
 

@@ -59,9 +59,8 @@ struct Queries {
 };
 
 /// The files of the queries, by the member they fill.
-constexpr std::pair<fw::UnicodeString Queries::*, const char*> QueryFiles[]
-    = {{&Queries::Invoices, "invoices.query"}, {&Queries::InvoiceLines, "invoice-lines.query"},
-        {&Queries::Sales, "sales.query"}};
+constexpr std::pair<fw::UnicodeString Queries::*, const char*> QueryFiles[] = {{&Queries::Invoices, "invoices.query"},
+    {&Queries::InvoiceLines, "invoice-lines.query"}, {&Queries::Sales, "sales.query"}};
 
 /// The styles of the report: bold headings, a title above each table and numbers at the right of their cells.
 struct ReportStyles {
@@ -99,16 +98,36 @@ struct TemplateCell {
 constexpr fw::TAlphaColor HeadingColor = 0xFFDCE6F2;
 constexpr fw::TAlphaColor BlockColor = 0xFFF2F2F2;
 
+/// A cell of a heading or a total: bold on the heading's colour.
+constexpr TemplateCell HeadingCell(const char16_t* text, bool number = false)
+{
+    return {text, true, number, HeadingColor};
+}
+/// A cell of the row that opens a block of a master record.
+constexpr TemplateCell BlockCell(const char16_t* text = u"")
+{
+    return {text, true, false, BlockColor};
+}
+/// A cell of text, and one of a number.
+constexpr TemplateCell TextCell(const char16_t* text = u"")
+{
+    return {text};
+}
+constexpr TemplateCell NumberCell(const char16_t* text)
+{
+    return {text, false, true};
+}
+
+using TemplateRows = std::initializer_list<std::initializer_list<TemplateCell>>;
+
 /// A report table across the page with a grid, of as many columns as `widths` gives (each in percent of
-/// the page), holding the cells given row by row, its first row a heading that each page repeats; added to
+/// the page), holding the rows of cells given, its first row a heading that each page repeats; added to
 /// the document under its title.
 TQXReportTableItemInfo& AddTable(TFolian& viewer, const ReportStyles& styles, const char16_t* title,
-    std::initializer_list<int> widths, std::initializer_list<TemplateCell> cells)
+    std::initializer_list<int> widths, TemplateRows rows)
 {
     viewer.AddNL(title, styles.Title, styles.TitleSpacing);
-    const int cols = int(widths.size());
-    const int rows = int(cells.size()) / cols;
-    auto table = fw::Make<TQXReportTableItemInfo>(rows, cols, viewer.QXData());
+    auto table = fw::Make<TQXReportTableItemInfo>(int(rows.size()), int(widths.size()), viewer.QXData());
     table->SetBestWidth(-100);
     table->SetCellPadding(4);
     table->SetBorderStyle(qxtbColor);
@@ -120,14 +139,17 @@ TQXReportTableItemInfo& AddTable(TFolian& viewer, const ReportStyles& styles, co
     table->SetBorderHSpacing(0);
     table->SetBorderVSpacing(0);
     table->SetIntegerOf<qxtipHeadingRowCount>(1);
-    int i = 0;
-    for (const TemplateCell& c : cells) {
-        TQXTableCellData& cell = *table->GetCells(i / cols, i % cols);
-        cell.Clear();
-        cell.AddNL(c.Text, c.Bold ? styles.Bold : 0, c.Number ? styles.Number : 0);
-        if (c.Color != 0)
-            cell.SetColor(c.Color);
-        ++i;
+    int r = 0;
+    for (const auto& row : rows) {
+        int c = 0;
+        for (const TemplateCell& text : row) {
+            TQXTableCellData& cell = *table->GetCells(r, c++);
+            cell.Clear();
+            cell.AddNL(text.Text, text.Bold ? styles.Bold : 0, text.Number ? styles.Number : 0);
+            if (text.Color != 0)
+                cell.SetColor(text.Color);
+        }
+        ++r;
     }
     int col = 0;
     for (const int width : widths)
@@ -141,13 +163,13 @@ TQXReportTableItemInfo& AddTable(TFolian& viewer, const ReportStyles& styles, co
 /// and the colour of its amount.
 void AddInvoices(TFolian& viewer, const ReportStyles& styles, const Queries& queries)
 {
-    const fw::TAlphaColor h = HeadingColor, b = BlockColor;
     TQXReportTableItemInfo& table = AddTable(viewer, styles, u"Invoices", {14, 42, 24, 20},
-        {{u"Invoice", true, false, h}, {u"Customer and item", true, false, h}, {u"Quantity", true, true, h},
-            {u"Amount", true, true, h},
-            {u"{id}", true, false, b}, {u"{customer}", true, false, b}, {u"", false, false, b},
-            {u"", false, false, b},
-            {}, {u"{item}"}, {u"{qty}", false, true}, {u"{'=qty*price' float \"0.00\"}", false, true}});
+        {
+            {HeadingCell(u"Invoice"), HeadingCell(u"Customer and item"), HeadingCell(u"Quantity", true),
+                HeadingCell(u"Amount", true)},
+            {BlockCell(u"{id}"), BlockCell(u"{customer}"), BlockCell(), BlockCell()},
+            {TextCell(), TextCell(u"{item}"), NumberCell(u"{qty}"), NumberCell(u"{'=qty*price' float \"0.00\"}")},
+        });
     TQXRowGenerationRule& invoices = *table.RowGenerationRules()->Add();
     invoices.DataQuery = queries.Invoices;
     invoices.FirstRow = 1;
@@ -171,11 +193,12 @@ void AddInvoices(TFolian& viewer, const ReportStyles& styles, const Queries& que
 /// total row below.
 void AddSales(TFolian& viewer, const ReportStyles& styles, const Queries& queries)
 {
-    const fw::TAlphaColor h = HeadingColor;
     TQXReportTableItemInfo& table = AddTable(viewer, styles, u"Sales by region and month", {28, 18, 18},
-        {{u"Region", true, false, h}, {u"Month {#month}", true, true, h}, {u"Total", true, true, h},
-            {u"{region}"}, {u"{amount}", false, true}, {u"{sum(amount)}", false, true},
-            {u"All regions", true, false, h}, {u"{sum(amount)}", true, true, h}, {u"{sum(amount)}", true, true, h}});
+        {
+            {HeadingCell(u"Region"), HeadingCell(u"Month {#month}", true), HeadingCell(u"Total", true)},
+            {TextCell(u"{region}"), NumberCell(u"{amount}"), NumberCell(u"{sum(amount)}")},
+            {HeadingCell(u"All regions"), HeadingCell(u"{sum(amount)}", true), HeadingCell(u"{sum(amount)}", true)},
+        });
     TQXRowGenerationRule& regions = *table.RowGenerationRules()->Add();
     regions.DataQuery = queries.Sales;
     regions.FirstRow = 1;
@@ -229,9 +252,8 @@ int Report(const fs::path& folder, const std::string& pdf, const std::string& ht
         return Failure(html + ": the report could not be written");
     if (!examples::PrintToPDF(*viewer, host, pdf))
         return Failure(pdf + ": the report could not be printed");
-    if (const int count = errors.Count(); count > 0)
-        return Failure("the template has " + std::to_string(count) + (count == 1 ? " error" : " errors")
-            + ", marked in the report");
+    if (errors.Count() > 0)
+        return Failure(errors.Summary());
     return 0;
 }
 
