@@ -1,9 +1,19 @@
 // folian-report FOLDER OUT.pdf OUT.qxf: a report over an SQLite database, without a display. FOLDER holds
-// orders.sql, an SQL script that makes the database, and template.rtf, the template: a title, a header
-// marker, one paragraph per order and a footer. The program builds the database in a temporary file, fills
-// the template with one paragraph per record of the "orders" query and a total in the header, and writes the
-// report as PDF and in the native format. Errors of the template are printed and the report goes on. Exit
-// status: 0 when done, 1 when something fails, 2 on wrong usage.
+// the report, each part in a file that a user changes without building the program again:
+//
+//   orders.sql              an SQL script that makes the database
+//   template.rtf            the template: a title, a header marker, one paragraph per order and a footer
+//   template.query          the template's data query, an SQL SELECT: the part between the markers is
+//                           repeated once per record, with its fields ({customer}) filled from the record
+//   template.on-start       scripts of the template (each optional, a statement a line): before the
+//   template.before-record  first record, before and after each record and after the last; here they
+//   template.after-record   sum the total that the header shows
+//   template.on-end
+//
+// The program builds the database in a temporary file, fills the template and writes the report as PDF and
+// in the native format. Errors of the template (an unknown field, a query that fails) are printed and marked
+// in the report, which is written all the same, and the exit status is then 1. Exit status: 0 when done,
+// 1 when something fails, 2 on wrong usage.
 
 #include "../common/PrintToPDF.h"
 #include "../common/ProgramOptions.h"
@@ -12,7 +22,6 @@
 #include "framework/core/fwStrUtils.h"
 #include "framework/data/fwSQLiteDataSet.h"
 #include "hosts/headless/fwHeadlessHost.h"
-#include "report/data/fmxQXReportDBDataProvider.h"
 #include "report/generator/fmxQXReportDocObject.h"
 #include "report/generator/fmxQXReportGenerator.h"
 #include "report/generator/fmxQXReportStartup.h"
@@ -23,6 +32,7 @@
 #include <exception>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 using namespace folian;
 using namespace tabulon;
@@ -37,11 +47,26 @@ int Failure(const std::string& message)
     return examples::Failure(Program, message);
 }
 
+/// The files of the template's scripts, each optional.
+constexpr std::pair<TQXReportScript, const char*> ScriptFiles[]
+    = {{qxrsOnStart, "template.on-start"}, {qxrsBeforeRecord, "template.before-record"},
+        {qxrsAfterRecord, "template.after-record"}, {qxrsOnEnd, "template.on-end"}};
+
+/// Gives the template its data query and its scripts from their files in the folder.
+void ReadReportSettings(TFolian& viewer, const fs::path& folder)
+{
+    QXReportSetRootDataQuery(
+        &viewer, fw::Trim(fw::Utf8ToUnicode(examples::ReadFile(folder / "template.query"))), false);
+    for (const auto& [script, name] : ScriptFiles)
+        if (fs::exists(folder / name))
+            QXReportSetScriptAsString(&viewer, script, fw::Utf8ToUnicode(examples::ReadFile(folder / name)), false);
+}
+
 int Report(const fs::path& folder, const std::string& pdf, const std::string& qxf)
 {
     // The database lives as long as the run, in a folder of its own.
     const examples::TWorkFolder work(Program);
-    for (const char* name : {"orders.sql", "template.rtf"})
+    for (const char* name : {"orders.sql", "template.rtf", "template.query"})
         if (!fs::is_regular_file(folder / name))
             return Failure((folder / name).string() + ": no such file");
     const fs::path dbFile = work.Path() / "orders.db";
@@ -61,25 +86,13 @@ int Report(const fs::path& folder, const std::string& pdf, const std::string& qx
     if (!viewer->LoadRTF(fw::Utf8ToUnicode((folder / "template.rtf").string())))
         return Failure((folder / "template.rtf").string() + ": the template could not be read");
 
-    // The template's report settings: the main data query, and a total summed after each record.
-    QXReportSetRootDataQuery(viewer, u"orders", false);
-    QXReportSetScriptAsString(viewer, qxrsOnStart, u"set %Total = 0", false);
-    QXReportSetScriptAsString(viewer, qxrsAfterRecord, u"set %Total = tonumber(%Total) + qty * amount", false);
+    ReadReportSettings(*viewer, folder);
 
-    // The data: the dataset named "orders" reads the database.
     fw::Owned<fw::TSQLiteDatabase> database = fw::Make<fw::TSQLiteDatabase>();
     database->SetFileName(dbFile);
-    fw::Owned<fw::TSQLiteQuery> orders = fw::Make<fw::TSQLiteQuery>();
-    orders->SetDatabase(database.get());
-    orders->SetSQL(u"SELECT id, customer, qty, amount, paid FROM orders ORDER BY id");
-    fw::Owned<TQXReportDBDataProvider> provider = fw::Make<TQXReportDBDataProvider>(nullptr);
-    TQXDataSetItem* item = provider->DataSets()->Add();
-    item->SetDataSet(orders.get());
-    item->SetName(u"orders");
-
     fw::Owned<TQXReportGenerator> generator = fw::Make<TQXReportGenerator>(nullptr);
-    generator->SetDataProvider(provider.get());
-    examples::PrintTemplateErrors(*generator, Program);
+    examples::AnswerQueriesWithSQL(*generator, *database);
+    const examples::TTemplateErrors errors(*generator, Program);
     if (!generator->Execute(viewer, false))
         return Failure("the report could not be generated");
 
@@ -91,6 +104,8 @@ int Report(const fs::path& folder, const std::string& pdf, const std::string& qx
         return Failure(qxf + ": the report could not be written");
     if (!examples::PrintToPDF(*viewer, host, pdf))
         return Failure(pdf + ": the report could not be printed");
+    if (errors.Count() > 0)
+        return Failure(errors.Summary());
     return 0;
 }
 

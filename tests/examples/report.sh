@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs folian-report as a user would: the example's folder to a PDF and a native file, and the PDF's text
-# holds every record, the total the header shows and the footer.
+# holds every record, the total the header shows and the footer; then changes the report in a copy of the
+# folder, as the guide shows, and runs it again.
 set -u
 report=$1
 folder=$2
@@ -28,6 +29,39 @@ done
 case "$text" in
 *'{'* | *'$header'*) fail "orders.pdf holds template text: $text" ;;
 esac
+
+# A user changes the report in its folder and runs the same program: a column added to the database and a
+# field for it in the template show on every order, a filter in the data query leaves orders out, and a field
+# the records lack fails the run with its name.
+user=$work/user
+mkdir "$user"
+cp "$folder"/orders.sql "$folder"/template.* "$user"
+cat >>"$user/orders.sql" <<'SQL'
+ALTER TABLE orders ADD COLUMN city TEXT;
+UPDATE orders SET city = CASE id WHEN 1 THEN 'Oslo' WHEN 2 THEN 'Cork' ELSE 'Bern' END;
+SQL
+sed -i 's/\\{customer\\}/\\{customer\\} of \\{city\\}/' "$user/template.rtf"
+# change to make; exit status; words the PDF holds; words it must not hold ("-" for none)
+while IFS='|' read -r change status has hasnot; do
+    case "$change" in
+    filter) echo 'SELECT * FROM orders WHERE paid ORDER BY id' >"$user/template.query" ;;
+    unknown) sed -i 's/\\{city\\}/\\{town\\}/' "$user/template.rtf" ;;
+    esac
+    "$report" "$user" "$work/user.pdf" "$work/user.qxf" 2>"$work/err"
+    got=$?
+    [ "$got" -eq "$status" ] || fail "$change: exit $got, not $status: $(cat "$work/err")"
+    text=$(pdftotext -enc UTF-8 "$work/user.pdf" - 2>/dev/null | tr -s ' \n' ' ')
+    case "$text" in *"$has"*) ;; *) fail "$change: the report lacks \"$has\": $text" ;; esac
+    case "$hasnot" in -) ;; *) case "$text" in *"$hasnot"*) fail "$change: the report holds \"$hasnot\"" ;; esac ;; esac
+done <<'CASES'
+column|0|Order 2: Bob O'Brien of Cork takes 1|{
+filter|0|come to 727.90. Order 1: Ann Archer of Oslo takes 2 for 19.90, paid true, 39.8 in all. Order 3: Cy Young of Bern|Bob
+unknown|1|Ann Archer of {Unknown field “town”} takes|-
+CASES
+# The last run names the unknown field once per order, then fails.
+[ "$(grep -c '^folian-report: Data field error: unknown field town$' "$work/err")" -eq 2 ] \
+    || fail "the unknown field was told as: $(cat "$work/err")"
+grep -q '^folian-report: the template has 2 errors' "$work/err" || fail "the failure said: $(cat "$work/err")"
 
 # Wrong usage: 2; a folder without the script: 1 and one line.
 "$report" "$folder" 2>/dev/null
