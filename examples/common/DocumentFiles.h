@@ -157,6 +157,8 @@ inline std::string ProblemAfterReading(folian::TCustomFolian& viewer, DocumentKi
         default:
             return "cannot be read as DOCX";
         }
+    if (kind == DocumentKind::Unknown)
+        return "is in no format that can be read: it is not QXF, RTF, DOCX, HTML or text";
     if (kind != DocumentKind::RTF)
         return "cannot be read";
     switch (viewer.RTFReadProperties()->RTFErrorCode) {
