@@ -126,6 +126,10 @@ expect 0 "$work/long.rtf" "$work/long.pdf"
 pages=$(pdfinfo "$work/long.pdf" | awk '/^Pages:/ {print $2}')
 [ "${pages:-0}" -ge 4 ] || fail "long.pdf has ${pages:-no} pages"
 pdfinfo "$work/long.pdf" | grep -q '^Page size: *612 x 792 pts' || fail "long.pdf is not Letter: $(pdfinfo "$work/long.pdf")"
+# A landscape document prints across its paper.
+printf '{\\rtf1\\ansi\\paperw15840\\paperh12240\\landscape{\\fonttbl{\\f0 Arial;}}\\f0 across\\par}' >"$work/wide.rtf"
+expect 0 "$work/wide.rtf" "$work/wide.pdf"
+pdfinfo "$work/wide.pdf" | grep -q '^Page size: *792 x 612 pts' || fail "wide.pdf is not Letter across: $(pdfinfo "$work/wide.pdf")"
 pdftoppm -r 20 -png "$work/long.pdf" "$work/long-page" || fail "long.pdf does not render"
 [ "$(ls "$work"/long-page*.png | wc -l)" -eq "${pages:-0}" ] || fail "not every page of long.pdf rendered"
 pdftotext "$work/long.pdf" "$work/long-pdf.txt"
@@ -199,7 +203,7 @@ missing.rtf no such file
 empty.rtf is empty
 binary.txt is a binary file
 binary.rtf is a binary file
-truncated.rtf is truncated
+truncated.rtf the RTF is truncated
 folder.rtf is a directory
 folder is a directory
 CASES
