@@ -1,51 +1,7 @@
-// The samples of the guide's "Printing and previewing", word for word (tests/examples/samples.sh checks
-// that), after the headers they include, and the test that prints a document of several pages.
+// The tests of the guide's "Printing and previewing". The section's samples, which tests/examples/guide-samples.sh takes
+// from docs/guide.md as they stand there, come before them in the same source file.
 
-#include "hosts/headless/fwHeadlessHost.h"
-#include "hosts/headless/fwHeadlessPrinter.h"
-#include "printing/fmxQXPP.h"
-#include "viewer/fmxFolian.h"
-
-#include <memory>
-#include <string>
-
-using namespace folian;
-
-/// Lays the viewer's formatted document out in pages for the host's printer, an A4 sheet that writes
-/// each finished job into a PDF file.
-fw::Owned<TQXPrint> PreparePrint(fw::THeadlessHost& host, TCustomFolian& viewer, const std::string& pdfFile)
-{
-    host.PrinterDevice = std::make_unique<fw::THeadlessPrinter>(fw::PaperA4); // in points
-    host.PrinterDevice->OutputFile = pdfFile;
-    auto print = fw::Make<TQXPrint>(nullptr);
-    print->AssignSource(&viewer); // the viewer must outlive the print
-    print->FormatPages(); // answers the number of pages
-    return print;
-}
-
-/// Prints every page once; false when there was nothing to print.
-bool PrintAll(fw::THeadlessHost& host, TQXPrint& print)
-{
-    if (print.PagesCount() == 0)
-        return false;
-    print.Print(u"Quarterly report", 1, false, qxpsAll, true); // title; one copy, uncollated, all pages in order
-    return !host.PrinterDevice->Jobs().empty();
-}
-
-#include "printing/fmxQXPreview.h"
-
-/// Shows the pages on a form, the whole of the first page in view.
-TQXPrintPreview* ShowPreview(fw::TForm& form, TQXPrint& print)
-{
-    auto* preview = form.AddChild(fw::Make<TQXPrintPreview>());
-    preview->SetAlign(fw::alClient);
-    preview->SetQXPrint(&print); // pages formatted before; the print must outlive the preview
-    preview->SetZoomMode(qxzmFullPage);
-    preview->First(); // Next, Prev and Last turn the pages
-    return preview;
-}
-
-// ---- The test ----
+#pragma once
 
 #include "GuideFixture.h"
 
