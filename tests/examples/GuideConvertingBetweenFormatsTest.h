@@ -1,5 +1,6 @@
-// The tests of the guide's "Converting between formats". The section's samples, which tests/examples/guide-samples.sh takes
-// from docs/guide.md as they stand there, come before them in the same source file.
+// The tests of the guide's "Converting between formats". The section's samples, which
+// tests/examples/guide-samples.sh takes from docs/guide.md as they stand there, come before them in the
+// same source file.
 
 #pragma once
 
@@ -55,6 +56,20 @@ TEST_F(GuideConvert, ADocxFileBecomesMarkdownAndAPage)
 
     EXPECT_FALSE(DocxToMarkdownAndHTML(*viewer, In("missing.docx"), In("none")));
     EXPECT_FALSE(std::filesystem::exists(Folder / "none.md"));
+}
+
+TEST_F(GuideConvert, AnRTFThatCannotBeReadSaysWhy)
+{
+    std::ofstream(In("letter.rtf")) << "{\\rtf1 cut {\\b off";
+    std::string why;
+    EXPECT_FALSE(LoadRTFOrSayWhy(*Editor, In("letter.rtf"), why));
+    EXPECT_NE(why.find("letter.rtf: the RTF is truncated"), std::string::npos) << why;
+
+    std::ofstream(In("whole.rtf")) << "{\\rtf1 whole}";
+    why.clear();
+    EXPECT_TRUE(LoadRTFOrSayWhy(*Editor, In("whole.rtf"), why));
+    EXPECT_EQ(why, "");
+    EXPECT_EQ(Text(*Editor), "whole");
 }
 
 TEST_F(GuideConvert, EveryFormatIsToldByItsContent)

@@ -5,6 +5,9 @@
 
 #include "GuideFixture.h"
 
+#include "framework/drawing/fwBitmap.h"
+
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -28,6 +31,31 @@ TEST_F(GuideTest, BuildsAReportWithStylesAPictureAndATable)
     for (const char* word : {"Quarterly report", "Sales rose by twelve per cent.", "Region", "1,200"})
         EXPECT_NE(text.find(word), std::string::npos) << word << " missing from: " << text;
     EXPECT_GT(Editor->GetDocumentHeight(), 80) << "the picture and the table take room";
+}
+
+/// The rows of the picture that hold a dark line at least `length` pixels long: borders, not letters.
+int RowsWithLines(const fw::TBitmap& bitmap, int length)
+{
+    int rows = 0;
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        int run = 0;
+        int longest = 0;
+        for (int x = 0; x < bitmap.Width(); ++x) {
+            const fw::TAlphaColor pixel = bitmap.Pixel(x, y);
+            const int light = int((pixel >> 16) & 0xFF) + int((pixel >> 8) & 0xFF) + int(pixel & 0xFF);
+            run = light < 3 * 160 ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        rows += longest >= length;
+    }
+    return rows;
+}
+
+TEST_F(GuideTest, ATableMadeInCodeShowsItsLines)
+{
+    BuildReport(*Editor, AddHouseStyles(*Style));
+    Editor->SetShowScrollBars(false);
+    EXPECT_GE(RowsWithLines(Host.Render(*Form), 40), 3) << "the table's top, middle and bottom lines";
 }
 
 TEST_F(GuideTest, SavesAndLoadsThroughStreamsAndFiles)
