@@ -152,8 +152,8 @@ inline std::string ProblemAfterReading(folian::TCustomFolian& viewer, DocumentKi
         return "cannot be read";
     // The reader's own words; a read that failed with no code of its own failed in the viewer.
     const folian::TQXRTFReaderProperties& props = *viewer.RTFReadProperties();
-    const std::string why = fw::UnicodeToUtf8(
-        kind == DocumentKind::DocX ? folian::DocXErrorText(props.DocXErrorCode) : folian::RTFErrorText(props.RTFErrorCode));
+    const std::string why = fw::UnicodeToUtf8(kind == DocumentKind::DocX ? folian::DocXErrorText(props.DocXErrorCode)
+                                                                         : folian::RTFErrorText(props.RTFErrorCode));
     return why.empty() ? (kind == DocumentKind::DocX ? "cannot be read as DOCX" : "is not RTF that can be read") : why;
 }
 

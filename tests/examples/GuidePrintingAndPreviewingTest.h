@@ -1,5 +1,5 @@
-// The tests of the guide's "Printing and previewing". The section's samples, which tests/examples/guide-samples.sh takes
-// from docs/guide.md as they stand there, come before them in the same source file.
+// The tests of the guide's "Printing and previewing". The section's samples, which tests/examples/guide-samples.sh
+// takes from docs/guide.md as they stand there, come before them in the same source file.
 
 #pragma once
 
