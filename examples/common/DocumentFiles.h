@@ -6,8 +6,8 @@
 
 #include "formats/html/fmxQXHtmlReadProps.h"
 #include "formats/html/fmxQXHtmlSaveProps.h"
-#include "formats/rtf/fmxQXRTFErr.h"
 #include "formats/rtf/fmxQXRTFImport.h"
+#include "framework/core/fwStrUtils.h"
 #include "viewer/fmxFolian.h"
 
 #include <algorithm>
@@ -146,41 +146,15 @@ inline std::string ProblemAfterReading(folian::TCustomFolian& viewer, DocumentKi
         return ext == ".xhtml" ? "cannot be read as XHTML: a page named .xhtml must be well-formed XHTML"
                                : "cannot be read as HTML: its elements are nested too deeply";
     }
-    if (kind == DocumentKind::DocX)
-        switch (viewer.RTFReadProperties()->DocXErrorCode) {
-        case folian::qxdocxreUnpack:
-            return "is not a DOCX package: it is no ZIP archive, or its directory is damaged";
-        case folian::qxdocxreDocument:
-            return "is damaged: the package has no main document that can be read";
-        case folian::qxdocxreFileOpenError:
-            return "cannot be opened";
-        default:
-            return "cannot be read as DOCX";
-        }
-    if (kind != DocumentKind::RTF)
+    if (kind == DocumentKind::Unknown)
+        return "is in no format that can be read: it is not QXF, RTF, DOCX, HTML or text";
+    if (kind != DocumentKind::RTF && kind != DocumentKind::DocX)
         return "cannot be read";
-    switch (viewer.RTFReadProperties()->RTFErrorCode) {
-    case folian::rtf_ec_UnmatchedBrace:
-    case folian::rtf_ec_EndOfFile:
-        return "is truncated: the RTF ends before its last group is closed";
-    case folian::rtf_ec_StackUnderflow:
-        return "is damaged: the RTF closes a group that was never opened";
-    case folian::rtf_ec_StackOverflow:
-        return "is nested too deeply to be read";
-    case folian::rtf_ec_InvalidHex:
-        return "is damaged: a hexadecimal escape holds a character that is no digit";
-    case folian::rtf_ec_InvalidPicture:
-        return "is damaged: a picture cannot be read";
-    case folian::rtf_ec_FileOpenError:
-        return "cannot be opened";
-    case folian::rtf_ec_OK:
-    case folian::rtf_ec_BadTable:
-    case folian::rtf_ec_Assertion:
-    case folian::rtf_ec_Exception:
-    case folian::rtf_ec_Aborted:
-        break;
-    }
-    return "is not RTF that can be read";
+    // The reader's own words; a read that failed with no code of its own failed in the viewer.
+    const folian::TQXRTFReaderProperties& props = *viewer.RTFReadProperties();
+    const std::string why = fw::UnicodeToUtf8(kind == DocumentKind::DocX ? folian::DocXErrorText(props.DocXErrorCode)
+                                                                         : folian::RTFErrorText(props.RTFErrorCode));
+    return why.empty() ? (kind == DocumentKind::DocX ? "cannot be read as DOCX" : "is not RTF that can be read") : why;
 }
 
 /// The viewer reads what the import settings would skip by default: hidden text is part of the document.

@@ -24,19 +24,12 @@ namespace examples {
 /// empty document gives one blank page.
 inline bool PrintToPDF(folian::TFolian& viewer, fw::THeadlessHost& host, const std::string& fileName)
 {
-    fw::TSizeF paper = fw::PaperA4;
     fw::Owned<folian::TQXPrint> print = fw::Make<folian::TQXPrint>(nullptr);
+    host.PrinterDevice = std::make_unique<fw::THeadlessPrinter>(fw::PaperA4);
     if (viewer.DocParametersAssigned()) {
-        const folian::TQXDocParameters& params = *viewer.DocParameters();
-        const double pointsPerUnit = 72.0 / params.UnitsPerInch(params.Units);
-        if (params.PageWidth > 0 && params.PageHeight > 0)
-            paper = {static_cast<float>(params.PageWidth * pointsPerUnit),
-                static_cast<float>(params.PageHeight * pointsPerUnit)};
-        print->AssignDocParameters(params);
+        folian::AssignDocPaper(*host.PrinterDevice, *viewer.DocParameters());
+        print->AssignDocParameters(*viewer.DocParameters());
     }
-    host.PrinterDevice = std::make_unique<fw::THeadlessPrinter>(paper);
-    if (viewer.DocParametersAssigned())
-        host.PrinterDevice->SetOrientation(viewer.DocParameters()->Orientation);
     host.PrinterDevice->OutputFile = fileName;
     viewer.Format();
     print->AssignSource(&viewer);

@@ -1,5 +1,6 @@
 // folian-convert IN OUT: converts a document between the formats named by the file extensions, without a
-// display. In: .qxf, .rtf, .docx, .html, .htm, .xhtml (a page's own encoding), .md and .txt (UTF-8). Out: .qxf, .rtf,
+// display. In: .qxf, .rtf, .docx, .html, .htm, .xhtml (a page's own encoding), .md and .txt (UTF-8); an IN of any other
+// name is told by its content, as QXF, RTF, DOCX, HTML or else UTF-8 text. Out: .qxf, .rtf,
 // .txt, .html or .xhtml (a page with CSS, its pictures written beside it), .md (UTF-8), .docx, .png (the document
 // formatted at a width of 800, cut at 16000 pixels high) and .pdf (the document printed in pages, with the page size,
 // margins and header and footer distances of its document parameters, A4 with margins of 20 mm without them, and its
@@ -58,8 +59,9 @@ TQXUnicodeString Wide(const std::string& s)
     return fw::Utf8ToUnicode(s);
 }
 
-constexpr const char* UsageText = "usage: folian-convert IN OUT (IN .qxf, .rtf, .docx, .html, .htm, .xhtml, .md or "
-                                  ".txt; OUT .qxf, .rtf, .txt, .html, .xhtml, .md, .docx, .png or .pdf)\n";
+constexpr const char* UsageText
+    = "usage: folian-convert IN OUT (IN .qxf, .rtf, .docx, .html, .htm, .xhtml, .md or .txt, any other name told by "
+      "its content; OUT .qxf, .rtf, .txt, .html, .xhtml, .md, .docx, .png or .pdf)\n";
 
 int Usage(const std::string& message)
 {
@@ -207,7 +209,28 @@ bool SameFile(const std::string& in, const std::string& out)
     return std::filesystem::exists(out, error) && std::filesystem::equivalent(in, out, error) && !error;
 }
 
-bool Read(TFolian& viewer, DocumentKind kind, const std::string& fileName)
+/// The kind of document that the library told by its content.
+DocumentKind KindOfFormat(TQXLoadFormat format)
+{
+    switch (format) {
+    case qxlfQXF:
+        return DocumentKind::QXF;
+    case qxlfRTF:
+        return DocumentKind::RTF;
+    case qxlfDocX:
+        return DocumentKind::DocX;
+    case qxlfHTML:
+        return DocumentKind::HTML;
+    case qxlfMarkdown:
+        return DocumentKind::Markdown;
+    default:
+        return DocumentKind::Text;
+    }
+}
+
+/// Reads the document of `kind`; a file of no known extension is told by its content, and `kind` becomes what
+/// it proved to be.
+bool Read(TFolian& viewer, DocumentKind& kind, const std::string& fileName)
 {
     switch (kind) {
     case DocumentKind::QXF:
@@ -222,29 +245,54 @@ bool Read(TFolian& viewer, DocumentKind kind, const std::string& fileName)
         return viewer.LoadText(Wide(fileName), 0, 0, false, fw::CP_UTF8);
     case DocumentKind::Markdown:
         return viewer.LoadMarkdown(Wide(fileName), fw::CP_UTF8);
+    case DocumentKind::Unknown: {
+        bool unicode = false;
+        TQXLoadFormat format = qxlfOther;
+        if (!viewer.LoadFromFileEx(Wide(fileName), qxynaAuto, {qxlfQXF, qxlfRTF, qxlfDocX, qxlfHTML, qxlfText}, unicode,
+                format, fw::CP_UTF8))
+            return false;
+        kind = KindOfFormat(format);
+        return true;
+    }
     case DocumentKind::PNG:
     case DocumentKind::PDF:
-    case DocumentKind::Unknown:
         break;
     }
     return false;
 }
 
+/// Why OUT cannot be made where it is named, found before anything is read: its folder is missing or is no
+/// folder. Empty when nothing stands in the way.
+std::string ProblemWithFolder(const std::string& out)
+{
+    const std::filesystem::path folder = std::filesystem::path(out).parent_path();
+    if (folder.empty())
+        return {};
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(folder, error);
+    if (status.type() == std::filesystem::file_type::not_found)
+        return "the folder " + folder.string() + " does not exist";
+    if (!error && !std::filesystem::is_directory(status))
+        return folder.string() + " is not a folder";
+    return {};
+}
+
 int Convert(const std::string& in, const std::string& out)
 {
-    const DocumentKind from = examples::KindOf(in);
+    DocumentKind from = examples::KindOf(in);
     const DocumentKind to = examples::KindOf(out);
     if (examples::IsFolder(in))
         return Failure(in + ": " + examples::FolderProblem);
-    if (from != DocumentKind::QXF && from != DocumentKind::RTF && from != DocumentKind::DocX
-        && from != DocumentKind::HTML && from != DocumentKind::Text && from != DocumentKind::Markdown)
-        return Usage("IN must end in .qxf, .rtf, .docx, .html, .htm, .xhtml, .md or .txt");
+    if (from == DocumentKind::PNG || from == DocumentKind::PDF)
+        return Usage("IN cannot be .png or .pdf: those are written, not read");
     if (to == DocumentKind::Unknown)
         return Usage("OUT must end in .qxf, .rtf, .txt, .html, .xhtml, .md, .docx, .png or .pdf");
     if (const std::string problem = examples::ProblemBeforeReading(in, from); !problem.empty())
         return Failure(in + ": " + problem);
     if (SameFile(in, out))
         return Usage(out + " is the input file itself; name another file for the output");
+    if (const std::string problem = ProblemWithFolder(out); !problem.empty())
+        return Failure(out + ": " + problem);
 
     // A picture or a print lays out text; other conversions mostly do not, and read the font configuration only
     // if something is measured.

@@ -183,6 +183,18 @@ void TQXPrint::AssignDocParameters(const TQXDocParameters& docParameters)
     SetTitlePage(docParameters.TitlePage);
 }
 
+void AssignDocPaper(fw::TPrinter& printer, const TQXDocParameters& docParameters)
+{
+    if (!(docParameters.PageWidth > 0) || !(docParameters.PageHeight > 0))
+        return;
+    const double pointsPerUnit = 72.0 / docParameters.UnitsPerInch(docParameters.Units);
+    const fw::TSizeF page{static_cast<float>(docParameters.PageWidth * pointsPerUnit),
+        static_cast<float>(docParameters.PageHeight * pointsPerUnit)};
+    // The document gives the page as it lies; the printer keeps the sheet upright and turns it by its orientation.
+    printer.SetOrientation(docParameters.Orientation);
+    printer.SetPaperSize(docParameters.Orientation == fw::poLandscape ? fw::TSizeF{page.Height, page.Width} : page);
+}
+
 void TQXPrint::SetHeader(TCustomQXFormattedData* qxData, TQXHFType headerType)
 {
     auto* slot = PrintData().GetHeaderOrFooter(headerType, true);

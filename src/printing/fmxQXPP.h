@@ -204,4 +204,9 @@ private:
     fw::Owned<TQXPrinterDPI> FBestDPI;
 };
 
+/// Gives `printer` the page of `docParameters`, size and orientation, so that a document prints on the paper it
+/// names: a Letter document on Letter, a landscape one across. Parameters without a page size leave the printer's
+/// paper as it is. Call it before the pages are formatted; `TQXPrint::AssignDocParameters` gives the margins.
+void AssignDocPaper(fw::TPrinter& printer, const TQXDocParameters& docParameters);
+
 } // namespace folian

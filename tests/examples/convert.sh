@@ -126,6 +126,10 @@ expect 0 "$work/long.rtf" "$work/long.pdf"
 pages=$(pdfinfo "$work/long.pdf" | awk '/^Pages:/ {print $2}')
 [ "${pages:-0}" -ge 4 ] || fail "long.pdf has ${pages:-no} pages"
 pdfinfo "$work/long.pdf" | grep -q '^Page size: *612 x 792 pts' || fail "long.pdf is not Letter: $(pdfinfo "$work/long.pdf")"
+# A landscape document prints across its paper.
+printf '{\\rtf1\\ansi\\paperw15840\\paperh12240\\landscape{\\fonttbl{\\f0 Arial;}}\\f0 across\\par}' >"$work/wide.rtf"
+expect 0 "$work/wide.rtf" "$work/wide.pdf"
+pdfinfo "$work/wide.pdf" | grep -q '^Page size: *792 x 612 pts' || fail "wide.pdf is not Letter across: $(pdfinfo "$work/wide.pdf")"
 pdftoppm -r 20 -png "$work/long.pdf" "$work/long-page" || fail "long.pdf does not render"
 [ "$(ls "$work"/long-page*.png | wc -l)" -eq "${pages:-0}" ] || fail "not every page of long.pdf rendered"
 pdftotext "$work/long.pdf" "$work/long-pdf.txt"
@@ -140,6 +144,27 @@ head -1 "$work/markup.html" | grep -q '^<!DOCTYPE html' || fail "markup.html sta
 grep -q 'a&lt;b &amp; c' "$work/markup.html" || fail "markup.html holds: $(cat "$work/markup.html")"
 expect 0 "$work/in.txt" "$work/doc.html"
 grep -q '</body></html>' "$work/doc.html" || fail "doc.html is not a whole page"
+
+# An IN of a name that tells nothing is told by its content; a file of no format that is read fails.
+cp "$work/hand.rtf" "$work/hand.doc"
+cp "$work/page.html" "$work/page"
+cp "$work/hand.docx" "$work/hand.zip"
+cp "$work/doc.qxf" "$work/doc.dat"
+cp "$work/in.txt" "$work/notes.text"
+while read -r name words; do
+    expect 0 "$work/$name" "$work/$name-out.txt"
+    grep -q "$words" "$work/$name-out.txt" || fail "$name read as: $(cat "$work/$name-out.txt")"
+done <<'CASES'
+hand.doc caf.* bold
+page ^two
+hand.zip caf.* bold
+doc.dat ^First paragraph
+notes.text ^Second paragraph
+CASES
+grep -q 'rtf' "$work/hand.doc-out.txt" && fail "hand.doc was read as text: $(cat "$work/hand.doc-out.txt")"
+printf '\000\001\002\003 no document' >"$work/binary.dat"
+expect 1 "$work/binary.dat" "$work/binary-out.txt"
+grep -q 'binary.dat: is in no format that can be read' "$work/err" || fail "binary.dat said: $(cat "$work/err")"
 
 # Wrong usage: 2, and no output. --help is no error.
 "$convert" --help >"$work/help" 2>&1 || fail "--help exited $?"
@@ -178,7 +203,7 @@ missing.rtf no such file
 empty.rtf is empty
 binary.txt is a binary file
 binary.rtf is a binary file
-truncated.rtf is truncated
+truncated.rtf the RTF is truncated
 folder.rtf is a directory
 folder is a directory
 CASES
@@ -195,6 +220,9 @@ expect 1 "$work/missing.txt" "$work/kept.txt"
 printf 'not a document' >"$work/bad.qxf"
 expect 1 "$work/bad.qxf" "$work/kept.txt"
 expect 1 "$work/in.txt" "$work/no-such-dir/out.txt"
+grep -q "no-such-dir/out.txt: the folder .*no-such-dir does not exist" "$work/err" || fail "no-such-dir said: $(cat "$work/err")"
+expect 1 "$work/in.txt" "$work/kept.txt/out.txt"
+grep -q "kept.txt/out.txt: .*kept.txt is not a folder" "$work/err" || fail "kept.txt/out.txt said: $(cat "$work/err")"
 [ "$(cat "$work/kept.txt")" = keep ] || fail "a failure changed kept.txt"
 [ -z "$(ls -A "$work" | grep '^\.folian-convert')" ] || fail "a temporary file was left behind"
 

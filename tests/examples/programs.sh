@@ -72,7 +72,7 @@ while read -r name words; do
 done <<'CASES'
 empty.rtf is empty
 binary.txt is a binary file
-truncated.rtf is truncated
+truncated.rtf the RTF is truncated
 folder.rtf is a directory
 folder is a directory
 dangling.rtf no such file

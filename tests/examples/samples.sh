@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The code that the README and the guide show is the code that is built: the README's program is
-# examples/embed/main.cpp, and every C++ sample of docs/guide.md, which begins with the headers it
-# includes, stands word for word in one of tests/examples/Guide*.cpp.
+# examples/embed/main.cpp, and every C++ sample of docs/guide.md begins with the headers it includes (the
+# test program of tests/examples compiles and runs them as they stand, through guide-samples.sh).
 set -u
 root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
@@ -29,21 +29,6 @@ for block in "$work"/guide.*; do
     count=$((count + 1))
     if [ "$(head -c 9 "$block")" != "#include " ]; then
         echo "FAILED: this sample of docs/guide.md does not begin with its includes:"
-        cat "$block"
-        failed=1
-    fi
-    # The block's lines must follow one another in a test file.
-    if ! awk -v sample="$block" '
-        BEGIN { while ((getline line < sample) > 0) want[n++] = line }
-        { have[m++] = $0 }
-        END {
-            for (i = 0; i + n <= m; i++) {
-                for (j = 0; j < n && have[i + j] == want[j]; j++) ;
-                if (j == n) exit 0
-            }
-            exit 1
-        }' "$root"/tests/examples/Guide*.cpp; then
-        echo "FAILED: this sample of docs/guide.md is not in tests/examples/Guide*.cpp:"
         cat "$block"
         failed=1
     fi

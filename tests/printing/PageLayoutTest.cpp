@@ -2,6 +2,7 @@
 
 #include "PrintComponentFixture.h"
 
+#include "document/fmxQXDocParams.h"
 #include "style/fmxQXStyle.Infos.h"
 
 namespace folian::testing {
@@ -163,6 +164,34 @@ TEST_F(PageLayoutTest, UnitsRelabelWhileConvertToUnitsConverts)
     EXPECT_EQ(Print->LeftMarginMM(), 25);
     Print->SetTopMarginMM(254);
     EXPECT_NEAR(Print->Margins().Top, 10, 1e-9);
+}
+
+TEST(DocumentPaper, APrinterTakesTheDocumentsPageAsItLies)
+{
+    struct Case {
+        const char* Name;
+        TQXUnits Units;
+        TQXLength Width, Height;
+        fw::TPrinterOrientation Orientation;
+        float WantWidth, WantHeight;
+    } cases[] = {
+        {"Letter", qxuInches, 8.5, 11, fw::poPortrait, 612, 792},
+        {"Letter across", qxuInches, 11, 8.5, fw::poLandscape, 792, 612},
+        {"A5 in millimetres", qxuMillimeters, 148, 210, fw::poPortrait, 419.53f, 595.28f},
+        {"no page size", qxuInches, 0, 0, fw::poLandscape, fw::PaperA4.Width, fw::PaperA4.Height},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fw::THeadlessPrinter printer(fw::PaperA4);
+        TQXDocParameters params(nullptr);
+        params.Units = c.Units;
+        params.PageWidth = c.Width;
+        params.PageHeight = c.Height;
+        params.Orientation = c.Orientation;
+        AssignDocPaper(printer, params);
+        EXPECT_NEAR(printer.PaperSize().Width, c.WantWidth, 0.01);
+        EXPECT_NEAR(printer.PaperSize().Height, c.WantHeight, 0.01);
+    }
 }
 
 } // namespace

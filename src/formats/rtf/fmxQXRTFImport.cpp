@@ -31,6 +31,53 @@ constexpr std::array HeaderFooterKinds
 
 } // namespace
 
+fw::UnicodeView RTFErrorText(TQXRTFErrorCode code)
+{
+    switch (code) {
+    case rtf_ec_OK:
+        return {};
+    case rtf_ec_UnmatchedBrace:
+    case rtf_ec_EndOfFile:
+        return u"the RTF is truncated: it ends before its last group is closed";
+    case rtf_ec_StackUnderflow:
+        return u"the RTF is damaged: it closes a group that was never opened";
+    case rtf_ec_StackOverflow:
+        return u"the RTF is nested too deeply to be read";
+    case rtf_ec_InvalidHex:
+        return u"the RTF is damaged: a hexadecimal escape holds a character that is no digit";
+    case rtf_ec_InvalidPicture:
+        return u"the RTF is damaged: a picture or an object in it cannot be read";
+    case rtf_ec_FileOpenError:
+        return u"the file cannot be opened";
+    case rtf_ec_Aborted:
+        return u"the reading was stopped by a handler of the reader's events";
+    case rtf_ec_BadTable:
+    case rtf_ec_Assertion:
+    case rtf_ec_Exception:
+        break;
+    }
+    return u"the RTF cannot be read";
+}
+
+fw::UnicodeView DocXErrorText(TQXDocXErrorCode code)
+{
+    switch (code) {
+    case qxdocxreOK:
+        return {};
+    case qxdocxreUnpack:
+        return u"the file is not a DOCX package: it is no ZIP archive, or its directory is damaged";
+    case qxdocxreDocument:
+        return u"the DOCX package is damaged: it has no main document that can be read";
+    case qxdocxreFileOpenError:
+        return u"the file cannot be opened";
+    case qxdocxreStyleSheet:
+    case qxdocxreAssertion:
+    case qxdocxreException:
+        break;
+    }
+    return u"the DOCX package cannot be read";
+}
+
 TQXRTFReaderProperties::TQXRTFReaderProperties(TCustomQXData* qxData) : FOwnerData(qxData) { }
 
 TQXRTFReaderProperties::~TQXRTFReaderProperties() = default;

@@ -54,6 +54,12 @@ struct TQXRTFTableBuild;
 FW_ENUM(TQXDocXErrorCode, std::uint8_t, qxdocxreOK, qxdocxreUnpack, qxdocxreStyleSheet, qxdocxreDocument,
     qxdocxreAssertion, qxdocxreException, qxdocxreFileOpenError)
 
+/// Why a read of RTF, or of DOCX, ended with `code`, in words that an application can show after the file's
+/// name ("report.rtf: the RTF is truncated ..."); empty for success. The codes are the import settings'
+/// `RTFErrorCode` and `DocXErrorCode` after a load that answered false.
+fw::UnicodeView RTFErrorText(TQXRTFErrorCode code);
+fw::UnicodeView DocXErrorText(TQXDocXErrorCode code);
+
 /// Lets the application forbid an existing style while the importer looks for one.
 using TQXAllowUseStyleEvent = fw::Event<void(int styleNo, bool textStyle, bool& allow)>;
 

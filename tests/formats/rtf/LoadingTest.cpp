@@ -3,6 +3,7 @@
 
 #include "formats/rtf/fmxQXRTFImport.h"
 
+#include "framework/core/fwStrUtils.h"
 #include "framework/core/fwStream.h"
 #include "style/fmxQXStyle.h"
 #include "support/DocBuilder.h"
@@ -95,6 +96,31 @@ TEST(LoadingRTF, DamagedInputAnswersFalseAndKeepsWhatWasRead)
     fw::TMemoryStream empty;
     EXPECT_FALSE(doc->LoadDocXFromStream(empty));
     EXPECT_EQ(doc->GetItemCount(), count);
+}
+
+TEST(LoadingRTF, AFailedReadIsToldInWords)
+{
+    struct Case {
+        std::string_view Input;
+        bool DocX;
+        std::u16string_view Words;
+    } cases[] = {
+        {"{\\rtf1 abc\\par def", false, u"the RTF is truncated"},
+        {"{\\rtf1 abc\\", false, u"the RTF is truncated"},
+        {"{\\rtf1 \\'zz}", false, u"hexadecimal escape"},
+        {"not a package", true, u"is not a DOCX package"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Input);
+        auto doc = MakeRTFDocument();
+        fw::TByteViewStream stream(c.Input);
+        EXPECT_FALSE(c.DocX ? doc->LoadDocXFromStream(stream) : doc->LoadRTFFromStream(stream));
+        const fw::UnicodeView words
+            = c.DocX ? DocXErrorText(doc->Props->DocXErrorCode) : RTFErrorText(doc->Props->RTFErrorCode);
+        EXPECT_NE(words.find(c.Words), fw::UnicodeView::npos) << fw::UnicodeToUtf8(words);
+    }
+    EXPECT_TRUE(RTFErrorText(rtf_ec_OK).empty());
+    EXPECT_TRUE(DocXErrorText(qxdocxreOK).empty());
 }
 
 TEST(LoadingRTF, WithoutImportSettingsNothingIsRead)

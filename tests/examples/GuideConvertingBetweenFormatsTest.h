@@ -1,40 +1,8 @@
-// The samples of the guide's "Converting between formats", word for word (tests/examples/samples.sh checks
-// that), after the headers they include, and the test that runs them on files that the editor wrote.
+// The tests of the guide's "Converting between formats". The section's samples, which
+// tests/examples/guide-samples.sh takes from docs/guide.md as they stand there, come before them in the
+// same source file.
 
-#include "framework/core/fwStrUtils.h"
-#include "viewer/fmxFolian.h"
-
-#include <string>
-
-using namespace folian;
-
-/// Reads a Word document and writes it again as Markdown and as an HTML page; false when a step fails.
-bool DocxToMarkdownAndHTML(TCustomFolian& viewer, const std::string& docxFile, const std::string& stem)
-{
-    viewer.Clear(); // loading adds to what is there
-    if (!viewer.LoadDocX(fw::Utf8ToUnicode(docxFile)))
-        return false;
-    viewer.Format();
-    return viewer.SaveMarkdown(fw::Utf8ToUnicode(stem + ".md"), false, fw::CP_UTF8)
-        && viewer.SaveHTML(fw::Utf8ToUnicode(stem + ".html"), qxhtmlspComplete);
-}
-
-#include <optional>
-
-/// Opens a file of any format that the viewer reads, telling them by their content, and answers which
-/// it was; nothing when the file cannot be read.
-std::optional<TQXLoadFormat> OpenAny(TCustomFolian& viewer, const std::string& fileName)
-{
-    const TQXLoadFormats formats = {qxlfQXF, qxlfRTF, qxlfDocX, qxlfHTML, qxlfMarkdown}; // other text as Markdown
-    bool unicode = false;
-    TQXLoadFormat format = qxlfOther;
-    if (!viewer.LoadFromFileEx(fw::Utf8ToUnicode(fileName), qxynaAuto, formats, unicode, format, -1))
-        return std::nullopt; // the document is replaced only when reading works
-    viewer.Format();
-    return format;
-}
-
-// ---- The test ----
+#pragma once
 
 #include "GuideFixture.h"
 
@@ -88,6 +56,20 @@ TEST_F(GuideConvert, ADocxFileBecomesMarkdownAndAPage)
 
     EXPECT_FALSE(DocxToMarkdownAndHTML(*viewer, In("missing.docx"), In("none")));
     EXPECT_FALSE(std::filesystem::exists(Folder / "none.md"));
+}
+
+TEST_F(GuideConvert, AnRTFThatCannotBeReadSaysWhy)
+{
+    std::ofstream(In("letter.rtf")) << "{\\rtf1 cut {\\b off";
+    std::string why;
+    EXPECT_FALSE(LoadRTFOrSayWhy(*Editor, In("letter.rtf"), why));
+    EXPECT_NE(why.find("letter.rtf: the RTF is truncated"), std::string::npos) << why;
+
+    std::ofstream(In("whole.rtf")) << "{\\rtf1 whole}";
+    why.clear();
+    EXPECT_TRUE(LoadRTFOrSayWhy(*Editor, In("whole.rtf"), why));
+    EXPECT_EQ(why, "");
+    EXPECT_EQ(Text(*Editor), "whole");
 }
 
 TEST_F(GuideConvert, EveryFormatIsToldByItsContent)

@@ -1,25 +1,7 @@
-// The sample of the guide's "Live spelling", word for word (tests/examples/samples.sh checks that), after
-// the headers it includes, and the test that types a misspelt word into an editor.
+// The tests of the guide's "Live spelling". The section's samples, which tests/examples/guide-samples.sh takes
+// from docs/guide.md as they stand there, come before them in the same source file.
 
-#include "editor/fmxFolianEdit.h"
-#include "spelling/fmxQXSpellChecker.h"
-
-using namespace folian;
-
-/// Underlines the misspelt words of the editor in American English, and again as the user types; false
-/// when the hunspell library or the dictionary is missing, and the editor goes on without marks.
-bool StartSpelling(TQXSpellChecker& checker, TFolianEdit& editor)
-{
-    checker.SetLanguage(u"en_US"); // a dictionary of /usr/share/hunspell/
-    if (!checker.IsAvailable())
-        return false;
-    checker.RegisterEditor(&editor); // the checker answers the editor's questions about words
-    editor.SetCheckSpelling(true); // the context menu offers suggestions for a marked word
-    checker.StartLiveSpelling(); // a thread goes through the document; its marks come on the main thread
-    return true;
-}
-
-// ---- The test ----
+#pragma once
 
 #include "GuideFixture.h"
 #include "items/fmxQXWordPainters.h"

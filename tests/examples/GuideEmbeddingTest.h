@@ -1,48 +1,7 @@
-// The samples of the guide's "Without a display", word for word (tests/examples/samples.sh checks that),
-// each after the headers it includes, and the tests that run them as a reader would.
+// The tests of the guide's "Embedding". The section's samples, which tests/examples/guide-samples.sh takes
+// from docs/guide.md as they stand there, come before them in the same source file.
 
-#include "framework/core/fwStrUtils.h"
-#include "hosts/headless/fwHeadlessHost.h"
-#include "style/fmxQXStyle.h"
-#include "viewer/fmxFolian.h"
-
-using namespace folian;
-
-/// A picture of the RTF file as a viewer 800 pixels wide shows it, without a display.
-fw::TBitmap RenderHeadless(const TQXUnicodeString& rtfFile)
-{
-    fw::THeadlessHost host; // installs itself; forms go before it
-    auto style = fw::Make<TQXStyle>(nullptr);
-    auto form = fw::Make<fw::TForm>();
-    form->SetBounds(0, 0, 800, 600);
-    auto* viewer = form->AddChild(fw::Make<TFolian>());
-    viewer->SetAlign(fw::alClient);
-    viewer->SetStyle(style.get());
-    form->Show();
-    viewer->LoadRTF(rtfFile);
-    viewer->Format();
-    return host.Render(*form);
-}
-
-#include "framework/drawing/fwBitmap.h"
-#include "hosts/headless/fwHeadlessHost.h"
-#include "viewer/fmxFolian.h"
-
-#include <string>
-
-using namespace folian;
-
-/// Writes the whole document, as wide as the form, to a PNG file. The viewer fills the form.
-void SavePicture(fw::THeadlessHost& host, fw::TForm& form, TCustomFolian& viewer, const std::string& pngFile)
-{
-    viewer.SetShowScrollBars(false); // a render paints scroll bars like a window, unless they are off
-    viewer.Format();
-    form.SetBounds(0, 0, form.Width(), viewer.GetDocumentHeight());
-    viewer.Format();
-    host.Render(form).SaveToFile(pngFile, "png"); // raises fw::EFileError when the file cannot be made
-}
-
-// ---- The tests ----
+#pragma once
 
 #include "GuideFixture.h"
 
