@@ -342,8 +342,8 @@ TEST(HtmlReaderEncoding, Utf8ReadsAsOneDecodeWouldAtEveryCut)
             "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE2\x82", "\xF0\x9F\x98", "\xFF"};
     std::mt19937 random(11);
     for (int round = 0; round < 40; ++round) {
-        // The first kilobyte stays ASCII, so that detection takes UTF-8; then well-formed text with, in
-        // most rounds, one ill-formed piece somewhere, and an ending that may be cut.
+        // The first kilobyte stays ASCII; then well-formed text with, in most rounds, one ill-formed piece
+        // somewhere, and an ending that may be cut. Detection takes UTF-8 only when no piece is ill-formed.
         std::string bytes(1024, 'x');
         const std::size_t wellFormed = 6;
         const std::size_t size = 1024 + random() % 200000;
@@ -358,7 +358,14 @@ TEST(HtmlReaderEncoding, Utf8ReadsAsOneDecodeWouldAtEveryCut)
         std::u16string expected;
         once.Decode(bytes, expected);
         once.Finish(expected);
-        EXPECT_EQ(ReadThroughRefills(bytes, nullptr), expected) << "detected, round " << round;
+        std::u16string detected = expected;
+        if (fw::ValidUtf8PrefixLength(bytes) != bytes.size()) {
+            fw::TTextDecoder ansi(fw::CP_ACP);
+            detected.clear();
+            ansi.Decode(bytes, detected);
+            ansi.Finish(detected);
+        }
+        EXPECT_EQ(ReadThroughRefills(bytes, nullptr), detected) << "detected, round " << round;
         EXPECT_EQ(ReadThroughRefills(bytes, std::make_unique<fw::TTextDecoder>(fw::CP_UTF8)), expected)
             << "declared, round " << round;
     }
@@ -370,6 +377,31 @@ TEST(HtmlReaderEncoding, Utf8ReadsAsOneDecodeWouldAtEveryCut)
         once.Finish(expected);
         EXPECT_EQ(ReadThroughRefills(bytes, std::make_unique<fw::TTextDecoder>(fw::CP_UTF8)), expected);
     }
+}
+
+TEST(HtmlReaderEncoding, UndeclaredPageIsUtf8OnlyWhenAllOfItIs)
+{
+    // A page whose "caf" and accent come after `blanks` blanks in a comment of its head.
+    auto page = [](std::size_t blanks, const std::string& accent) {
+        return "<html><head><!--" + std::string(blanks, ' ') + "--></head><body><p>caf" + accent + "</p></body></html>";
+    };
+    const std::string prefix = "<html><head><!--";
+    const std::string expected = "<html><head></head><body><p>[" + Utf8(u"caf\u00E9") + "]</p></body></html>";
+    Recorder r;
+    EXPECT_EQ(r.Read("<p>caf\xE9</p>"), "<html><body><p>[" + Utf8(u"caf\u00E9") + "]</p></body></html>");
+    // Far past the first refill, and past the largest one, in the ANSI page and in UTF-8; and a sequence
+    // cut at either refill's end.
+    for (std::size_t blanks : {std::size_t{2000}, std::size_t{70000}}) {
+        EXPECT_EQ(r.Read(page(blanks, "\xE9")), expected) << blanks;
+        EXPECT_EQ(r.Read(page(blanks, "\xC3\xA9")), expected) << blanks;
+    }
+    for (std::size_t cut : {std::size_t{1024}, std::size_t{1024 + 64 * 1024}}) {
+        const std::size_t blanks = cut - 1 - prefix.size() - std::string("--></head><body><p>caf").size();
+        EXPECT_EQ(r.Read(page(blanks, "\xC3\xA9")), expected) << cut;
+    }
+    // A declaration still decides over the guess.
+    EXPECT_NE(
+        r.Read("<meta charset=utf-8>" + page(2000, "\xC3\xA9\xE9")).find(Utf8(u"caf\u00E9\uFFFD")), std::string::npos);
 }
 
 // The commonest names are counted apart from the others; both answer alike as elements open and close.
