@@ -167,6 +167,18 @@ public:
     bool ClosePreviousTag(TQXTagInfo& tagInfo, TQXHTMLReader& reader, TQXUnicodeString& closedTagName) const override;
 };
 
+/// Options are written without end tags: an option ends the option just before it.
+class TQXOptionTagParser : public TQXTagParser {
+public:
+    bool ClosePreviousTag(TQXTagInfo& tagInfo, TQXHTMLReader& reader, TQXUnicodeString& closedTagName) const override;
+};
+
+/// An option group ends the option just before it, and then the option group just before it.
+class TQXOptGroupTagParser : public TQXTagParser {
+public:
+    bool ClosePreviousTag(TQXTagInfo& tagInfo, TQXHTMLReader& reader, TQXUnicodeString& closedTagName) const override;
+};
+
 class TQXBRTagParser : public TQXTagParser {
 public:
     void ConvertAttributesToStyles(

@@ -21,7 +21,7 @@ namespace folian {
 namespace {
 
 constexpr fw::UnicodeView RecordedTags[] = {u"html", u"head", u"body", u"title", u"p", u"b", u"i", u"div", u"span",
-    u"table", u"tbody", u"tr", u"td", u"ul", u"li", u"q", u"a", u"br", u"meta", u"svg", u"img"};
+    u"table", u"tbody", u"tr", u"td", u"ul", u"li", u"q", u"a", u"br", u"meta", u"svg", u"img", u"option", u"optgroup"};
 
 /// Records what the reader reports. Text is written [text], bold text [*text]; adjacent runs of the same
 /// kind are joined, as the loader merges them.
@@ -168,7 +168,21 @@ TEST(HtmlReader, ClosesImpliedElements)
             "</tbody></table></body></html>"},
         {"<a href=1>x<a href=2>y", "<html><body><a>[x]<a>[y]</a></body></html>"},
         {"<colgroup><col>x", "<html><body>[x]</body></html>"},
+        {"<select><option>a<option>b</select>c",
+            "<html><body><option>[a]</option><option>[b]</option>[c]</body></html>"},
+        {"<optgroup><option>a<optgroup>b<option>c</optgroup>d",
+            "<html><body><optgroup><option>[a]</option></optgroup><optgroup>[b]<option>[c]</option></optgroup>[d]"
+            "</body></html>"},
     });
+    // As many options and groups without end tags as a long list has nest no deeper than one of each.
+    for (const char* tag : {"<option>x", "<optgroup>x", "<optgroup><option>x"}) {
+        std::string html = "<select>";
+        for (int i = 0; i < 2000; ++i)
+            html += tag;
+        Recorder r;
+        fw::TByteViewStream stream(html);
+        EXPECT_TRUE(r.Reader->LoadFromStream(stream, u"", false, 0)) << tag;
+    }
 }
 
 TEST(HtmlReader, RecreatesFormattingElements)
