@@ -466,6 +466,11 @@ void TQXMathTagParser::ConvertAttributesToStyles(const TQXTagInfo& tagInfo, TQXH
     AddIfNotEmpty(list, u"math-style", fw::SameText(tagInfo.Attribute(u"display"), u"block") ? u"normal" : u"compact");
 }
 
+bool TQXMathTagParser::ReadsRawText(const TQXHTMLReader& reader) const
+{
+    return bool(reader.OnMath);
+}
+
 bool TQXMathTagParser::ReadInnerText(TQXStringReader& reader, TQXUnicodeString& str) const
 {
     if (reader.Owner() && reader.Owner()->OnMath)

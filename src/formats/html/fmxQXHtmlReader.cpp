@@ -158,7 +158,9 @@ void TQXHTMLReader::InitLoading()
 void TQXHTMLReader::FinishPass(bool atEnd, bool textReadLast, TQXUnicodeString& lastText)
 {
     if (atEnd && textReadLast && !lastText.empty()) {
-        if (!WasBodyOpen && !fw::Trim(lastText).empty())
+        // The rest of a page that leaves a script or a style sheet open is that element's text, which
+        // the closing below delivers to it: no body is implied for it.
+        if (!WasBodyOpen && !GetParser().ReadsRawText(*this) && !fw::Trim(lastText).empty())
             TagOpenWithoutText(u"body");
         FInnerText += lastText;
     }

@@ -339,6 +339,8 @@ public:
     /// Reads the content that follows a tag of this element up to the next tag; false at the end of the
     /// input, with what was read.
     virtual bool ReadInnerText(TQXStringReader& reader, TQXUnicodeString& str) const;
+    /// The content is read raw up to the element's end tag, not as markup; none here.
+    virtual bool ReadsRawText(const TQXHTMLReader&) const { return false; }
     /// Turns raw text into the text delivered: blanks collapsed unless kept, references decoded.
     virtual TQXUnicodeString GetInnerText(TQXHTMLReader& reader, fw::UnicodeView str, bool keepSpaces,
         bool keepLineBreaks, bool afterStart, bool beforeEnd) const;

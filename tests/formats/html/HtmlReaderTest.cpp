@@ -112,6 +112,17 @@ TEST(HtmlReader, TokenizesTextCommentsAndDeclarations)
     });
 }
 
+TEST(HtmlReader, RawTextLeftOpenHoldsTheRestOfThePage)
+{
+    // A script or a style sheet that the page never closes is all that follows: none of it is text.
+    ExpectReads({
+        {"<html><head><script>if (a<b) go();\n", "<html><head>(if (a<b) go();\n)</head></html>"},
+        {"<script>x</script><style>p { color: red }", "<html><head>(x)</head></html>"},
+        {"<p>a</p><script>b<p>c", "<html><body><p>[a]</p>(b<p>c)</body></html>"},
+        {"<svg><rect/>", "<html><body><svg></svg></body></html>"},
+    });
+}
+
 TEST(HtmlReader, BlanksBesideAPictureStay)
 {
     // A picture stands in the line as a word does: a blank on either side of it is kept, once.
