@@ -59,6 +59,7 @@ bool TQXHTMLReader::LoadFromStream(
     bool result = false;
     try {
         FBasePath = basePath;
+        FDocumentFiles.Folder = basePath;
         std::unique_ptr<fw::TTextDecoder> decoder;
         if (codePage != 0)
             decoder = std::make_unique<fw::TTextDecoder>(codePage);

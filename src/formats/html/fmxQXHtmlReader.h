@@ -12,6 +12,7 @@
 #include "formats/html/fmxQXCSSReader.h"
 #include "formats/html/fmxQXHtmlTypes.h"
 #include "foundation/fmxQXClasses.h"
+#include "foundation/fmxQXDocumentFiles.h"
 #include "foundation/fmxQXTypes.h"
 #include "framework/core/fwEvent.h"
 #include "framework/core/fwStrUtils.h"
@@ -421,6 +422,10 @@ public:
 
     const TQXUnicodeString& BasePath() const { return FBasePath; }
     void SetBasePath(fw::UnicodeView value) { FBasePath = value; }
+    /// The local files that the page may have read: those in the folder of the load's base path, which a
+    /// base element does not move, or any when `AnyLocalFile` is set.
+    const TQXDocumentFiles& DocumentFiles() const { return FDocumentFiles; }
+    void SetReadAnyLocalFile(bool value) { FDocumentFiles.AnyLocalFile = value; }
 
     TQXTagInfoStack& Context() { return FContext; }
     TQXHTMLStylesInfo* CurrentStyle() const { return FCurrentStyle; }
@@ -605,6 +610,7 @@ private:
     std::unique_ptr<TQXStringReader> FReader;
     TQXUnicodeString FInnerText;
     TQXUnicodeString FBasePath;
+    TQXDocumentFiles FDocumentFiles;
     /// The code page of the restart that a declaration asked for.
     fw::TCodePage FReadCodePage = 0;
     TQXTagInfo* FCurrentTag = nullptr;
