@@ -151,6 +151,24 @@ TEST(HtmlReader, ReadsAttributes)
         true);
 }
 
+TEST(HtmlReader, LongPlainCssValuesReachTheStyle)
+{
+    // A picture inlined in a style attribute is far longer than a refill or a substituted value may be;
+    // an over-long value that no setter reads leaves the colour that the element inherited.
+    const std::string data = "data:image/png;base64," + std::string(200 * 1024, 'A');
+    Recorder r;
+    std::size_t urlSize = 0;
+    auto color = TQXHTMLStylesInfo().Color;
+    r.Reader->OnText = [&](TQXHTMLReader* reader, const TQXUnicodeString&) {
+        urlSize = reader->CurrentStyle()->BackgroundImageUrl.size();
+        color = reader->CurrentStyle()->Color;
+    };
+    r.Read("<p style=\"color:red\"><span style=\"background-image:url(" + data
+        + "); color:" + std::string(100 * 1024, 'x') + "\">t</span></p>");
+    EXPECT_EQ(urlSize, data.size());
+    EXPECT_EQ(color, 0xFFFF0000u);
+}
+
 TEST(HtmlReader, ReadsQuotedValuesAcrossRefills)
 {
     // The reader decodes the input in refills of about a thousand units: values longer than that, with
