@@ -553,6 +553,8 @@ private:
     bool ProcessInfo(fw::Owned<TQXTagInfo> tagInfo, bool empty, bool closed);
     bool ProcessStartTag(TQXTagInfo& tagInfo, const TQXTagParser& parser, bool& empty);
     bool TagCloseContext(const TQXTagInfo& tagInfo);
+    /// The index of the open element that an end tag closes, or -1 when it closes nothing.
+    int FindOpenTagToClose(const TQXTagInfo& tagInfo) const;
     int FindOpenTagForBlock(fw::UnicodeView tagName) const;
     int FindOpenTagForTextFormatting(fw::UnicodeView tagName) const;
     int FindOpenTagForMiscTag(fw::UnicodeView tagName) const;

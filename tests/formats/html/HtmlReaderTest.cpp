@@ -252,6 +252,18 @@ TEST(HtmlReader, HeadTitleAndBlankTextOpenNoBody)
     });
 }
 
+TEST(HtmlReader, AnEndTagThatClosesNothingKeepsTheBlankBetweenWords)
+{
+    ExpectReads({
+        {"<p>one </div>two</p>", "<html><body><p>[one two]</p></body></html>"},
+        {"<p>one </div> </span> two</p>", "<html><body><p>[one two]</p></body></html>"},
+        {"<html><head><title>T</title>one\n</head>\n<body>\ntwo</body>",
+            "<html><head><title>{T}</title></head><body>[one ]<body>[two]</body></body></html>"},
+        // An end tag that closes an element still ends the line's blanks.
+        {"<div><p>one </p>two</div>", "<html><body><div><p>[one]</p>[two]</div></body></html>"},
+    });
+}
+
 TEST(HtmlReader, QuotesTheWholeQElementOnce)
 {
     ExpectReads({
