@@ -37,3 +37,15 @@ bool LoadNative(TCustomFolian& viewer, const std::string& fileName)
     viewer.Format();
     return loaded;
 }
+
+#include "formats/html/fmxQXHtmlReadProps.h"
+#include "formats/rtf/fmxQXRTFImport.h"
+#include "viewer/fmxFolian.h"
+
+/// For documents that the application trusts: the pictures and style sheets that they name are read
+/// from any local path, not only from the document's folder and below it.
+void TrustDocumentFiles(TCustomFolian& viewer, bool trusted)
+{
+    viewer.HTMLReadProperties()->SetReadAnyLocalFile(trusted); // pages
+    viewer.RTFReadProperties()->SetReadAnyLocalFile(trusted); // RTF and DOCX
+}

@@ -20,6 +20,7 @@
 bool CopyThroughRTF(folian::TCustomFolian& from, folian::TCustomFolian& to);
 bool SaveBoth(folian::TCustomFolian& viewer, const std::string& stem);
 bool LoadNative(folian::TCustomFolian& viewer, const std::string& fileName);
+void TrustDocumentFiles(folian::TCustomFolian& viewer, bool trusted);
 
 class GuideTest : public ::testing::Test {
 protected:
