@@ -16,10 +16,11 @@
 
 #include <unistd.h>
 
-// The samples of GuideFiles.cpp.
+// The samples of the guide's "Loading and saving".
 bool CopyThroughRTF(folian::TCustomFolian& from, folian::TCustomFolian& to);
 bool SaveBoth(folian::TCustomFolian& viewer, const std::string& stem);
 bool LoadNative(folian::TCustomFolian& viewer, const std::string& fileName);
+void TrustDocumentFiles(folian::TCustomFolian& viewer, bool trusted);
 
 class GuideTest : public ::testing::Test {
 protected:

@@ -7,6 +7,9 @@
 #include "GuideFixture.h"
 
 #include "framework/drawing/fwBitmap.h"
+#include "graphics/fmxQXGrHandler.h"
+#include "graphics/fmxQXGraphicsFM.h"
+#include "items/fmxQXItem.Pictures.h"
 
 #include <algorithm>
 #include <fstream>
@@ -57,6 +60,38 @@ TEST_F(GuideTest, ATableMadeInCodeShowsItsLines)
     BuildReport(*Editor, AddHouseStyles(*Style));
     Editor->SetShowScrollBars(false);
     EXPECT_GE(RowsWithLines(Host.Render(*Form), 40), 3) << "the table's top, middle and bottom lines";
+}
+
+TEST_F(GuideTest, TrustedDocumentsReadPicturesOutsideTheirFolder)
+{
+    // A page and an RTF file in one folder, each naming a picture in the folder above it.
+    std::filesystem::create_directories(Folder / "docs");
+    auto picture = folian::QXGraphicHandler().CreateBitmap(6, 2, true, 0xFF000000);
+    folian::TQXGraphicHandler::SaveToFile(
+        *folian::QXGraphicHandler().GraphicToPng(picture.get()), Folder / "outside.png");
+    const std::string page = (Folder / "docs" / "page.html").string();
+    const std::string rtf = (Folder / "docs" / "linked.rtf").string();
+    std::ofstream(page) << "<html><body><img src='../outside.png'></body></html>";
+    std::ofstream(rtf) << "{\\rtf1 {\\field{\\*\\fldinst INCLUDEPICTURE \"../outside.png\" \\\\d}{\\fldrslt }}}";
+    auto pictureWidth = [&](bool loaded) {
+        EXPECT_TRUE(loaded);
+        Editor->Format();
+        for (int i = 0; i < Editor->QXData()->GetItemCount(); ++i)
+            if (auto* item = dynamic_cast<folian::TQXGraphicItemInfo*>(Editor->QXData()->GetItem(i)))
+                return item->GetImage() ? item->GetImage()->Width() : 0;
+        return -1; // no picture item
+    };
+    for (bool trusted : {false, true}) {
+        SCOPED_TRACE(trusted);
+        TrustDocumentFiles(*Editor, trusted);
+        Editor->Clear();
+        const int fromPage = pictureWidth(Editor->LoadHTML(fw::Utf8ToUnicode(page), fw::CP_UTF8));
+        Editor->Clear();
+        const int fromRtf = pictureWidth(Editor->LoadRTF(fw::Utf8ToUnicode(rtf)));
+        EXPECT_EQ(fromPage == 6, trusted) << fromPage;
+        EXPECT_EQ(fromRtf == 6, trusted) << fromRtf;
+    }
+    std::filesystem::remove_all(Folder);
 }
 
 TEST_F(GuideTest, SavesAndLoadsThroughStreamsAndFiles)

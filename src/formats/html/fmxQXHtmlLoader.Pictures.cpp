@@ -1,6 +1,7 @@
 // The items that are not text: pictures of img elements, inline SVG and math, horizontal lines, and the
 // picture loading that list markers and backgrounds share. A location that a page names opens only a
-// regular file of bounded size, never a device, a pipe or the network.
+// regular file of bounded size in the page's folder (unless the settings allow any), never a device, a
+// pipe or the network.
 
 #include "formats/html/fmxQXHtmlLoader.h"
 
@@ -12,7 +13,6 @@
 #include "foundation/fmxQXFileFuncs.h"
 #include "foundation/fmxQXFuncs.h"
 #include "framework/core/fwException.h"
-#include "framework/core/fwRegularFile.h"
 #include "framework/core/fwStream.h"
 #include "graphics/fmxQXGrHandler.h"
 #include "graphics/fmxQXGraphicsFM.h"
@@ -33,12 +33,11 @@ bool StartsWithData(fw::UnicodeView location)
     return location.size() >= 5 && fw::LowerCase(location.substr(0, 5)) == u"data:";
 }
 
-fw::Owned<TQXGraphicFM> LoadRegularFile(fw::UnicodeView location)
+fw::Owned<TQXGraphicFM> LoadRegularFile(const TQXDocumentFiles& files, fw::UnicodeView location)
 {
     if (location.empty())
         return nullptr;
-    const std::optional<fw::RawByteString> bytes
-        = fw::ReadRegularFile(std::filesystem::path(fw::UnicodeToUtf8(location)), MaxPictureFileSize);
+    const std::optional<fw::RawByteString> bytes = files.Read(location, MaxPictureFileSize);
     if (!bytes)
         return nullptr;
     fw::TMemoryStream stream;
@@ -56,13 +55,14 @@ fw::Owned<TQXGraphicFM> InvalidPicture(TQXStyle& qxStyle)
 
 /// The picture in the file at a location already made full: as written, else with its escapes undone;
 /// else, with `useInvalid`, a copy of the invalid picture.
-fw::Owned<TQXGraphicFM> DoLoadPicture(TQXStyle& qxStyle, const TQXUnicodeString& location, bool useInvalid)
+fw::Owned<TQXGraphicFM> DoLoadPicture(
+    TQXStyle& qxStyle, const TQXDocumentFiles& files, const TQXUnicodeString& location, bool useInvalid)
 {
-    fw::Owned<TQXGraphicFM> picture = LoadRegularFile(QX_DecodeFileURL(location));
+    fw::Owned<TQXGraphicFM> picture = LoadRegularFile(files, QX_DecodeFileURL(location));
     if (!picture && !location.empty()) {
         const TQXUnicodeString decoded = QX_DecodeURL(QX_DecodeFileURL(location), false);
         if (decoded != QX_DecodeFileURL(location))
-            picture = LoadRegularFile(decoded);
+            picture = LoadRegularFile(files, decoded);
     }
     if (!picture && useInvalid)
         picture = InvalidPicture(qxStyle);
@@ -117,7 +117,7 @@ fw::Owned<TQXGraphicFM> TQXHTMLLoader::LoadPicture(
         if (picture && (!invalid || useInvalid))
             return picture;
     }
-    return DoLoadPicture(qxStyle, path, useInvalid);
+    return DoLoadPicture(qxStyle, FReader->DocumentFiles(), path, useInvalid);
 }
 
 void TQXHTMLLoader::DoHandleNonTextItem(TQXTagInfo* tagInfo, TQXRectItemInfo& item, double fontSizeHalfPt)

@@ -217,6 +217,7 @@ void TQXHTMLLoader::InitLoading()
         FReader->OnProgress = {this, &TQXHTMLLoader::DoOnProgress};
     else
         FReader->OnProgress = nullptr;
+    FReader->SetReadAnyLocalFile(FProperties && FProperties->ReadAnyLocalFile());
     RegisterTagHandlers();
     FContentPosition = qxhtmlcpNewPara;
     FFirstTime = true;

@@ -53,6 +53,11 @@ void TQXHTMLReaderProperties::SetXHTMLCheck(TQXXHTMLCheck value)
     Store(FXHTMLCheck, value);
 }
 
+void TQXHTMLReaderProperties::SetReadAnyLocalFile(bool value)
+{
+    Store(FReadAnyLocalFile, value);
+}
+
 void TQXHTMLReaderProperties::Assign(const fw::TPersistent* source)
 {
     const auto* other = dynamic_cast<const TQXHTMLReaderProperties*>(source);
@@ -68,6 +73,7 @@ void TQXHTMLReaderProperties::Assign(const fw::TPersistent* source)
     FBasePathLinks = other->FBasePathLinks;
     FIDAsCheckpoints = other->FIDAsCheckpoints;
     FXHTMLCheck = other->FXHTMLCheck;
+    FReadAnyLocalFile = other->FReadAnyLocalFile;
 }
 
 void TQXHTMLReaderProperties::Publish(fw::Properties<TQXHTMLReaderProperties>& table)
@@ -81,6 +87,7 @@ void TQXHTMLReaderProperties::Publish(fw::Properties<TQXHTMLReaderProperties>& t
     table.Add("EnforceListLevels", &C::EnforceListLevels, &C::SetEnforceListLevels).Default(true);
     table.Add("IDAsCheckpoints", &C::IDAsCheckpoints, &C::SetIDAsCheckpoints).Default(true);
     table.Add("XHTMLCheck", &C::XHTMLCheck, &C::SetXHTMLCheck).Default(qxxhtmlcAuto);
+    table.Add("ReadAnyLocalFile", &C::ReadAnyLocalFile, &C::SetReadAnyLocalFile).Default(false);
 }
 
 } // namespace folian

@@ -40,6 +40,11 @@ public:
     TQXXHTMLCheck XHTMLCheck() const { return FXHTMLCheck; }
     void SetXHTMLCheck(TQXXHTMLCheck value);
 
+    /// Pictures and style sheets that a page names are read from any local path, not only from the
+    /// page's folder and below it. For applications that trust the pages they read.
+    bool ReadAnyLocalFile() const { return FReadAnyLocalFile; }
+    void SetReadAnyLocalFile(bool value);
+
     /// Copies all settings of another instance; other sources go to the base class, which refuses them.
     void Assign(const fw::TPersistent* source) override;
 
@@ -58,6 +63,7 @@ private:
     bool FBasePathLinks = true;
     bool FIDAsCheckpoints = true;
     TQXXHTMLCheck FXHTMLCheck = qxxhtmlcAuto;
+    bool FReadAnyLocalFile = false;
 };
 
 } // namespace folian

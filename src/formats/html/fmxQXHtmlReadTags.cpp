@@ -466,6 +466,11 @@ void TQXMathTagParser::ConvertAttributesToStyles(const TQXTagInfo& tagInfo, TQXH
     AddIfNotEmpty(list, u"math-style", fw::SameText(tagInfo.Attribute(u"display"), u"block") ? u"normal" : u"compact");
 }
 
+bool TQXMathTagParser::ReadsRawText(const TQXHTMLReader& reader) const
+{
+    return bool(reader.OnMath);
+}
+
 bool TQXMathTagParser::ReadInnerText(TQXStringReader& reader, TQXUnicodeString& str) const
 {
     if (reader.Owner() && reader.Owner()->OnMath)
@@ -527,6 +532,40 @@ bool TQXATagParser::ClosePreviousTag(TQXTagInfo& tagInfo, TQXHTMLReader& reader,
         return true;
     }
     return TQXTagParser::ClosePreviousTag(tagInfo, reader, closedTagName);
+}
+
+namespace {
+
+/// Closes the innermost open element when it has that name.
+bool CloseInnermost(TQXHTMLReader& reader, fw::UnicodeView name, TQXUnicodeString& closedTagName)
+{
+    if (reader.GetLastTagName() != name)
+        return false;
+    reader.TagClose(name);
+    closedTagName = name;
+    return true;
+}
+
+} // namespace
+
+bool TQXOptionTagParser::ClosePreviousTag(
+    TQXTagInfo& tagInfo, TQXHTMLReader& reader, TQXUnicodeString& closedTagName) const
+{
+    return CloseInnermost(reader, u"option", closedTagName)
+        || TQXTagParser::ClosePreviousTag(tagInfo, reader, closedTagName);
+}
+
+bool TQXOptGroupTagParser::ClosePreviousTag(
+    TQXTagInfo& tagInfo, TQXHTMLReader& reader, TQXUnicodeString& closedTagName) const
+{
+    TQXUnicodeString group;
+    const bool option = CloseInnermost(reader, u"option", closedTagName);
+    if (CloseInnermost(reader, u"optgroup", group)) {
+        if (!option)
+            closedTagName = group;
+        return true;
+    }
+    return option || TQXTagParser::ClosePreviousTag(tagInfo, reader, closedTagName);
 }
 
 void TQXBRTagParser::ConvertAttributesToStyles(const TQXTagInfo& tagInfo, TQXHTMLReader&, TQXStringList& list) const
@@ -940,6 +979,8 @@ void TQXHTMLReader::RegisterTagParsers()
     static const TQXBRTagParser br;
     static const TQXATagParser a;
     static const TQXQTagParser q;
+    static const TQXOptionTagParser option;
+    static const TQXOptGroupTagParser optGroup;
 
     struct Registration {
         std::initializer_list<fw::UnicodeView> Names;
@@ -976,6 +1017,8 @@ void TQXHTMLReader::RegisterTagParsers()
         {{u"br"}, br},
         {{u"a"}, a},
         {{u"q"}, q},
+        {{u"option"}, option},
+        {{u"optgroup"}, optGroup},
     };
     for (const Registration& r : registrations)
         RegisterTagsParser(std::span<const fw::UnicodeView>(r.Names.begin(), r.Names.size()), r.Parser);

@@ -94,6 +94,7 @@ public:
 
 class TQXScriptTagParser : public TQXTagParser {
 public:
+    bool ReadsRawText(const TQXHTMLReader&) const override { return true; }
     bool ReadInnerText(TQXStringReader& reader, TQXUnicodeString& str) const override;
     TQXUnicodeString GetInnerText(TQXHTMLReader& reader, fw::UnicodeView str, bool keepSpaces, bool keepLineBreaks,
         bool afterStart, bool beforeEnd) const override;
@@ -102,6 +103,7 @@ public:
 
 class TQXStyleTagParser : public TQXTagParser {
 public:
+    bool ReadsRawText(const TQXHTMLReader&) const override { return true; }
     bool ReadInnerText(TQXStringReader& reader, TQXUnicodeString& str) const override;
     TQXUnicodeString GetInnerText(TQXHTMLReader& reader, fw::UnicodeView str, bool keepSpaces, bool keepLineBreaks,
         bool afterStart, bool beforeEnd) const override;
@@ -126,6 +128,7 @@ public:
 
 class TQXSvgTagParser : public TQXTagParser {
 public:
+    bool ReadsRawText(const TQXHTMLReader&) const override { return true; }
     void ConvertAttributesToStyles(
         const TQXTagInfo& tagInfo, TQXHTMLReader& reader, TQXStringList& list) const override;
     bool ReadInnerText(TQXStringReader& reader, TQXUnicodeString& str) const override;
@@ -136,6 +139,7 @@ public:
 /// With a math handler the markup is read raw; without one MathML elements are read as unknown ones.
 class TQXMathTagParser : public TQXTagParser {
 public:
+    bool ReadsRawText(const TQXHTMLReader& reader) const override;
     void ConvertAttributesToStyles(
         const TQXTagInfo& tagInfo, TQXHTMLReader& reader, TQXStringList& list) const override;
     bool ReadInnerText(TQXStringReader& reader, TQXUnicodeString& str) const override;
@@ -163,6 +167,18 @@ public:
 };
 
 class TQXATagParser : public TQXTagParser {
+public:
+    bool ClosePreviousTag(TQXTagInfo& tagInfo, TQXHTMLReader& reader, TQXUnicodeString& closedTagName) const override;
+};
+
+/// Options are written without end tags: an option ends the option just before it.
+class TQXOptionTagParser : public TQXTagParser {
+public:
+    bool ClosePreviousTag(TQXTagInfo& tagInfo, TQXHTMLReader& reader, TQXUnicodeString& closedTagName) const override;
+};
+
+/// An option group ends the option just before it, and then the option group just before it.
+class TQXOptGroupTagParser : public TQXTagParser {
 public:
     bool ClosePreviousTag(TQXTagInfo& tagInfo, TQXHTMLReader& reader, TQXUnicodeString& closedTagName) const override;
 };

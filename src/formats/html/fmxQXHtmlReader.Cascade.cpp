@@ -3,7 +3,6 @@
 
 #include "formats/html/fmxQXHtmlReader.h"
 #include "foundation/fmxQXFileFuncs.h"
-#include "framework/core/fwRegularFile.h"
 #include "framework/core/fwScopeGuard.h"
 #include "framework/core/fwStream.h"
 
@@ -356,7 +355,7 @@ std::optional<TQXRawByteString> TQXHTMLReader::ReadExternalSheet(fw::UnicodeView
             return std::nullopt;
         }
     }
-    return fw::ReadRegularFile(std::filesystem::path(fw::UnicodeToUtf8(location)), QXMaxExternalCSSSize);
+    return FDocumentFiles.Read(location, QXMaxExternalCSSSize);
 }
 
 void TQXHTMLReader::LoadExternalCSS(fw::UnicodeView fileName, std::uint32_t defaultCodePage)

@@ -547,7 +547,11 @@ bool TQXHTMLReader::ProcessInfo(fw::Owned<TQXTagInfo> tagInfo, bool empty, bool 
             throw EFolianError(fw::Format(errQXXHTMLMustBeClosed, closedName));
     }
     // A picture stands in the line as a word does: the blank before it is kept, as before an inline element.
-    FlushText(tag.IsInline() || tag.TagName() == u"img");
+    // So is the blank before an end tag that closes nothing and so leaves the line as it was; words in a head
+    // go to the body that they open, which closes the head before its end tag comes.
+    const bool closesNothing = closed
+        && (FindOpenTagToClose(tag) < 0 || (tag.TagName() == u"head" && !fw::Trim(FInnerText).empty()));
+    FlushText(tag.IsInline() || tag.TagName() == u"img" || closesNothing);
 
     if (closed) {
         if (TagCloseContext(tag)) {
@@ -668,16 +672,20 @@ int TQXHTMLReader::FindOpenTagForMiscTag(fw::UnicodeView tagName) const
     return -1;
 }
 
+int TQXHTMLReader::FindOpenTagToClose(const TQXTagInfo& tagInfo) const
+{
+    const fw::UnicodeView name = tagInfo.TagName();
+    if (tagInfo.IsBlock())
+        return FindOpenTagForBlock(name);
+    if (tagInfo.IsTextFormatting())
+        return FindOpenTagForTextFormatting(name);
+    return FindOpenTagForMiscTag(name);
+}
+
 bool TQXHTMLReader::TagCloseContext(const TQXTagInfo& tagInfo)
 {
     const fw::UnicodeView name = tagInfo.TagName();
-    int index = -1;
-    if (tagInfo.IsBlock())
-        index = FindOpenTagForBlock(name);
-    else if (tagInfo.IsTextFormatting())
-        index = FindOpenTagForTextFormatting(name);
-    else
-        index = FindOpenTagForMiscTag(name);
+    const int index = FindOpenTagToClose(tagInfo);
     if (index < 0) {
         if (FIsXHTML && FStrictXHTMLCheck)
             throw EFolianError(fw::Format(errQXXHTMLClosingUnopened, name));

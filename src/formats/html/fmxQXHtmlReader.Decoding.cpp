@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace folian {
 
@@ -218,6 +219,51 @@ std::size_t AppendWellFormedUtf8(fw::ByteView bytes, TQXUnicodeString& out)
     return i;
 }
 
+/// The bytes at the end of `bytes` that begin a sequence which they do not complete; `bytes` is
+/// well-formed up to them.
+std::size_t IncompleteTail(fw::ByteView bytes)
+{
+    for (std::size_t k = 1; k <= std::min<std::size_t>(3, bytes.size()); ++k) {
+        const auto c = static_cast<unsigned char>(bytes[bytes.size() - k]);
+        if (IsContinuation(c))
+            continue;
+        const std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        return length > k ? k : 0;
+    }
+    return 0;
+}
+
+/// Whether a page is UTF-8 throughout: `first`, the refill already read, and all that `stream` still
+/// holds, which is read ahead and left where it was. A sequence cut off by the end of the input does
+/// not count against it; the decoder makes it one replacement character.
+bool RestIsUtf8(fw::ByteView first, fw::TStream& stream)
+{
+    std::string pending;
+    auto wellFormed = [&pending](fw::ByteView bytes) {
+        pending.append(bytes);
+        if (fw::ValidUtf8PrefixLength(pending) != pending.size())
+            return false;
+        pending.erase(0, pending.size() - IncompleteTail(pending));
+        return true;
+    };
+    if (!wellFormed(first))
+        return false;
+    const std::int64_t start = stream.Position();
+    std::string chunk(QXLargeRefillSize, '\0');
+    bool result = true;
+    for (;;) {
+        const auto n = static_cast<std::size_t>(stream.Read(chunk.data(), static_cast<std::int64_t>(chunk.size())));
+        if (n == 0)
+            break;
+        if (!wellFormed({chunk.data(), n})) {
+            result = false;
+            break;
+        }
+    }
+    stream.SetPosition(start);
+    return result;
+}
+
 } // namespace
 
 TQXStringReader::TQXStringReader(
@@ -258,11 +304,12 @@ void TQXStringReader::DetectEncoding(std::size_t& skip, std::size_t count)
     }
     FIsEncodingDefined = page != 0;
     if (!page) {
-        // Windows takes its ANSI page; elsewhere pages are UTF-8 nearly always, so the first refill decides.
+        // Windows takes its ANSI page. Elsewhere a page is UTF-8 when all its bytes are: one accent in the
+        // ANSI page far down a page of ASCII makes it an ANSI page from its start.
         if (fw::Platform() == fw::pfWindows)
             page = fw::CP_ACP;
         else
-            page = fw::ValidUtf8PrefixLength({FBuffer.data(), count}) == count ? fw::CP_UTF8 : fw::CP_ACP;
+            page = RestIsUtf8({FBuffer.data(), count}, *FStream) ? fw::CP_UTF8 : fw::CP_ACP;
     }
     SetDecoder(std::make_unique<fw::TTextDecoder>(page));
 }

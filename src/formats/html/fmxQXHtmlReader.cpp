@@ -59,6 +59,7 @@ bool TQXHTMLReader::LoadFromStream(
     bool result = false;
     try {
         FBasePath = basePath;
+        FDocumentFiles.Folder = basePath;
         std::unique_ptr<fw::TTextDecoder> decoder;
         if (codePage != 0)
             decoder = std::make_unique<fw::TTextDecoder>(codePage);
@@ -158,7 +159,9 @@ void TQXHTMLReader::InitLoading()
 void TQXHTMLReader::FinishPass(bool atEnd, bool textReadLast, TQXUnicodeString& lastText)
 {
     if (atEnd && textReadLast && !lastText.empty()) {
-        if (!WasBodyOpen && !fw::Trim(lastText).empty())
+        // The rest of a page that leaves a script or a style sheet open is that element's text, which
+        // the closing below delivers to it: no body is implied for it.
+        if (!WasBodyOpen && !GetParser().ReadsRawText(*this) && !fw::Trim(lastText).empty())
             TagOpenWithoutText(u"body");
         FInnerText += lastText;
     }

@@ -12,6 +12,7 @@
 #include "formats/html/fmxQXCSSReader.h"
 #include "formats/html/fmxQXHtmlTypes.h"
 #include "foundation/fmxQXClasses.h"
+#include "foundation/fmxQXDocumentFiles.h"
 #include "foundation/fmxQXTypes.h"
 #include "framework/core/fwEvent.h"
 #include "framework/core/fwStrUtils.h"
@@ -339,6 +340,8 @@ public:
     /// Reads the content that follows a tag of this element up to the next tag; false at the end of the
     /// input, with what was read.
     virtual bool ReadInnerText(TQXStringReader& reader, TQXUnicodeString& str) const;
+    /// The content is read raw up to the element's end tag, not as markup; none here.
+    virtual bool ReadsRawText(const TQXHTMLReader&) const { return false; }
     /// Turns raw text into the text delivered: blanks collapsed unless kept, references decoded.
     virtual TQXUnicodeString GetInnerText(TQXHTMLReader& reader, fw::UnicodeView str, bool keepSpaces,
         bool keepLineBreaks, bool afterStart, bool beforeEnd) const;
@@ -419,6 +422,10 @@ public:
 
     const TQXUnicodeString& BasePath() const { return FBasePath; }
     void SetBasePath(fw::UnicodeView value) { FBasePath = value; }
+    /// The local files that the page may have read: those in the folder of the load's base path, which a
+    /// base element does not move, or any when `AnyLocalFile` is set.
+    const TQXDocumentFiles& DocumentFiles() const { return FDocumentFiles; }
+    void SetReadAnyLocalFile(bool value) { FDocumentFiles.AnyLocalFile = value; }
 
     TQXTagInfoStack& Context() { return FContext; }
     TQXHTMLStylesInfo* CurrentStyle() const { return FCurrentStyle; }
@@ -546,6 +553,8 @@ private:
     bool ProcessInfo(fw::Owned<TQXTagInfo> tagInfo, bool empty, bool closed);
     bool ProcessStartTag(TQXTagInfo& tagInfo, const TQXTagParser& parser, bool& empty);
     bool TagCloseContext(const TQXTagInfo& tagInfo);
+    /// The index of the open element that an end tag closes, or -1 when it closes nothing.
+    int FindOpenTagToClose(const TQXTagInfo& tagInfo) const;
     int FindOpenTagForBlock(fw::UnicodeView tagName) const;
     int FindOpenTagForTextFormatting(fw::UnicodeView tagName) const;
     int FindOpenTagForMiscTag(fw::UnicodeView tagName) const;
@@ -603,6 +612,7 @@ private:
     std::unique_ptr<TQXStringReader> FReader;
     TQXUnicodeString FInnerText;
     TQXUnicodeString FBasePath;
+    TQXDocumentFiles FDocumentFiles;
     /// The code page of the restart that a declaration asked for.
     fw::TCodePage FReadCodePage = 0;
     TQXTagInfo* FCurrentTag = nullptr;

@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <new>
+#include <optional>
 #include <string_view>
 #include <unordered_set>
 
@@ -183,7 +184,7 @@ void TQXHTMLStylesInfo::ResolveInheritedFontSize()
 bool TQXHTMLStylesInfo::CallSetProc(fw::UnicodeView name, fw::UnicodeView value)
 {
     if (!MayReferToVariables(value))
-        return ApplyDeclaration(name, ReadDeclaration(name, PlainValue(value)));
+        return ApplyDeclaration(name, ReadPlainDeclaration(name, value));
     TQXUnicodeString substituted;
     std::vector<TQXUnicodeString> visited;
     if (!ProcessVariables(value, substituted, visited))
@@ -191,11 +192,19 @@ bool TQXHTMLStylesInfo::CallSetProc(fw::UnicodeView name, fw::UnicodeView value)
     return ApplyDeclaration(name, ReadDeclaration(name, TrimBlanks(substituted)));
 }
 
-fw::UnicodeView TQXHTMLStylesInfo::PlainValue(fw::UnicodeView value)
+std::optional<fw::UnicodeView> TQXHTMLStylesInfo::PlainValue(fw::UnicodeView value)
 {
-    if (value.size() <= QXCSSMaxSubstitutedLength && !NestsTooDeep(value))
-        return TrimBlanks(value);
-    return u"initial";
+    // The setters see no deeper nesting than the shared limit; a value as written may be of any length.
+    if (NestsTooDeep(value))
+        return std::nullopt;
+    return TrimBlanks(value);
+}
+
+TQXHTMLStylesInfo::TDeclaration TQXHTMLStylesInfo::ReadPlainDeclaration(
+    fw::UnicodeView name, fw::UnicodeView value) const
+{
+    const auto text = PlainValue(value);
+    return text ? ReadDeclaration(name, *text) : TDeclaration{};
 }
 
 TQXHTMLStylesInfo::TDeclaration TQXHTMLStylesInfo::ReadDeclaration(fw::UnicodeView name, fw::UnicodeView text) const
@@ -368,7 +377,7 @@ void TQXHTMLStylesInfo::AddProperties(const TQXStringList& declarations, int imp
         char16_t Separator = 0;
         TDeclaration::TKind Kind = TDeclaration::dkUnknown;
         int Index = -1;
-        bool TextInLine = false; ///< else the text is "initial"
+        bool TextInLine = false; ///< else the text is empty
         std::size_t TextStart = 0;
         std::size_t TextLength = 0;
     };
@@ -392,16 +401,16 @@ void TQXHTMLStylesInfo::AddProperties(const TQXStringList& declarations, int imp
         if (slot.Hash == hash && slot.Separator == separator && slot.Line == line) {
             declaration.Kind = slot.Kind;
             declaration.Index = slot.Index;
-            declaration.Text = slot.TextInLine ? line.substr(slot.TextStart, slot.TextLength) : PlainValue(value);
+            declaration.Text = slot.TextInLine ? line.substr(slot.TextStart, slot.TextLength) : fw::UnicodeView{};
         } else if (MayReferToVariables(value)) {
             CallSetProc(name, value);
             continue;
         } else if (slot.Hash != hash) {
             slot.Hash = hash;
             slot.Separator = 0;
-            declaration = ReadDeclaration(name, PlainValue(value));
+            declaration = ReadPlainDeclaration(name, value);
         } else {
-            declaration = ReadDeclaration(name, PlainValue(value));
+            declaration = ReadPlainDeclaration(name, value);
             const fw::UnicodeView text = declaration.Text;
             slot.Line = line;
             slot.Separator = separator;

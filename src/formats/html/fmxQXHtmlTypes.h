@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -299,8 +300,10 @@ private:
     };
     TDeclaration ReadDeclaration(fw::UnicodeView name, fw::UnicodeView text) const;
     bool ApplyDeclaration(fw::UnicodeView name, const TDeclaration& declaration);
-    /// The value of a declaration without var(): trimmed, or "initial" when it is too long or too deep.
-    static fw::UnicodeView PlainValue(fw::UnicodeView value);
+    /// The value of a declaration without var(), trimmed; none when it nests too deep to be read.
+    static std::optional<fw::UnicodeView> PlainValue(fw::UnicodeView value);
+    /// What a declaration without var() asks; an unreadable value asks nothing.
+    TDeclaration ReadPlainDeclaration(fw::UnicodeView name, fw::UnicodeView value) const;
     /// The entry of the property table that a keyword taking the parent's value works on (`index`, or with
     /// -1 the one named `name`); -1 when there is none, or when without a parent the initial value was set.
     int FindProcFromParent(fw::UnicodeView name, int index);

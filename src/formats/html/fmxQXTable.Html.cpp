@@ -164,14 +164,18 @@ struct TableHTMLWriter {
         if (doDefault) {
             if (!fileName.empty() && data.ImageOptions.Has(qxhtmlsioUseItemImageFileNames))
                 location = QXExtractRelativePathW(data.Path, fileName);
-            else if (holder) {
+            else {
+                // The host is asked even for a picture that cannot be brought back (a kind without a picture
+                // class); without a host, an empty background picture gives no file and no location.
                 bool wasActive = false;
-                TQXGraphicFM* graphic = holder->GetGraphicTemporary(wasActive);
-                fw::ScopeGuard giveBack([&] { holder->FinalizeGetGraphicTemporary(wasActive); });
-                if (graphic && !graphic->Empty())
-                    location = doc.DoSavePicture(qxsfHTML, &owner, ownerItemNo, data.ImagesPrefix, data.Path,
-                        data.ImgSaveNo, data.ImageOptions.Has(qxhtmlsioOverrideImages),
-                        data.ImageOptions.Has(qxhtmlsioInlineImages), color, graphic, true);
+                TQXGraphicFM* graphic = holder ? holder->GetGraphicTemporary(wasActive) : nullptr;
+                fw::ScopeGuard giveBack([&] {
+                    if (holder)
+                        holder->FinalizeGetGraphicTemporary(wasActive);
+                });
+                location = doc.DoSavePicture(qxsfHTML, &owner, ownerItemNo, data.ImagesPrefix, data.Path,
+                    data.ImgSaveNo, data.ImageOptions.Has(qxhtmlsioOverrideImages),
+                    data.ImageOptions.Has(qxhtmlsioInlineImages), color, graphic, true);
             }
         }
         return location.empty() ? location : QXGetHTMLPath(location);

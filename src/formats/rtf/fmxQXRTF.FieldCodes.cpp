@@ -2,9 +2,9 @@
 
 #include "formats/rtf/fmxQXRTF.WordReader.h"
 
+#include "foundation/fmxQXDocumentFiles.h"
 #include "foundation/fmxQXFuncs.h"
 #include "framework/core/fwPlatform.h"
-#include "framework/core/fwRegularFile.h"
 #include "framework/core/fwStrUtils.h"
 #include "framework/core/fwStream.h"
 #include "graphics/fmxQXGrHandler.h"
@@ -19,12 +19,13 @@ namespace {
 constexpr std::int64_t MaxLinkedPictureSize = std::int64_t{64} * 1024 * 1024;
 
 /// The picture in the file that a document links, or nothing. Only a regular file of bounded size is read: a
-/// document may name a device, a pipe or a folder, and reading those would hang or never end.
-fw::Owned<TQXGraphicFM> LoadLinkedPicture(const std::filesystem::path& path)
+/// document may name a device, a pipe or a folder, and reading those would hang or never end. And only one
+/// that `files` allows: a document from outside may name any file on the machine.
+fw::Owned<TQXGraphicFM> LoadLinkedPicture(const TQXDocumentFiles& files, fw::UnicodeView path)
 {
     if (path.empty())
         return nullptr;
-    const std::optional<fw::RawByteString> bytes = fw::ReadRegularFile(path, MaxLinkedPictureSize);
+    const std::optional<fw::RawByteString> bytes = files.Read(path, MaxLinkedPictureSize);
     if (!bytes)
         return nullptr;
     fw::TByteViewStream stream(*bytes);
@@ -154,7 +155,7 @@ TQXRTFExternalPicture TCustomQXMSWordReader::GetExternalPicture()
         if (OnImportPicture)
             OnImportPicture(this, location, graphic, invalid);
         if (!graphic)
-            graphic = LoadLinkedPicture(QXRTFLocationToPath(location));
+            graphic = LoadLinkedPicture({BasePath, ReadAnyLocalFile}, QXRTFLocationToPath(location).u16string());
         return NonEmpty(std::move(graphic));
     };
 

@@ -197,6 +197,8 @@ public:
     // Settings
     bool SkipHiddenText = false;
     TQXUnicodeString BasePath; ///< Folder against which relative locations of linked pictures are resolved.
+    /// Linked pictures are read from any local path; otherwise only from `BasePath` and below it.
+    bool ReadAnyLocalFile = false;
     bool TabAsSeparateChar = false; ///< A tab arrives as a text event of its own.
 
     // Tables of the document

@@ -115,6 +115,7 @@ FOLIAN_RTF_SETTER(BasePathLinks, FBasePathLinks, bool)
 FOLIAN_RTF_SETTER(UseCharsetForUnicode, FUseCharsetForUnicode, bool)
 FOLIAN_RTF_SETTER(CharsetForUnicode, FCharsetForUnicode, TQXFontCharset)
 FOLIAN_RTF_SETTER(ReadNoteNumberingType, FReadNoteNumberingType, bool)
+FOLIAN_RTF_SETTER(ReadAnyLocalFile, FReadAnyLocalFile, bool)
 FOLIAN_RTF_SETTER(DefCharsetCodePage, FDefCharsetCodePage, TQXCodePage)
 
 #undef FOLIAN_RTF_SETTER
@@ -167,6 +168,7 @@ void TQXRTFReaderProperties::Assign(const fw::TPersistent* source)
     FDefCharsetCodePage = other->FDefCharsetCodePage;
     FConvertHighlight = other->FConvertHighlight;
     FReadNoteNumberingType = other->FReadNoteNumberingType;
+    FReadAnyLocalFile = other->FReadAnyLocalFile;
 }
 
 // Reading
@@ -292,6 +294,7 @@ void TQXRTFReaderProperties::ConnectReader()
     }
     Reader->SkipHiddenText = FSkipHiddenText;
     Reader->BasePath = BasePath;
+    Reader->ReadAnyLocalFile = FReadAnyLocalFile;
 
     TQXDataRootProperties* rootProps = QXData->GetRootProperties();
     if (rootProps && rootProps->UseStyleTemplates && FTextStyleMode == qxrsAddIfNeeded

@@ -176,6 +176,10 @@ public:
     /// The code page of the default charset.
     TQXCodePage DefCharsetCodePage() const { return FDefCharsetCodePage; }
     void SetDefCharsetCodePage(TQXCodePage value);
+    /// Pictures that a document links are read from any local path, not only from the document's folder
+    /// (`BasePath`) and below it. For applications that trust the documents they read.
+    bool ReadAnyLocalFile() const { return FReadAnyLocalFile; }
+    void SetReadAnyLocalFile(bool value);
 
     /// Copies the settings of another importer except `IgnoreBookmarks`, `ConvertSymbolFonts`, the charset
     /// settings, `ExplicitTableWidth`, `BasePath` and `StyleComparer`; `Changed` is not called.
@@ -452,6 +456,7 @@ private:
     TQXFontCharset FCharsetForUnicode = 1;
     bool FReadNoteNumberingType = false;
     TQXCodePage FDefCharsetCodePage = 0;
+    bool FReadAnyLocalFile = false;
 
     // State of one read
     TCustomQXData* FOwnerData = nullptr; ///< The container that owns this importer.

@@ -90,13 +90,22 @@ TEST(DocxPictures, AnExternalPictureOpensOnlyARegularFileOfBoundedSize)
         {(dir / "pipe.png").string(), "P:x"}, // no writer: an open that waited would never return
         {(dir / "huge.png").string(), "P:x"},
     };
-    for (const auto& [target, events] : cases) {
+    auto read = [](const std::string& target, auto&& setUp) {
         DocxRecorder recorder;
+        setUp(*recorder.Reader);
         recorder.ReadBody(InRun(R"(<w:pict><v:shape style="width:72pt;height:36pt"><v:imagedata r:href="rIdX"/>)"
                                 R"(</v:shape></w:pict>)"),
             {{"word/_rels/document.xml.rels", testing::Relationships({{"rIdX", "image", target, true}})}});
-        EXPECT_EQ(recorder.Joined(), events) << target;
-    }
+        return recorder.Joined();
+    };
+    // Devices, pipes and huge files are refused wherever they are.
+    for (const auto& [target, events] : cases)
+        EXPECT_EQ(read(target, [](TQXDocXReader& reader) { reader.ReadAnyLocalFile = true; }), events) << target;
+    // Without that setting, only files in the document's folder are read.
+    const std::string picture = "file://" + (dir / "a.png").string();
+    EXPECT_EQ(read(picture, [](TQXDocXReader&) {}), "P:x");
+    EXPECT_EQ(
+        read(picture, [&](TQXDocXReader& reader) { reader.BasePath = (dir / "").u16string(); }), "pic:1440x720 C:x");
     std::filesystem::remove_all(dir);
 }
 

@@ -80,6 +80,13 @@ TEST(HtmlLoaderPictures, OnlyRegularFilesAreOpened)
         EXPECT_NE(PictureAt(doc, i)->GetImage(), invalid) << i;
     }
 
+    // Trusting the page does not open a device, a pipe or a huge file either.
+    HtmlDoc trusting;
+    trusting.Props->SetReadAnyLocalFile(true);
+    ASSERT_TRUE(trusting.Load(Page("<img src='/dev/zero'><img src='fifo.png'><img src='huge.png'>"), base));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(PictureAt(trusting, i)->GetImage()->Width(), invalid->Width()) << i;
+
     // With the option, a picture from a file keeps where it came from.
     HtmlDoc named;
     named.Doc->Options.Include(qxoAssignImageFileNames);
@@ -89,6 +96,41 @@ TEST(HtmlLoaderPictures, OnlyRegularFilesAreOpened)
     EXPECT_EQ(fileName, base + u"a%20b.png");
     ASSERT_TRUE(PictureAt(named, 1)->GetExtraStrProperty(qxespImageFileName, fileName));
     EXPECT_EQ(fileName, u"");
+    std::filesystem::remove_all(dir);
+}
+
+TEST(HtmlLoaderPictures, OnlyThePagesFolderIsReadUnlessAnyFileIsAllowed)
+{
+    const std::filesystem::path dir
+        = std::filesystem::temp_directory_path() / ("htmlfolder-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir / "page" / "sub");
+    auto savePng = [](int width, const std::filesystem::path& path) {
+        auto bitmap = QXGraphicHandler().CreateBitmap(width, 2, true, 0xFF000000);
+        TQXGraphicHandler::SaveToFile(*QXGraphicHandler().GraphicToPng(bitmap.get()), path);
+    };
+    savePng(4, dir / "page" / "sub" / "in.png");
+    savePng(6, dir / "outside.png");
+    std::ofstream(dir / "outside.css") << "p { color: red }";
+    std::filesystem::create_symlink(dir / "outside.png", dir / "page" / "link.png");
+    const std::string away = (dir / "outside.png").string();
+    const std::string page
+        = Page("<p>x</p><img src='sub/in.png'><img src='sub/../sub/in.png'><img src='../outside.png'>"
+               "<img src='"
+                + away + "'><img src='file://" + away + "'><img src='link.png'>",
+            "<link rel=stylesheet href='../outside.css'>");
+    const TQXUnicodeString base = fw::Utf8ToUnicode((dir / "page").string() + "/");
+    for (bool anyFile : {false, true}) {
+        HtmlDoc doc;
+        doc.Props->SetReadAnyLocalFile(anyFile);
+        ASSERT_TRUE(doc.Load(page, base));
+        ASSERT_EQ(doc.Doc->GetItemCount(), 7);
+        const int invalid = doc.Style().InvalidPicture()->Graphic()->Width();
+        const int outside = anyFile ? 6 : invalid;
+        const int widths[] = {4, 4, outside, outside, outside, outside};
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(PictureAt(doc, i + 1)->GetImage()->Width(), widths[i]) << i << anyFile;
+        EXPECT_EQ(doc.TextStyleOf(0).Color == 0xFFFF0000u, anyFile);
+    }
     std::filesystem::remove_all(dir);
 }
 

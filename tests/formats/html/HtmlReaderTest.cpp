@@ -21,7 +21,7 @@ namespace folian {
 namespace {
 
 constexpr fw::UnicodeView RecordedTags[] = {u"html", u"head", u"body", u"title", u"p", u"b", u"i", u"div", u"span",
-    u"table", u"tbody", u"tr", u"td", u"ul", u"li", u"q", u"a", u"br", u"meta", u"svg", u"img"};
+    u"table", u"tbody", u"tr", u"td", u"ul", u"li", u"q", u"a", u"br", u"meta", u"svg", u"img", u"option", u"optgroup"};
 
 /// Records what the reader reports. Text is written [text], bold text [*text]; adjacent runs of the same
 /// kind are joined, as the loader merges them.
@@ -112,6 +112,17 @@ TEST(HtmlReader, TokenizesTextCommentsAndDeclarations)
     });
 }
 
+TEST(HtmlReader, RawTextLeftOpenHoldsTheRestOfThePage)
+{
+    // A script or a style sheet that the page never closes is all that follows: none of it is text.
+    ExpectReads({
+        {"<html><head><script>if (a<b) go();\n", "<html><head>(if (a<b) go();\n)</head></html>"},
+        {"<script>x</script><style>p { color: red }", "<html><head>(x)</head></html>"},
+        {"<p>a</p><script>b<p>c", "<html><body><p>[a]</p>(b<p>c)</body></html>"},
+        {"<svg><rect/>", "<html><body><svg></svg></body></html>"},
+    });
+}
+
 TEST(HtmlReader, BlanksBesideAPictureStay)
 {
     // A picture stands in the line as a word does: a blank on either side of it is kept, once.
@@ -138,6 +149,24 @@ TEST(HtmlReader, ReadsAttributes)
             {"<SPAN DATA-ÉTÉ=1 Id=k>x</SPAN>", "<html><body><span data-été=1 id=k>[x]</span></body></html>"},
         },
         true);
+}
+
+TEST(HtmlReader, LongPlainCssValuesReachTheStyle)
+{
+    // A picture inlined in a style attribute is far longer than a refill or a substituted value may be;
+    // an over-long value that no setter reads leaves the colour that the element inherited.
+    const std::string data = "data:image/png;base64," + std::string(200 * 1024, 'A');
+    Recorder r;
+    std::size_t urlSize = 0;
+    auto color = TQXHTMLStylesInfo().Color;
+    r.Reader->OnText = [&](TQXHTMLReader* reader, const TQXUnicodeString&) {
+        urlSize = reader->CurrentStyle()->BackgroundImageUrl.size();
+        color = reader->CurrentStyle()->Color;
+    };
+    r.Read("<p style=\"color:red\"><span style=\"background-image:url(" + data
+        + "); color:" + std::string(100 * 1024, 'x') + "\">t</span></p>");
+    EXPECT_EQ(urlSize, data.size());
+    EXPECT_EQ(color, 0xFFFF0000u);
 }
 
 TEST(HtmlReader, ReadsQuotedValuesAcrossRefills)
@@ -168,7 +197,21 @@ TEST(HtmlReader, ClosesImpliedElements)
             "</tbody></table></body></html>"},
         {"<a href=1>x<a href=2>y", "<html><body><a>[x]<a>[y]</a></body></html>"},
         {"<colgroup><col>x", "<html><body>[x]</body></html>"},
+        {"<select><option>a<option>b</select>c",
+            "<html><body><option>[a]</option><option>[b]</option>[c]</body></html>"},
+        {"<optgroup><option>a<optgroup>b<option>c</optgroup>d",
+            "<html><body><optgroup><option>[a]</option></optgroup><optgroup>[b]<option>[c]</option></optgroup>[d]"
+            "</body></html>"},
     });
+    // As many options and groups without end tags as a long list has nest no deeper than one of each.
+    for (const char* tag : {"<option>x", "<optgroup>x", "<optgroup><option>x"}) {
+        std::string html = "<select>";
+        for (int i = 0; i < 2000; ++i)
+            html += tag;
+        Recorder r;
+        fw::TByteViewStream stream(html);
+        EXPECT_TRUE(r.Reader->LoadFromStream(stream, u"", false, 0)) << tag;
+    }
 }
 
 TEST(HtmlReader, RecreatesFormattingElements)
@@ -206,6 +249,18 @@ TEST(HtmlReader, HeadTitleAndBlankTextOpenNoBody)
         {"<html><head>x", "<html><head></head><body>[x]</body></html>"},
         {"<p>x</p></body></html>tail", "<html><body><p>[x]</p></body></html>"},
         {"tail", "<html><body>[tail]</body></html>"},
+    });
+}
+
+TEST(HtmlReader, AnEndTagThatClosesNothingKeepsTheBlankBetweenWords)
+{
+    ExpectReads({
+        {"<p>one </div>two</p>", "<html><body><p>[one two]</p></body></html>"},
+        {"<p>one </div> </span> two</p>", "<html><body><p>[one two]</p></body></html>"},
+        {"<html><head><title>T</title>one\n</head>\n<body>\ntwo</body>",
+            "<html><head><title>{T}</title></head><body>[one ]<body>[two]</body></body></html>"},
+        // An end tag that closes an element still ends the line's blanks.
+        {"<div><p>one </p>two</div>", "<html><body><div><p>[one]</p>[two]</div></body></html>"},
     });
 }
 
@@ -342,8 +397,8 @@ TEST(HtmlReaderEncoding, Utf8ReadsAsOneDecodeWouldAtEveryCut)
             "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE2\x82", "\xF0\x9F\x98", "\xFF"};
     std::mt19937 random(11);
     for (int round = 0; round < 40; ++round) {
-        // The first kilobyte stays ASCII, so that detection takes UTF-8; then well-formed text with, in
-        // most rounds, one ill-formed piece somewhere, and an ending that may be cut.
+        // The first kilobyte stays ASCII; then well-formed text with, in most rounds, one ill-formed piece
+        // somewhere, and an ending that may be cut. Detection takes UTF-8 only when no piece is ill-formed.
         std::string bytes(1024, 'x');
         const std::size_t wellFormed = 6;
         const std::size_t size = 1024 + random() % 200000;
@@ -358,7 +413,14 @@ TEST(HtmlReaderEncoding, Utf8ReadsAsOneDecodeWouldAtEveryCut)
         std::u16string expected;
         once.Decode(bytes, expected);
         once.Finish(expected);
-        EXPECT_EQ(ReadThroughRefills(bytes, nullptr), expected) << "detected, round " << round;
+        std::u16string detected = expected;
+        if (fw::ValidUtf8PrefixLength(bytes) != bytes.size()) {
+            fw::TTextDecoder ansi(fw::CP_ACP);
+            detected.clear();
+            ansi.Decode(bytes, detected);
+            ansi.Finish(detected);
+        }
+        EXPECT_EQ(ReadThroughRefills(bytes, nullptr), detected) << "detected, round " << round;
         EXPECT_EQ(ReadThroughRefills(bytes, std::make_unique<fw::TTextDecoder>(fw::CP_UTF8)), expected)
             << "declared, round " << round;
     }
@@ -370,6 +432,31 @@ TEST(HtmlReaderEncoding, Utf8ReadsAsOneDecodeWouldAtEveryCut)
         once.Finish(expected);
         EXPECT_EQ(ReadThroughRefills(bytes, std::make_unique<fw::TTextDecoder>(fw::CP_UTF8)), expected);
     }
+}
+
+TEST(HtmlReaderEncoding, UndeclaredPageIsUtf8OnlyWhenAllOfItIs)
+{
+    // A page whose "caf" and accent come after `blanks` blanks in a comment of its head.
+    auto page = [](std::size_t blanks, const std::string& accent) {
+        return "<html><head><!--" + std::string(blanks, ' ') + "--></head><body><p>caf" + accent + "</p></body></html>";
+    };
+    const std::string prefix = "<html><head><!--";
+    const std::string expected = "<html><head></head><body><p>[" + Utf8(u"caf\u00E9") + "]</p></body></html>";
+    Recorder r;
+    EXPECT_EQ(r.Read("<p>caf\xE9</p>"), "<html><body><p>[" + Utf8(u"caf\u00E9") + "]</p></body></html>");
+    // Far past the first refill, and past the largest one, in the ANSI page and in UTF-8; and a sequence
+    // cut at either refill's end.
+    for (std::size_t blanks : {std::size_t{2000}, std::size_t{70000}}) {
+        EXPECT_EQ(r.Read(page(blanks, "\xE9")), expected) << blanks;
+        EXPECT_EQ(r.Read(page(blanks, "\xC3\xA9")), expected) << blanks;
+    }
+    for (std::size_t cut : {std::size_t{1024}, std::size_t{1024 + 64 * 1024}}) {
+        const std::size_t blanks = cut - 1 - prefix.size() - std::string("--></head><body><p>caf").size();
+        EXPECT_EQ(r.Read(page(blanks, "\xC3\xA9")), expected) << cut;
+    }
+    // A declaration still decides over the guess.
+    EXPECT_NE(
+        r.Read("<meta charset=utf-8>" + page(2000, "\xC3\xA9\xE9")).find(Utf8(u"caf\u00E9\uFFFD")), std::string::npos);
 }
 
 // The commonest names are counted apart from the others; both answer alike as elements open and close.

@@ -1,6 +1,7 @@
 #include "formats/html/HtmlWriterFixture.h"
 
 #include "graphics/fmxQXBack.h"
+#include "graphics/fmxQXGrCache.h"
 #include "graphics/fmxQXGrHandler.h"
 #include "graphics/fmxQXGraphicsFM.h"
 #include "items/fmxQXItem.Pictures.h"
@@ -375,6 +376,59 @@ TEST_F(HtmlPictures, TableAndCellBackgroundsAreEscapedForTheirPlace)
     named.ImageOptions = {qxhtmlsioUseItemImageFileNames};
     const std::string s = SaveHtml(*doc, named, false).Text;
     EXPECT_NE(s.find("url('a\\27 b\\22 \\3c c\\26 .png')"), std::string::npos) << s;
+}
+
+TEST_F(HtmlPictures, BackgroundsWhosePictureCannotBeBroughtBackAreStillOfferedToTheHost)
+{
+    // Pictures of a kind without a picture class stay parked: the backgrounds are visible, but give no picture.
+    auto doc = MakeTestDocument();
+    auto png = Picture(qxgtPNG);
+    auto table = fw::Make<TQXTableItemInfo>(1, 2, doc.get());
+    table->SetBackgroundImage(png.get());
+    table->SetBackgroundProperty(qxbpidVisible, 1);
+    table->SetCellBackgroundImage(png.get(), 0, 1);
+    table->SetCellBackgroundProperty(qxbpidVisible, 1, 0, 1);
+    for (TQXGraphicHolder* holder :
+        {table->GetBackgroundImageGraphicHolder(), table->GetCells(0, 1)->GetBackgroundImageGraphicHolder()}) {
+        ASSERT_NE(holder, nullptr);
+        bool wasActive = false;
+        holder->GetGraphicTemporary(wasActive);
+        holder->FinalizeGetGraphicTemporary(false);
+        holder->SetGraphicType(qxgtMetafile);
+        ASSERT_EQ(holder->Graphic(), nullptr);
+    }
+    TQXUnicodeString name;
+    doc->AddItem(name, std::move(table));
+
+    int asked = 0;
+    doc->Events.OnSaveImage2 = [&](fw::TObject*, TQXGraphicFM*, TQXSaveFormat, const TQXUnicodeString&,
+                                   const TQXUnicodeString&, int&, TQXUnicodeString& location, bool& doDefault) {
+        location = u"host" + fw::IntToStr(++asked) + u".png";
+        doDefault = false;
+    };
+    for (bool simplified : {false, true}) {
+        SCOPED_TRACE(simplified);
+        asked = 0;
+        TQXHTMLSavingData data;
+        data.Path = Path;
+        const std::string s = SaveHtml(*doc, data, simplified).Text;
+        EXPECT_EQ(asked, 2);
+        for (const char* wanted : {"host1.png", "host2.png"})
+            EXPECT_NE(s.find(simplified ? std::string(" background=\"") + wanted + "\""
+                                        : std::string("url('") + wanted + "')"),
+                std::string::npos)
+                << wanted << "\n"
+                << s;
+    }
+
+    // Without a host nothing is written for them.
+    doc->Events.OnSaveImage2 = nullptr;
+    TQXHTMLSavingData data;
+    data.Path = Path;
+    data.ImagesPrefix = u"img";
+    const std::string s = SaveHtml(*doc, data, false).Text;
+    EXPECT_EQ(s.find("background-image"), std::string::npos) << s;
+    EXPECT_TRUE(fs::is_empty(Folder));
 }
 
 } // namespace

@@ -296,6 +296,38 @@ TEST(CSSStyle, SubstitutionIsBounded)
     EXPECT_EQ(value.size(), 2000u * 19 - 3);
 }
 
+TEST(CSSStyle, LongValuesAsWrittenReachTheirSetters)
+{
+    // A picture inlined as data is far longer than any substitution may grow.
+    const std::u16string data = u"data:image/png;base64," + std::u16string(200 * 1024, u'A');
+    std::u16string deep(fw::MaxNestingDepth + 1, u'(');
+    deep += u"red";
+    TQXHTMLStylesInfo root;
+    root.CallSetProc(u"color", u"red");
+    EXPECT_TRUE(root.CallSetProc(u"background-image", u"url(" + data + u")"));
+    EXPECT_TRUE(root.BackgroundImageUrl == data) << root.BackgroundImageUrl.size();
+
+    // What no setter can read leaves the style as it was, however long or deep it is.
+    EXPECT_FALSE(root.CallSetProc(u"color", std::u16string(100 * 1024, u'x')));
+    EXPECT_FALSE(root.CallSetProc(u"color", deep));
+    EXPECT_EQ(root.Color, Red);
+    const std::u16string padded = u"blue" + std::u16string(100 * 1024, u' ');
+    EXPECT_TRUE(root.CallSetProc(u"color", padded));
+    EXPECT_EQ(root.Color, Blue);
+
+    // The same through a declaration list, which keeps what its lines ask from their second sighting on.
+    TQXStringList declarations;
+    declarations.Add(u"color=" + std::u16string(100 * 1024, u'x'));
+    declarations.Add(u"background-image=url(" + data + u")");
+    for (int pass = 0; pass < 3; ++pass) {
+        auto& style = *root.AddChild(false);
+        style.CallSetProc(u"color", u"red");
+        style.AddProperties(declarations, 0);
+        EXPECT_EQ(style.Color, Red);
+        EXPECT_TRUE(style.BackgroundImageUrl == data) << style.BackgroundImageUrl.size();
+    }
+}
+
 TEST(CSSStyle, InheritedRelativeFontSizeIsTheParentsSize)
 {
     TQXHTMLStylesInfo root;

@@ -244,6 +244,7 @@ TEST_F(RTFLinkedPicture, OnlyRegularFilesOfBoundedSizeAreOpened)
     std::filesystem::copy_file(original, Folder / "huge.png");
     std::filesystem::resize_file(Folder / "huge.png", std::uintmax_t{65} << 20);
     auto reader = MakeReader();
+    reader->ReadAnyLocalFile = true; // devices and pipes are refused wherever they are
     reader->FieldCode = u"INCLUDEPICTURE \"" + (Folder / "padded.png").u16string() + u"\"";
     ASSERT_TRUE(reader->GetExternalPicture().Graphic);
     for (std::u16string location :
@@ -253,6 +254,41 @@ TEST_F(RTFLinkedPicture, OnlyRegularFilesOfBoundedSizeAreOpened)
         EXPECT_FALSE(picture.Graphic);
         EXPECT_EQ(picture.Location, location);
     }
+}
+
+TEST_F(RTFLinkedPicture, OnlyTheDocumentsFolderIsReadUnlessAnyFileIsAllowed)
+{
+    const std::filesystem::path outside = Folder.parent_path() / "rtf-linked-outside.png";
+    std::filesystem::copy_file(
+        Folder / "sub dir" / "a b.png", outside, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::create_symlink(outside, Folder / "link.png");
+    const std::u16string away = outside.u16string();
+    struct Case {
+        std::u16string Location;
+        bool Inside;
+    };
+    const Case cases[] = {
+        {u"sub dir/a b.png", true},
+        {u"sub dir/../sub dir/a b.png", true},
+        {u"file://" + (Folder / "sub dir" / "a b.png").u16string(), true},
+        {u"../rtf-linked-outside.png", false},
+        {u"sub dir/../../rtf-linked-outside.png", false},
+        {u"file://" + away, false},
+        {u"link.png", false},
+    };
+    for (bool anyFile : {false, true}) {
+        auto reader = MakeReader();
+        reader->BasePath = Base;
+        reader->ReadAnyLocalFile = anyFile;
+        for (const Case& c : cases) {
+            reader->FieldCode = u"INCLUDEPICTURE \"" + c.Location + u"\"";
+            EXPECT_EQ(bool(reader->GetExternalPicture().Graphic), c.Inside || anyFile) << Utf8(c.Location) << anyFile;
+        }
+    }
+    // Without a folder nothing local is read. (A path without a colon is taken under the folder.)
+    auto reader = MakeReader(u"INCLUDEPICTURE \"file://" + (Folder / "sub dir" / "a b.png").u16string() + u"\"");
+    EXPECT_FALSE(reader->GetExternalPicture().Graphic);
+    std::filesystem::remove(outside);
 }
 
 TEST_F(RTFLinkedPicture, TheHostAnswersFirstAndMayMarkAPlaceholder)
