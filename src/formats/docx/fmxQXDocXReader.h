@@ -583,6 +583,8 @@ private:
     void LoadBR(const TQXXMLNode& node, TQXRTFPosition& position);
     void LoadAlternateContent(const TQXXMLNode& node, TQXRTFPosition& position);
     void LoadBDO(const TQXXMLNode& node, const TQXXMLNode& paraPropsNode, TQXRTFPosition& position);
+    /// The base text of a ruby as the run's text, then its reading in parentheses, so that the text keeps both.
+    void LoadRuby(const TQXXMLNode& node, TQXRTFPosition& position);
     void ApplyRunPropsFromParaProps(const TQXXMLNode& paraPropsNode, TOOXMLTextProps& textPropSet);
     void LoadSectionProperties(const TQXXMLNode& node);
     void ApplyTableStyleToPara(TQXOOXMLTableStyle& tableStyle, const TQXRTFTableStyleOverrideTypes& overrideTypes);
