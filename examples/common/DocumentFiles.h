@@ -145,6 +145,8 @@ inline std::string ProblemAfterReading(folian::TCustomFolian& viewer, DocumentKi
             return "is not a DOCX package: it is no ZIP archive, or its directory is damaged";
         case folian::qxdocxreDocument:
             return "is damaged: the package has no main document that can be read";
+        case folian::qxdocxreTooDeep:
+            return "is nested too deeply to be read";
         case folian::qxdocxreFileOpenError:
             return "cannot be opened";
         default:

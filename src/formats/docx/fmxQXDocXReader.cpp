@@ -210,7 +210,7 @@ TQXDocXErrorCode TQXDocXReader::Parse(fw::TStream& stream)
     PrepareEndnotes();
 
     if (!ParseXML(FDocumentPart, &TQXDocXReader::LoadDocument))
-        return qxdocxreDocument;
+        return FPartTooDeep ? qxdocxreTooDeep : qxdocxreDocument;
     if (OnHeaderFooter)
         ReadHeadersAndFooters();
     if (OnEndParsing)
@@ -284,11 +284,16 @@ std::unique_ptr<TQXMemoryStream> TQXDocXReader::ExtractPart(fw::UnicodeView part
 bool TQXDocXReader::GetXMLDoc(fw::UnicodeView partName, TQXXMLDocumentRef& document)
 {
     document = {};
+    FPartTooDeep = false;
     std::unique_ptr<TQXMemoryStream> stream = ExtractPart(partName, MaxXMLPartSize);
     if (!stream)
         return false;
     try {
         LoadXMLFromStream(document, *stream);
+    } catch (const fw::EXmlTooDeep&) {
+        document = {};
+        FPartTooDeep = true;
+        return false;
     } catch (const std::exception&) {
         document = {};
         return false;

@@ -50,9 +50,9 @@ class TCustomQXParaInfo;
 class TQXTableItemInfo;
 struct TQXRTFTableBuild;
 
-/// The result of a DOCX read.
+/// The result of a DOCX read. `qxdocxreTooDeep`: the main document nests its elements deeper than any part may.
 FW_ENUM(TQXDocXErrorCode, std::uint8_t, qxdocxreOK, qxdocxreUnpack, qxdocxreStyleSheet, qxdocxreDocument,
-    qxdocxreAssertion, qxdocxreException, qxdocxreFileOpenError)
+    qxdocxreAssertion, qxdocxreException, qxdocxreFileOpenError, qxdocxreTooDeep)
 
 /// Lets the application forbid an existing style while the importer looks for one.
 using TQXAllowUseStyleEvent = fw::Event<void(int styleNo, bool textStyle, bool& allow)>;
