@@ -15,6 +15,9 @@ constexpr std::int64_t MaxXMLPartSize = static_cast<std::int64_t>(QXOOXMLMaxPart
 constexpr std::int64_t MaxOtherPartSize = std::int64_t{256} << 20;
 constexpr std::int64_t MaxPackageInflation = std::int64_t{1} << 30;
 
+/// The size of text, in half points, that nothing in a package sizes.
+constexpr int OOXMLDefaultSizeDouble = 20;
+
 constexpr std::u16string_view TypeHeader = u"header";
 constexpr std::u16string_view TypeFooter = u"footer";
 constexpr std::u16string_view TypeHyperlink = u"hyperlink";
@@ -121,6 +124,8 @@ void TQXDocXReader::Clear()
         {FCurCharProperties.get(), FDefCharProperties.get(), FParaCharProperties.get()}) {
         props->Reset(0, QXRTFNoIndex);
         props->FontNameDef = u"Times New Roman";
+        // A WordprocessingML run that no style, default or property sizes is 10 pt, where RTF's is 12.
+        props->SizeDoubleNormal = OOXMLDefaultSizeDouble;
     }
     for (TQXRTFParaProperties* props : {&FCurParaProperties, &FDefParaProperties}) {
         props->Reset();

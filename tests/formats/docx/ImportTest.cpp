@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,11 +24,14 @@ public:
     TQXRTFReaderProperties* GetRTFProperties() override { return Props.get(); }
 };
 
-fw::Owned<DocxDocument> Load(const std::string& body, bool& loaded)
+fw::Owned<DocxDocument> Load(const std::string& body, bool& loaded, const std::string& styles = {})
 {
     auto doc = fw::Make<DocxDocument>();
     doc->Flags = TQXFlags{qxflRoot};
-    const std::string package = ZipParts({{"word/document.xml", DocumentPart(body)}});
+    std::map<std::string, std::string> parts{{"word/document.xml", DocumentPart(body)}};
+    if (!styles.empty())
+        parts["word/styles.xml"] = std::string("<w:styles ") + DocxNamespaces + ">" + styles + "</w:styles>";
+    const std::string package = ZipParts(parts);
     fw::TByteViewStream stream(package);
     loaded = doc->LoadDocXFromStream(stream);
     return doc;
@@ -62,6 +66,30 @@ TEST(DocxImport, RunsTakeTheLatinFontTheyName)
                 fw::UnicodeToUtf8(item->ItemText + u":" + doc->Style->TextStyles()->Items(item->StyleNo)->FontName));
     // Without a Latin face of their own, runs keep the default one.
     EXPECT_EQ(runs, (std::vector<std::string>{"code:Courier New", "serif:Georgia", "latinplain:Times New Roman"}));
+}
+
+TEST(DocxImport, TextWithoutASizeIsTenPoints)
+{
+    struct SizeCase {
+        const char* Styles;
+        const char* Run;
+        float SizeDouble;
+    };
+    static constexpr SizeCase cases[] = {
+        {"", "", 20},
+        {R"(<w:docDefaults><w:rPrDefault><w:rPr><w:b/></w:rPr></w:rPrDefault></w:docDefaults>)", "", 20},
+        {R"(<w:style w:type="paragraph" w:default="1" w:styleId="N"><w:name w:val="Normal"/></w:style>)", "", 20},
+        {R"(<w:docDefaults><w:rPrDefault><w:rPr><w:sz w:val="24"/></w:rPr></w:rPrDefault></w:docDefaults>)", "", 24},
+        {"", R"(<w:rPr><w:sz w:val="28"/></w:rPr>)", 28},
+    };
+    for (const SizeCase& c : cases) {
+        bool loaded = false;
+        auto doc = Load(std::string("<w:p><w:r>") + c.Run + "<w:t>a</w:t></w:r></w:p>", loaded, c.Styles);
+        ASSERT_TRUE(loaded) << c.Styles;
+        ASSERT_GE(doc->GetItemCount(), 1);
+        EXPECT_EQ(doc->Style->TextStyles()->Items(doc->GetItem(0)->StyleNo)->SizeDouble, c.SizeDouble)
+            << c.Styles << c.Run;
+    }
 }
 
 TEST(DocxImport, DamagedPackagesFailCleanly)
