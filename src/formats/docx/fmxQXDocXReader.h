@@ -414,6 +414,10 @@ using TQXDocXMathReadEvent = fw::Event<fw::Owned<fw::TObject>(
     const TQXXMLNode& node, fw::TObject* qxData, fw::TAlphaColor textColor, int fontSizeDouble)>;
 extern TQXDocXMathReadEvent QXDocXMathReadEvent;
 
+/// Reads a page that the body embeds (a `w:altChunk` part of HTML or XHTML), from its first byte, where it stands:
+/// after what was reported before it and before what follows.
+using TQXDocXEmbeddedPageEvent = fw::Event<void(fw::TObject* sender, fw::TStream& page, bool xhtml)>;
+
 // The reader
 
 class TQXDocXReader : public TCustomQXMSWordReader {
@@ -430,6 +434,8 @@ public:
     /// `qxdocxreFileOpenError` when the file cannot be opened.
     bool ReadFromFile(const std::filesystem::path& fileName) override;
     TQXDocXErrorCode ErrorCode() const { return FErrorCode; }
+    /// Unassigned, embedded pages are skipped.
+    TQXDocXEmbeddedPageEvent OnEmbeddedPage;
 
     // Fonts and markers (fmxQXDocXReader.Properties.cpp, fmxQXDocXReader.Paragraphs.cpp)
     TQXUnicodeString GetMarkerFontName(const TQXRTFCustomMarkerProperties& marker) const override;
@@ -653,6 +659,8 @@ private:
 
     // Tables (fmxQXDocXReader.Tables.cpp)
     void LoadTable(const TQXXMLNode& node);
+    /// An embedded part of the body, handed to `OnEmbeddedPage` when it is a page.
+    void LoadAltChunk(const TQXXMLNode& node);
     void LoadTableGrid(const TQXXMLNode& node, std::vector<int>& grid);
     void LoadTableRow(
         const TQXXMLNode& node, TQXOOXMLTableStyle* tableStyle, bool firstRow, bool lastRow, std::vector<int>& grid);
@@ -689,6 +697,7 @@ private:
     TQXOOXMLRelationList FHeaderFooterFiles; ///< By id.
     TQXOOXMLRelationList FDocumentHyperlinks;
     TQXOOXMLRelationList FDocumentImages;
+    TQXOOXMLRelationList FDocumentChunks; ///< By id: the parts that the body embeds whole.
     TQXOOXMLRelationList FListImages;
     TQXOOXMLRelationList FFootnotesImages;
     TQXOOXMLRelationList FFootnotesHyperlinks;

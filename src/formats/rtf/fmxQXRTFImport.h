@@ -238,6 +238,8 @@ private:
     void SetAssertionErrorCode(TQXLoadFormat docFormat);
     void SetExceptionErrorCode(TQXLoadFormat docFormat);
     void SetReaderErrorCode(TQXLoadFormat docFormat);
+    /// Appends a page that a DOCX body embeds to the document being read, as the page loader reads it.
+    void ReadEmbeddedPage(fw::TStream& page, bool xhtml);
     void ReaderProgress(fw::TObject* sender, TQXRTFProgressStage stage, std::uint8_t percentDone);
     void ReaderEndParsing(fw::TObject* sender);
 
