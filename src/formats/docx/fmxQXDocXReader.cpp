@@ -213,6 +213,7 @@ TQXDocXErrorCode TQXDocXReader::Parse(fw::TStream& stream)
     ParseXML(GetDocumentFilePath(qxooxmldfCore), &TQXDocXReader::LoadCoreDocProps);
     // Numbering styles look their numbering instance up, so styles come after numbering.
     ParseXML(GetDocumentFilePath(qxooxmldfStyles), &TQXDocXReader::LoadStyleSheet);
+    SizeUnsizedListLevels();
     CalculateListStyleReferences();
     PrepareFootnotes();
     PrepareEndnotes();

@@ -563,6 +563,8 @@ private:
     /// Sets the level fields that the elements of an override level name, and adds their flags.
     void LoadOverrideLevelProperties(const TQXXMLNode& element, TQXRTFListLevel97& level, int index);
     fw::Owned<TQXGraphicFM> GetNumPicBulletGraphic(fw::UnicodeView id);
+    /// Gives the levels whose run properties set no size the size of the document's default text.
+    void SizeUnsizedListLevels();
     void CalculateListStyleReferences();
     void ProcessList(TQXOOXMLList& list);
     /// The list whose levels a list takes through its numbering style; null when the link leads nowhere.
