@@ -417,9 +417,11 @@ void DocXDocWriter::SaveNonTextItem(int itemNo)
 
 void DocXDocWriter::CloseHyperlink()
 {
-    CloseDirection();
-    if (linkOpen)
+    // A direction opened inside the hyperlink ends with it; one around plain runs goes on.
+    if (linkOpen) {
+        CloseDirection();
         Write(FolianSaveHyperlinksInDocXAsFields ? "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>" : "</w:hyperlink>");
+    }
     linkOpen = false;
     linkTarget.clear();
     linkAnchor.clear();
@@ -487,9 +489,12 @@ void DocXDocWriter::TryOpenHyperlink(TCustomQXItemInfo* item, int itemNo)
     linkTarget = target;
     linkAnchor = anchor;
     linkExtras = extras;
-    // A link with only a tooltip is remembered but not opened.
-    if (!target.empty() || !anchor.empty())
+    // A link with only a tooltip is remembered but not opened. An opened one starts outside any direction, so
+    // that the two nest.
+    if (!target.empty() || !anchor.empty()) {
+        CloseDirection();
         OpenHyperlink();
+    }
     UpdateDirection(item);
 }
 

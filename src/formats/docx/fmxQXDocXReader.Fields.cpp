@@ -187,13 +187,17 @@ void TQXDocXReader::CollectRunChild(const TQXXMLNode& run, const TQXXMLNode& chi
     if (FCollectedFieldDepth > 0)
         return;
     const bool tab = name == "w:tab";
-    if (name != "w:t" && !tab)
+    const bool ruby = name == "w:ruby";
+    if (name != "w:t" && !tab && !ruby)
         return;
     if (FCollectingTextFirst) {
         LoadRunProperties(run);
         FCollectingTextFirst = false;
     }
-    FCollectedText += tab ? TQXUnicodeString(u"\t") : GetNodeText(child);
+    if (ruby)
+        LoadRuby(child, position);
+    else
+        FCollectedText += tab ? TQXUnicodeString(u"\t") : GetNodeText(child);
 }
 
 void TQXDocXReader::EndCollectingFieldText(fw::UnicodeView fieldCode, TQXRTFPosition& position)

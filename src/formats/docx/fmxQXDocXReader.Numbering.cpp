@@ -1,5 +1,6 @@
 #include "formats/docx/fmxQXDocXReader.h"
 
+#include "formats/rtf/fmxQXRTF.PropertyValues.h"
 #include "foundation/fmxQXHtmlLoadFuncs.h"
 #include "graphics/fmxQXGrHandler.h"
 
@@ -219,6 +220,19 @@ fw::Owned<TQXGraphicFM> TQXDocXReader::GetNumPicBulletGraphic(fw::UnicodeView id
         return nullptr;
     stream->SetPosition(0);
     return QXGraphicHandler().LoadFromStream(*stream);
+}
+
+void TQXDocXReader::SizeUnsizedListLevels()
+{
+    // A marker that its level does not size is drawn at the size of the text that nothing else sizes: the
+    // document defaults' size, or the format's 10 pt; the paragraph mark may size it later.
+    const int points = rtfvalues::HalfPointsToPoints(FDefCharProperties->SizeDouble());
+    for (int i = 0; i < ListTable().Count(); ++i) {
+        TQXRTFList97& list = *ListTable().Get(i);
+        for (int k = 0; k < list.Count(); ++k)
+            if (TQXRTFListLevel97& level = *list.Get(k); !level.FontSizeDefined)
+                level.FontSize = points;
+    }
 }
 
 void TQXDocXReader::CalculateListStyleReferences()

@@ -273,6 +273,9 @@ void TQXDocXReader::LoadRun(const TQXXMLNode& node, TQXRTFPosition& position)
         case fpsResultForUnprocessedField:
             loadProperties();
             LoadRunChild(child, position);
+            // The runs of a ruby's base bring their own formatting; what follows in this run has the run's.
+            if (name == "w:ruby")
+                propertiesLoaded = false;
             break;
         }
     }
@@ -310,6 +313,8 @@ void TQXDocXReader::LoadRunChild(TQXXMLNode& child, TQXRTFPosition& position)
         LoadNoteRef(child, position);
     else if (name == "mc:AlternateContent")
         LoadAlternateContent(child, position);
+    else if (name == "w:ruby")
+        LoadRuby(child, position);
 }
 
 void TQXDocXReader::LoadSym(const TQXXMLNode& node, TQXRTFPosition& position)
@@ -374,6 +379,27 @@ void TQXDocXReader::LoadBDO(const TQXXMLNode& node, const TQXXMLNode& paraPropsN
         FCurParaCharPropSet.Include(rtpRtl);
     }
     LoadRuns(node, paraPropsNode, position);
+}
+
+void TQXDocXReader::LoadRuby(const TQXXMLNode& node, TQXRTFPosition& position)
+{
+    if (const TQXXMLNode base = FindChildNode(node, "w:rubyBase", QXOOXML_NS_W))
+        LoadRuns(base, {}, position);
+    TQXUnicodeString reading;
+    if (const TQXXMLNode guide = FindChildNode(node, "w:rt", QXOOXML_NS_W))
+        for (const TQXXMLNode& run : guide.Elements())
+            if (run.Name() == "w:r")
+                for (const TQXXMLNode& part : run.Elements())
+                    if (part.Name() == "w:t")
+                        reading += GetNodeText(part);
+    if (reading.empty())
+        return;
+    // The reading takes the formatting of the base: set in the size of a guide, inline text would be hard to read.
+    const TQXUnicodeString text = u"(" + reading + u")";
+    if (FCollectingText)
+        FCollectedText += text;
+    else
+        ReportText(text, position);
 }
 
 // Sections

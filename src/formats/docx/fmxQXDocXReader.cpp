@@ -1,5 +1,6 @@
 #include "formats/docx/fmxQXDocXReader.h"
 
+#include "foundation/fmxQXFileFuncs.h"
 #include "foundation/fmxQXStrFuncs.h"
 #include "framework/core/fwScopeGuard.h"
 #include "framework/core/fwStrUtils.h"
@@ -15,10 +16,14 @@ constexpr std::int64_t MaxXMLPartSize = static_cast<std::int64_t>(QXOOXMLMaxPart
 constexpr std::int64_t MaxOtherPartSize = std::int64_t{256} << 20;
 constexpr std::int64_t MaxPackageInflation = std::int64_t{1} << 30;
 
+/// The size of text, in half points, that nothing in a package sizes.
+constexpr int OOXMLDefaultSizeDouble = 20;
+
 constexpr std::u16string_view TypeHeader = u"header";
 constexpr std::u16string_view TypeFooter = u"footer";
 constexpr std::u16string_view TypeHyperlink = u"hyperlink";
 constexpr std::u16string_view TypeImage = u"image";
+constexpr std::u16string_view TypeChunk = u"aFChunk";
 
 struct TDocumentFileInfo {
     std::u16string_view Kind;
@@ -121,6 +126,8 @@ void TQXDocXReader::Clear()
         {FCurCharProperties.get(), FDefCharProperties.get(), FParaCharProperties.get()}) {
         props->Reset(0, QXRTFNoIndex);
         props->FontNameDef = u"Times New Roman";
+        // A WordprocessingML run that no style, default or property sizes is 10 pt, where RTF's is 12.
+        props->SizeDoubleNormal = OOXMLDefaultSizeDouble;
     }
     for (TQXRTFParaProperties* props : {&FCurParaProperties, &FDefParaProperties}) {
         props->Reset();
@@ -130,8 +137,9 @@ void TQXDocXReader::Clear()
     FTablePropertiesList.Clear();
     FCurSectProperties.Reset();
     FCurSectProperties.HeaderFooters = {};
-    for (TQXOOXMLRelationList* list : {&FDocumentRelations, &FHeaderFooterFiles, &FDocumentHyperlinks, &FDocumentImages,
-             &FListImages, &FFootnotesImages, &FFootnotesHyperlinks, &FEndnotesImages, &FEndnotesHyperlinks})
+    for (TQXOOXMLRelationList* list :
+        {&FDocumentRelations, &FHeaderFooterFiles, &FDocumentHyperlinks, &FDocumentImages, &FDocumentChunks,
+            &FListImages, &FFootnotesImages, &FFootnotesHyperlinks, &FEndnotesImages, &FEndnotesHyperlinks})
         list->Clear();
     FFields.clear();
     FCollectingText = false;
@@ -205,12 +213,13 @@ TQXDocXErrorCode TQXDocXReader::Parse(fw::TStream& stream)
     ParseXML(GetDocumentFilePath(qxooxmldfCore), &TQXDocXReader::LoadCoreDocProps);
     // Numbering styles look their numbering instance up, so styles come after numbering.
     ParseXML(GetDocumentFilePath(qxooxmldfStyles), &TQXDocXReader::LoadStyleSheet);
+    SizeUnsizedListLevels();
     CalculateListStyleReferences();
     PrepareFootnotes();
     PrepareEndnotes();
 
     if (!ParseXML(FDocumentPart, &TQXDocXReader::LoadDocument))
-        return qxdocxreDocument;
+        return FPartTooDeep ? qxdocxreTooDeep : qxdocxreDocument;
     if (OnHeaderFooter)
         ReadHeadersAndFooters();
     if (OnEndParsing)
@@ -284,11 +293,16 @@ std::unique_ptr<TQXMemoryStream> TQXDocXReader::ExtractPart(fw::UnicodeView part
 bool TQXDocXReader::GetXMLDoc(fw::UnicodeView partName, TQXXMLDocumentRef& document)
 {
     document = {};
+    FPartTooDeep = false;
     std::unique_ptr<TQXMemoryStream> stream = ExtractPart(partName, MaxXMLPartSize);
     if (!stream)
         return false;
     try {
         LoadXMLFromStream(document, *stream);
+    } catch (const fw::EXmlTooDeep&) {
+        document = {};
+        FPartTooDeep = true;
+        return false;
     } catch (const std::exception&) {
         document = {};
         return false;
@@ -400,6 +414,7 @@ bool TQXDocXReader::LoadDocumentRelations(const TQXXMLDocumentRef& document)
     FHeaderFooterFiles.Clear();
     FDocumentHyperlinks.Clear();
     FDocumentImages.Clear();
+    FDocumentChunks.Clear();
     return ReadRelations(
         document, FDocumentPart, [this](fw::UnicodeView type, fw::UnicodeView id, const TQXOOXMLRelation& relation) {
             if (IsRelationshipType(type, TypeHeader) || IsRelationshipType(type, TypeFooter))
@@ -408,6 +423,8 @@ bool TQXDocXReader::LoadDocumentRelations(const TQXXMLDocumentRef& document)
                 FDocumentHyperlinks.Add(id, relation);
             else if (IsRelationshipType(type, TypeImage))
                 FDocumentImages.Add(id, relation);
+            else if (IsRelationshipType(type, TypeChunk))
+                FDocumentChunks.Add(id, relation);
             else
                 FDocumentRelations.Add(type, relation);
         });
@@ -483,9 +500,31 @@ void TQXDocXReader::LoadParagraphs(const TQXXMLNode& container, TQXOOXMLTableSty
                 LoadParagraphs(content, tableStyle, overrideTypes, sectionFlag);
         } else if (name == "w:ins" || name == "w:moveTo" || name == "w:smartTag" || name == "w:customXml") {
             LoadParagraphs(child, tableStyle, overrideTypes, sectionFlag);
+        } else if (name == "w:altChunk") {
+            LoadAltChunk(child);
         }
         // Anything else, deleted and moved-out text among it, is skipped with its content.
     }
+}
+
+void TQXDocXReader::LoadAltChunk(const TQXXMLNode& node)
+{
+    // The body's relationships list the embedded parts; those of notes and headers are not kept.
+    if (!OnEmbeddedPage || FCurHFType != rtf_hf_MainText || FCurrentHyperlinks != &FDocumentHyperlinks)
+        return;
+    const TQXOOXMLRelation* relation = FDocumentChunks.Find(GetAttribute(node, "r:id"));
+    if (!relation || relation->External || relation->Target.empty())
+        return;
+    // Other kinds of embedded parts (plain text, RTF, MIME archives, packages) are not read.
+    const TQXUnicodeString ext = QXLowerCaseW(QXExtractFileExtW(relation->Target));
+    const bool xhtml = ext == u".xhtml";
+    if (!xhtml && ext != u".htm" && ext != u".html")
+        return;
+    std::unique_ptr<TQXMemoryStream> page = ExtractPart(relation->Target, MaxOtherPartSize);
+    if (!page)
+        return;
+    page->SetPosition(0);
+    OnEmbeddedPage(this, *page, xhtml);
 }
 
 // Notes parts

@@ -6,7 +6,8 @@
 // base's events in document order for the importer that it shares with RTF. It builds no document.
 //
 // A damaged side part is skipped; a missing or broken main document fails the read with
-// `qxdocxreDocument`. What was delivered before a failure stays delivered.
+// `qxdocxreDocument`, or with `qxdocxreTooDeep` when it nests too deeply to be parsed. What was delivered before a
+// failure stays delivered.
 //
 //     fmxQXDocXReader.cpp             the reader, the package walk, relationships, part lookup, notes parts
 //     fmxQXDocXReader.Theme.cpp       theme, settings, core properties, note numbering, the saved state
@@ -413,6 +414,10 @@ using TQXDocXMathReadEvent = fw::Event<fw::Owned<fw::TObject>(
     const TQXXMLNode& node, fw::TObject* qxData, fw::TAlphaColor textColor, int fontSizeDouble)>;
 extern TQXDocXMathReadEvent QXDocXMathReadEvent;
 
+/// Reads a page that the body embeds (a `w:altChunk` part of HTML or XHTML), from its first byte, where it stands:
+/// after what was reported before it and before what follows.
+using TQXDocXEmbeddedPageEvent = fw::Event<void(fw::TObject* sender, fw::TStream& page, bool xhtml)>;
+
 // The reader
 
 class TQXDocXReader : public TCustomQXMSWordReader {
@@ -429,6 +434,8 @@ public:
     /// `qxdocxreFileOpenError` when the file cannot be opened.
     bool ReadFromFile(const std::filesystem::path& fileName) override;
     TQXDocXErrorCode ErrorCode() const { return FErrorCode; }
+    /// Unassigned, embedded pages are skipped.
+    TQXDocXEmbeddedPageEvent OnEmbeddedPage;
 
     // Fonts and markers (fmxQXDocXReader.Properties.cpp, fmxQXDocXReader.Paragraphs.cpp)
     TQXUnicodeString GetMarkerFontName(const TQXRTFCustomMarkerProperties& marker) const override;
@@ -556,6 +563,8 @@ private:
     /// Sets the level fields that the elements of an override level name, and adds their flags.
     void LoadOverrideLevelProperties(const TQXXMLNode& element, TQXRTFListLevel97& level, int index);
     fw::Owned<TQXGraphicFM> GetNumPicBulletGraphic(fw::UnicodeView id);
+    /// Gives the levels whose run properties set no size the size of the document's default text.
+    void SizeUnsizedListLevels();
     void CalculateListStyleReferences();
     void ProcessList(TQXOOXMLList& list);
     /// The list whose levels a list takes through its numbering style; null when the link leads nowhere.
@@ -583,6 +592,8 @@ private:
     void LoadBR(const TQXXMLNode& node, TQXRTFPosition& position);
     void LoadAlternateContent(const TQXXMLNode& node, TQXRTFPosition& position);
     void LoadBDO(const TQXXMLNode& node, const TQXXMLNode& paraPropsNode, TQXRTFPosition& position);
+    /// The base text of a ruby as the run's text, then its reading in parentheses, so that the text keeps both.
+    void LoadRuby(const TQXXMLNode& node, TQXRTFPosition& position);
     void ApplyRunPropsFromParaProps(const TQXXMLNode& paraPropsNode, TOOXMLTextProps& textPropSet);
     void LoadSectionProperties(const TQXXMLNode& node);
     void ApplyTableStyleToPara(TQXOOXMLTableStyle& tableStyle, const TQXRTFTableStyleOverrideTypes& overrideTypes);
@@ -650,6 +661,8 @@ private:
 
     // Tables (fmxQXDocXReader.Tables.cpp)
     void LoadTable(const TQXXMLNode& node);
+    /// An embedded part of the body, handed to `OnEmbeddedPage` when it is a page.
+    void LoadAltChunk(const TQXXMLNode& node);
     void LoadTableGrid(const TQXXMLNode& node, std::vector<int>& grid);
     void LoadTableRow(
         const TQXXMLNode& node, TQXOOXMLTableStyle* tableStyle, bool firstRow, bool lastRow, std::vector<int>& grid);
@@ -661,6 +674,7 @@ private:
     // The package
     std::unique_ptr<TQXZipUnpacker> FZip;
     std::int64_t FInflatedTotal = 0; ///< Bytes inflated so far in this read.
+    bool FPartTooDeep = false; ///< The last part that `GetXMLDoc` refused nests too deeply.
     TQXUnicodeString FDocumentPart; ///< The main document's part name.
     TQXUnicodeString FNumberingPart;
     TQXUnicodeString FRelationsSource; ///< The part whose relationships `LoadSubDocumentRelations` reads.
@@ -685,6 +699,7 @@ private:
     TQXOOXMLRelationList FHeaderFooterFiles; ///< By id.
     TQXOOXMLRelationList FDocumentHyperlinks;
     TQXOOXMLRelationList FDocumentImages;
+    TQXOOXMLRelationList FDocumentChunks; ///< By id: the parts that the body embeds whole.
     TQXOOXMLRelationList FListImages;
     TQXOOXMLRelationList FFootnotesImages;
     TQXOOXMLRelationList FFootnotesHyperlinks;

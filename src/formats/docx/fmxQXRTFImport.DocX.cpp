@@ -1,5 +1,6 @@
 #include "formats/rtf/fmxQXRTFImport.h"
 
+#include "document/fmxCQXData.h"
 #include "formats/docx/fmxQXDocXReader.h"
 #include "formats/rtf/fmxQXRTF.Reader.h"
 
@@ -11,9 +12,39 @@ fw::Owned<TCustomQXMSWordReader> TQXRTFReaderProperties::CreateReader(TQXLoadFor
 {
     if (docFormat == qxlfRTF)
         return CreateRTFReader();
-    if (docFormat == qxlfDocX)
-        return fw::Make<TQXDocXReader>(nullptr);
-    return nullptr;
+    if (docFormat != qxlfDocX)
+        return nullptr;
+    auto reader = fw::Make<TQXDocXReader>(nullptr);
+    reader->OnEmbeddedPage = [this](fw::TObject*, fw::TStream& page, bool xhtml) { ReadEmbeddedPage(page, xhtml); };
+    return reader;
+}
+
+void TQXRTFReaderProperties::ReadEmbeddedPage(fw::TStream& page, bool xhtml)
+{
+    // The page loader appends; where this importer inserts before other items (an editor's caret), the page
+    // would land elsewhere, and is left out.
+    TCustomQXData* target = CurrentQXData;
+    if (EditFlag || !target || (target == QXData && InsertPoint != QXData->GetItemCount()))
+        return;
+    const int before = target->GetItemCount();
+    target->LoadHTMLFromStream(page, BasePath, xhtml, 0);
+    // The page's first item may have joined the last one that was there.
+    const int after = target->GetItemCount();
+    if (after <= before)
+        return;
+    LastMarkerIndex = -1;
+    LastNoteRefIndex = -1;
+    if (target != QXData) {
+        CellContentAdded(before == 0);
+        return;
+    }
+    NonFirstItemsAdded += after - before;
+    if (FirstTime) {
+        FirstTime = false;
+        Index = before;
+        --NonFirstItemsAdded;
+    }
+    InsertPoint = after;
 }
 
 void TQXRTFReaderProperties::SetReaderErrorCode(TQXLoadFormat docFormat)

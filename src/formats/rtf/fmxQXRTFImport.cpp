@@ -68,6 +68,8 @@ fw::UnicodeView DocXErrorText(TQXDocXErrorCode code)
         return u"the file is not a DOCX package: it is no ZIP archive, or its directory is damaged";
     case qxdocxreDocument:
         return u"the DOCX package is damaged: it has no main document that can be read";
+    case qxdocxreTooDeep:
+        return u"the DOCX package is nested too deeply to be read";
     case qxdocxreFileOpenError:
         return u"the file cannot be opened";
     case qxdocxreStyleSheet:

@@ -50,9 +50,9 @@ class TCustomQXParaInfo;
 class TQXTableItemInfo;
 struct TQXRTFTableBuild;
 
-/// The result of a DOCX read.
+/// The result of a DOCX read. `qxdocxreTooDeep`: the main document nests its elements deeper than any part may.
 FW_ENUM(TQXDocXErrorCode, std::uint8_t, qxdocxreOK, qxdocxreUnpack, qxdocxreStyleSheet, qxdocxreDocument,
-    qxdocxreAssertion, qxdocxreException, qxdocxreFileOpenError)
+    qxdocxreAssertion, qxdocxreException, qxdocxreFileOpenError, qxdocxreTooDeep)
 
 /// Why a read of RTF, or of DOCX, ended with `code`, in words that an application can show after the file's
 /// name ("report.rtf: the RTF is truncated ..."); empty for success. The codes are the import settings'
@@ -248,6 +248,8 @@ private:
     void SetAssertionErrorCode(TQXLoadFormat docFormat);
     void SetExceptionErrorCode(TQXLoadFormat docFormat);
     void SetReaderErrorCode(TQXLoadFormat docFormat);
+    /// Appends a page that a DOCX body embeds to the document being read, as the page loader reads it.
+    void ReadEmbeddedPage(fw::TStream& page, bool xhtml);
     void ReaderProgress(fw::TObject* sender, TQXRTFProgressStage stage, std::uint8_t percentDone);
     void ReaderEndParsing(fw::TObject* sender);
 

@@ -256,7 +256,7 @@ private:
         const xmlChar** bindings, int attributeCount, const xmlChar** attributes)
     {
         if (FOpen.size() >= static_cast<std::size_t>(MaxNestingDepth))
-            throw EXmlError("The XML nests too deeply");
+            throw EXmlTooDeep("The XML nests too deeply");
         FlushText();
         xml_detail::Arena& memory = FDoc.Memory;
         Node* element = memory.New<Node>();

@@ -28,6 +28,11 @@ class EXmlError : public Exception {
     using Exception::Exception;
 };
 
+/// Input whose elements nest deeper than `MaxNestingDepth`.
+class EXmlTooDeep : public EXmlError {
+    using EXmlError::EXmlError;
+};
+
 /// A namespace that the caller names by a prefix of its own.
 struct TXmlNamespace {
     std::string_view Prefix;

@@ -22,6 +22,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <sys/stat.h>
 
 namespace folian::testing {
@@ -283,6 +284,46 @@ TEST_F(DocxWriterTest, ALinkToACheckpointUsesTheBookmarkName)
         EXPECT_NE(body.find(fw::Format(c.inside, bookmark)), std::string::npos) << body;
         EXPECT_NE(body.find(c.outside), std::string::npos) << body;
         EXPECT_EQ(CountOf(p["word/_rels/document.xml.rels"], "/hyperlink\""), c.asFields ? 0 : 1);
+    }
+}
+
+TEST_F(DocxWriterTest, ADirectionSpansItsItemsAndNestsWithHyperlinks)
+{
+    // Right-to-left items, one of them a link, then a plain item: one direction around the runs before the link,
+    // one inside it and one after it, each closed before the next element starts.
+    Style->TextStyles()->Add()->BiDiMode = qxbdRightToLeft;
+    const int rtl = Style->TextStyles()->Count() - 1;
+    TFontInfo* rtlLink = Style->TextStyles()->Add();
+    rtlLink->BiDiMode = qxbdRightToLeft;
+    rtlLink->Jump = true;
+    const int link = Style->TextStyles()->Count() - 1;
+    Viewer->AddNL(u"a", rtl, 0);
+    Viewer->AddNL(u"b", rtl, -1);
+    Viewer->AddNL(u"c", rtl, -1);
+    Viewer->AddNL(u"link", link, -1, u"http://example.com/");
+    Viewer->AddNL(u"d", rtl, -1);
+    Viewer->AddNL(u"e", 0, -1);
+    struct Case {
+        bool asFields;
+        const char* skeleton; ///< The paragraph without its properties and runs.
+    };
+    const Case cases[] = {
+        {false,
+            R"(<w:p><w:bdo w:val="rtl"></w:bdo><w:hyperlink r:id="hrId1"><w:bdo w:val="rtl"></w:bdo>)"
+            R"(</w:hyperlink><w:bdo w:val="rtl"></w:bdo></w:p>)"},
+        {true, R"(<w:p><w:bdo w:val="rtl"></w:bdo><w:bdo w:val="rtl"></w:bdo><w:bdo w:val="rtl"></w:bdo></w:p>)"},
+    };
+    for (const Case& c : cases) {
+        FolianSaveHyperlinksInDocXAsFields = c.asFields;
+        const Package p = Save();
+        FolianSaveHyperlinksInDocXAsFields = false;
+        const std::string& body = Body(p);
+        const auto start = body.find("<w:p>");
+        ASSERT_NE(start, std::string::npos) << body;
+        const std::string para = body.substr(start, body.find("</w:p>") + 6 - start);
+        const std::string skeleton
+            = std::regex_replace(para, std::regex("<w:pPr>.*?</w:pPr>|<w:r>.*?</w:r>"), std::string());
+        EXPECT_EQ(skeleton, c.skeleton) << body;
     }
 }
 

@@ -38,6 +38,10 @@ constexpr FieldCase fieldCases[] = {
     {R"(<w:p><w:r><w:fldChar w:fldCharType="begin"/><w:instrText>X</w:instrText><w:fldChar w:fldCharType="end"/>)"
      R"(</w:r></w:p>)",
         rtf_frm_CollectText, "field:X||1 field:X||0"},
+    {R"(<w:p><w:r><w:fldChar w:fldCharType="begin"/><w:instrText>X</w:instrText><w:fldChar w:fldCharType="separate"/>)"
+     R"(<w:ruby><w:rt><w:r><w:t>か</w:t></w:r></w:rt><w:rubyBase><w:r><w:t>下</w:t></w:r></w:rubyBase></w:ruby>)"
+     R"(<w:fldChar w:fldCharType="end"/></w:r></w:p>)",
+        rtf_frm_CollectText, "field:X||1 field:X|下(か)|0"},
     // A stray end closes nothing; the rest is read.
     {R"(<w:p><w:r><w:fldChar w:fldCharType="end"/><w:t>a</w:t></w:r></w:p><w:p><w:r><w:t>b</w:t></w:r></w:p>)",
         rtf_frm_Insert, "P:a P:b"},

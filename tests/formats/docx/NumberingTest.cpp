@@ -98,6 +98,8 @@ TEST(DocxNumbering, LevelsOfADefinition)
     const TQXRTFListLevel97& none = *first.Get(1);
     EXPECT_EQ(none.ListType, rtf_pn_Bullet);
     EXPECT_TRUE(none.Text.empty());
+    // A size outside the run properties sizes nothing: the marker has the format's default.
+    EXPECT_EQ(none.FontSize, 10);
     EXPECT_EQ(first.Get(2)->ListType, rtf_pn_Decimal);
     EXPECT_EQ(first.Get(2)->FontSize, 12);
 
@@ -112,6 +114,30 @@ TEST(DocxNumbering, LevelsOfADefinition)
     ASSERT_EQ(reading.Reader->NumPics().Count(), 1);
     EXPECT_EQ(reading.Reader->NumPics().Get(0).WidthEMU, 9 * 12700);
     EXPECT_EQ(reading.Reader->NumPics().Get(0).HeightEMU, 6 * 12700);
+}
+
+TEST(DocxNumbering, AnUnsizedMarkerTakesTheSizeOfTheDefaultText)
+{
+    // The first level sizes nothing, the second sizes its marker itself.
+    constexpr std::string_view numbering = R"(<w:abstractNum w:abstractNumId="1"><w:lvl w:ilvl="0"/>)"
+                                           R"(<w:lvl w:ilvl="1"><w:rPr><w:sz w:val="28"/></w:rPr></w:lvl></w:abstractNum>)";
+    struct Case {
+        std::string_view Styles;
+        int Unsized;
+    };
+    const Case cases[] = {
+        {"", 10},
+        {R"(<w:docDefaults><w:rPrDefault><w:rPr><w:sz w:val="22"/></w:rPr></w:rPrDefault></w:docDefaults>)", 11},
+        {R"(<w:docDefaults><w:rPrDefault><w:rPr><w:sz w:val="48"/></w:rPr></w:rPrDefault></w:docDefaults>)", 24},
+    };
+    for (const Case& c : cases) {
+        DocxReading reading = ReadNumbering(numbering, c.Styles);
+        ASSERT_EQ(reading.Reader->ListTable().Count(), 1);
+        TQXRTFList97& list = *reading.Reader->ListTable().Get(0);
+        EXPECT_EQ(list.Get(0)->FontSize, c.Unsized) << c.Styles;
+        EXPECT_FALSE(list.Get(0)->FontSizeDefined) << c.Styles;
+        EXPECT_EQ(list.Get(1)->FontSize, 14) << c.Styles;
+    }
 }
 
 TEST(DocxNumbering, APictureBulletThatCannotBeLoadedLeavesABulletLevel)

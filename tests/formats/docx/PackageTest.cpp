@@ -31,6 +31,17 @@ std::string Zipped(const DocxPackage& package)
     return std::string(reinterpret_cast<const char*>(stream->Memory()), static_cast<std::size_t>(stream->Size()));
 }
 
+/// Content controls nested `depth` deep around one paragraph.
+std::string Nested(int depth)
+{
+    std::string open, close;
+    for (int i = 0; i < depth; ++i) {
+        open += "<w:sdt><w:sdtContent>";
+        close += "</w:sdtContent></w:sdt>";
+    }
+    return open + "<w:p/>" + close;
+}
+
 TEST(DocxPackage, WhatIsNotAReadableMainDocumentFailsTheRead)
 {
     struct Case {
@@ -48,6 +59,9 @@ TEST(DocxPackage, WhatIsNotAReadableMainDocumentFailsTheRead)
         {"other root", testing::Part("w:hdr", "<w:body/>"), qxdocxreDocument},
         {"not well-formed", Body("<w:p>"), qxdocxreDocument},
         {"doctype", R"(<!DOCTYPE d [<!ENTITY e "x">]>)" + Body("<w:p/>"), qxdocxreDocument},
+        // Nesting is told from other damage; below the bound it reads.
+        {"nested too deeply", Body(Nested(150)), qxdocxreTooDeep},
+        {"nested deeply", Body(Nested(100)), qxdocxreOK},
     };
     for (const Case& c : cases) {
         DocxReading reading;

@@ -38,6 +38,12 @@ constexpr BodyCase paragraphCases[] = {
      R"(<mc:Fallback><w:t>old</w:t></mc:Fallback></mc:AlternateContent></w:r></w:p>)",
         "P:old"},
     {R"(<w:p><w:r><w:br w:type="column"/><w:t>a</w:t></w:r></w:p>)", "P:a"},
+    // Ruby: the base is the text, its reading follows in parentheses; a ruby without a reading is its base.
+    {R"(<w:p><w:r><w:ruby><w:rubyPr><w:hpsBaseText w:val="21"/></w:rubyPr><w:rt><w:r><w:rPr><w:sz w:val="10"/>)"
+     R"(</w:rPr><w:t>とう</w:t></w:r><w:r><w:t>きょう</w:t></w:r></w:rt><w:rubyBase><w:r><w:t>東</w:t></w:r><w:r>)"
+     R"(<w:t>京</w:t></w:r></w:rubyBase></w:ruby></w:r><w:r><w:ruby><w:rt/><w:rubyBase><w:r><w:t>都</w:t></w:r>)"
+     R"(</w:rubyBase></w:ruby></w:r></w:p>)",
+        "P:東 C:京 C:(とうきょう) C:都"},
 };
 
 TEST(DocxParagraphs, ReportsRunsInOrder)
@@ -58,6 +64,18 @@ TEST(DocxParagraphs, SymbolTakesItsFont)
     ASSERT_EQ(fonts.size(), 2U);
     EXPECT_EQ(fonts[0], "Symbol");
     EXPECT_NE(fonts[1], "Symbol");
+}
+
+TEST(DocxParagraphs, RubyBaseKeepsItsFormattingAndTheRunKeepsItsOwn)
+{
+    DocxRecorder recorder;
+    std::vector<int> sizes;
+    recorder.AtText = [&] { sizes.push_back(recorder.Reader->CurCharProps()->SizeDoubleNormal); };
+    recorder.ReadBody(R"(<w:p><w:r><w:rPr><w:sz w:val="30"/></w:rPr><w:ruby><w:rt><w:r><w:t>a</w:t></w:r></w:rt>)"
+                      R"(<w:rubyBase><w:r><w:rPr><w:sz w:val="40"/></w:rPr><w:t>B</w:t></w:r></w:rubyBase></w:ruby>)"
+                      R"(<w:t>c</w:t></w:r></w:p>)");
+    // The base, the reading in the base's formatting, then the rest of the run.
+    EXPECT_EQ(sizes, (std::vector<int>{40, 40, 30}));
 }
 
 TEST(DocxParagraphs, DirectionOverrideEndsWithItsRuns)
