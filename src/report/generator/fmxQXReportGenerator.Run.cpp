@@ -329,6 +329,9 @@ TQXProceed TCustomQXReportGenerator::ProcessMainDataQuery(
     }
     if (!result)
         return qxStop;
+    // The closing script runs after the main query has closed: a field of it is unknown there.
+    pop.Dismiss();
+    session.Pop(false);
     return RunScript(qx, qxrsOnEnd, session);
 }
 
