@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 namespace tabulon {
@@ -156,6 +157,10 @@ struct TQXInsertFieldContext {
     TQXProceed InsertCustomFieldObject(TQXReportCustomFieldObject& fieldObject, fw::UnicodeView fieldName,
         fw::UnicodeView typeName, fw::UnicodeString& format, fw::Variant value, fw::Owned<fw::TStream> stream,
         TQXReportFieldType targetType);
+    /// The body of `InsertCustomFieldObject`: `customData` is what the field object made and must free.
+    TQXProceed InsertCustomFieldValue(TQXReportCustomFieldObject& fieldObject, fw::UnicodeView fieldName,
+        fw::UnicodeView typeName, fw::UnicodeString& format, fw::Variant value, fw::Owned<fw::TStream> stream,
+        TQXReportFieldType targetType, int& styleNo, std::unique_ptr<TQXFieldObjectData>& customData);
     void InternalInsertString(fw::UnicodeView text, bool multiLine, fw::TAlphaColor color);
     /// An error message made from a text of `Texts`.
     void InsertError(TQXReportGeneratorTextItem pattern, fw::UnicodeView relatedText);
@@ -214,5 +219,25 @@ struct TQXScriptRun {
 /// the run inside it.
 TQXProceed QXReportExpressionError(
     TCustomQXReportGenerator& generator, TQXReportGenerationSession& session, fw::UnicodeView expression);
+
+/// Runs `body` and then `cleanUp`, which is host code (a catalog's or a plug-in's) and may raise: it runs
+/// here and not in a destructor. When the body raises, the clean-up still runs and the body's error is the
+/// one that leaves; otherwise an error of the clean-up leaves.
+template <class Body, class CleanUp> std::invoke_result_t<Body&> QXThenHostCleanUp(Body&& body, CleanUp&& cleanUp)
+{
+    std::optional<std::invoke_result_t<Body&>> result;
+    try {
+        result.emplace(body());
+    } catch (...) {
+        try {
+            cleanUp();
+        } catch (...) {
+            // The first error is the one that tells what went wrong.
+        }
+        throw;
+    }
+    cleanUp();
+    return std::move(*result);
+}
 
 } // namespace tabulon

@@ -427,12 +427,13 @@ public:
 
     // --- Charts (fmxQXReportGenerator.Charts.cpp)
 
-    /// Makes the picture of a chart item through `ChartCatalog`; `picture` stays null when none was made.
-    TQXProceed DoProcessChart(TQXReportChartItemInfo& item, folian::TCustomQXData& qxData,
-        TQXReportGenerationSession& session, fw::Owned<folian::TQXGraphicFM>& picture);
-    /// Feeds one series to the catalog.
+    /// Makes the picture of the chart item `itemNo` of `qxData` through `ChartCatalog`; `picture` stays null
+    /// when none was made. The chart and its series are found by number after every call of the host's.
+    TQXProceed DoProcessChart(folian::TCustomQXData& qxData, int itemNo, TQXReportGenerationSession& session,
+        fw::Owned<folian::TQXGraphicFM>& picture);
+    /// Feeds series `seriesIndex` of that chart to the catalog.
     TQXProceed ProcessChartSeries(
-        TQXReportChartItemInfo& item, TQXReportChartSeriesItem& series, TQXReportGenerationSession& session);
+        folian::TCustomQXData& qxData, int itemNo, int seriesIndex, TQXReportGenerationSession& session);
 
     // --- Report tables (fmxQXReportGenerator.Tables.cpp, fmxQXReportGenerator.CrossTabs.cpp)
 

@@ -252,5 +252,37 @@ TEST_F(Fields, PluginErrorCodesOutsideTheListAreInternalErrors)
     EXPECT_EQ(codes, (std::vector{int(qxrgeInternalError)}));
 }
 
+/// A field object that keeps data of its own for each value and fails to free it.
+class TFailingCleanUpFieldObject : public TQXReportCustomFieldObject {
+public:
+    int Freed = 0;
+    TQXReportFieldType GetFieldType(fw::UnicodeView, TQXReportFieldType, bool) override { return qxrftText; }
+    bool GetValue(fw::UnicodeView, fw::UnicodeString&, fw::Variant& value, fw::Owned<fw::TStream>&, int&,
+        std::unique_ptr<TQXFieldObjectData>& customData, bool) override
+    {
+        value = fw::UnicodeString(u"kept");
+        customData = std::make_unique<TQXFieldObjectData>();
+        return true;
+    }
+    void FreeCustomData(std::unique_ptr<TQXFieldObjectData>& customData) override
+    {
+        ++Freed;
+        customData.reset();
+        throw fw::Exception(u"cannot free");
+    }
+};
+
+TEST_F(Fields, AFieldObjectThatRaisesWhileFreeingItsDataGivesAnInvalidValue)
+{
+    TFailingCleanUpFieldObject fieldObject;
+    ASSERT_TRUE(QXReportPluginManager().RegisterFieldObject(u"Failing", &fieldObject));
+    Template({u"{Name Failing}"}, u"Main");
+    EXPECT_TRUE(Run());
+    QXReportPluginManager().UnRegisterFieldObject(u"Failing", &fieldObject);
+    EXPECT_EQ(fieldObject.Freed, 1);
+    EXPECT_EQ(ErrorCodes(), (std::vector{qxrgeFieldInvalidValue})) << "as when its value raises";
+    EXPECT_EQ(Paragraphs(), (Lines{"kept{Invalid or unsupported value in field \u201CName\u201D}"}));
+}
+
 } // namespace
 } // namespace tabulon::generatortest
