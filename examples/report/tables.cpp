@@ -118,17 +118,20 @@ int Report(const fs::path& folder, const std::string& pdf, const std::string& ht
     AddInvoices(*viewer);
     AddSales(*viewer);
 
-    // Every data query of the template is SQL over the database.
+    // Every data query of the template is SQL over the database; the invoice number that the lines' query
+    // takes is bound as a parameter.
     fw::Owned<fw::TSQLiteDatabase> database = fw::Make<fw::TSQLiteDatabase>();
     database->SetFileName(dbFile);
     fw::Owned<TQXReportGenerator> generator = fw::Make<TQXReportGenerator>(nullptr);
-    generator->OnCreateQueryProcessor
-        = [&database](TCustomQXReportGenerator*, fw::UnicodeView query, fw::Owned<TQXReportQueryProcessor>& processor) {
-              auto dataSet = fw::Make<fw::TSQLiteQuery>();
-              dataSet->SetDatabase(database.get());
-              dataSet->SetSQL(query);
-              processor = fw::Make<TQXReportDBQueryProcessor>(TQXQueryDataSet(std::move(dataSet)), qxrrcmUseAlways);
-          };
+    generator->BindsQueryParameters = true;
+    generator->OnCreateQueryProcessor = [&database](TCustomQXReportGenerator* sender, fw::UnicodeView query,
+                                            fw::Owned<TQXReportQueryProcessor>& processor) {
+        auto dataSet = fw::Make<fw::TSQLiteQuery>();
+        dataSet->SetDatabase(database.get());
+        dataSet->SetSQL(query);
+        dataSet->SetParams(sender->QueryParameters());
+        processor = fw::Make<TQXReportDBQueryProcessor>(TQXQueryDataSet(std::move(dataSet)), qxrrcmUseAlways);
+    };
     examples::PrintTemplateErrors(*generator, Program);
     if (!generator->Execute(viewer, false))
         return Failure("the report could not be generated");
