@@ -453,7 +453,7 @@ TQXProceed TCustomQXReportGenerator::QueryFieldValue(
         int index = 1;
         const TQXProceed proceed = InsertFieldInString(text, index, body, session);
         isReference = true;
-        value = std::move(text);
+        value = fw::Variant(text);
         return proceed;
     }
     isReference = true;
