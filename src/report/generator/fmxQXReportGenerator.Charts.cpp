@@ -190,7 +190,7 @@ TQXProceed TCustomQXReportGenerator::ProcessChartSeries(
         return qxGoOn;
     }
     // The catalog is the host's code: its EndSeries may raise, so it runs here and not from a destructor.
-    return QXThenHostCleanUp(
+    return fw::ThenCleanUp(
         [&] { return FeedChartSeries(*this, catalog, place, series, title, session); }, [&] { catalog.EndSeries(); });
 }
 

@@ -773,7 +773,7 @@ TQXProceed TQXInsertFieldContext::InsertCustomFieldObject(TQXReportCustomFieldOb
 {
     int styleNo = -1;
     std::unique_ptr<TQXFieldObjectData> customData;
-    return QXThenHostCleanUp(
+    return fw::ThenCleanUp(
         [&] {
             return InsertCustomFieldValue(fieldObject, fieldName, typeName, format, std::move(value), std::move(stream),
                 targetType, styleNo, customData);

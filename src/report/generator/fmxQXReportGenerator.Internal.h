@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <type_traits>
 #include <vector>
 
 namespace tabulon {
@@ -219,25 +218,5 @@ struct TQXScriptRun {
 /// the run inside it.
 TQXProceed QXReportExpressionError(
     TCustomQXReportGenerator& generator, TQXReportGenerationSession& session, fw::UnicodeView expression);
-
-/// Runs `body` and then `cleanUp`, which is host code (a catalog's or a plug-in's) and may raise: it runs
-/// here and not in a destructor. When the body raises, the clean-up still runs and the body's error is the
-/// one that leaves; otherwise an error of the clean-up leaves.
-template <class Body, class CleanUp> std::invoke_result_t<Body&> QXThenHostCleanUp(Body&& body, CleanUp&& cleanUp)
-{
-    std::optional<std::invoke_result_t<Body&>> result;
-    try {
-        result.emplace(body());
-    } catch (...) {
-        try {
-            cleanUp();
-        } catch (...) {
-            // The first error is the one that tells what went wrong.
-        }
-        throw;
-    }
-    cleanUp();
-    return std::move(*result);
-}
 
 } // namespace tabulon
