@@ -85,16 +85,7 @@ template <class Body, class CleanUp> std::invoke_result_t<Body&> ThenCleanUp(Bod
         cleanUp();
     } else {
         std::optional<Result> result;
-        try {
-            result.emplace(body());
-        } catch (...) {
-            try {
-                cleanUp();
-            } catch (...) {
-            }
-            throw;
-        }
-        cleanUp();
+        ThenCleanUp([&] { result.emplace(body()); }, cleanUp);
         return std::move(*result);
     }
 }
