@@ -82,15 +82,18 @@ private:
     std::filesystem::path FPath;
 };
 
-/// Answers every data query of the generator as SQL over the database: the text of the query, its fields
-/// filled, is the statement. So the queries of a report stand in its files, not in the program.
+/// Answers every data query of the generator as SQL over the database: the text of the query is the
+/// statement, and the values of the master fields that it names are bound as its parameters, never spliced
+/// into it. So the queries of a report stand in its files, not in the program.
 inline void AnswerQueriesWithSQL(tabulon::TQXReportGenerator& generator, fw::TSQLiteDatabase& database)
 {
-    generator.OnCreateQueryProcessor = [&database](tabulon::TCustomQXReportGenerator*, fw::UnicodeView query,
+    generator.BindsQueryParameters = true;
+    generator.OnCreateQueryProcessor = [&database](tabulon::TCustomQXReportGenerator* sender, fw::UnicodeView query,
                                            fw::Owned<tabulon::TQXReportQueryProcessor>& processor) {
         auto dataSet = fw::Make<fw::TSQLiteQuery>();
         dataSet->SetDatabase(&database);
         dataSet->SetSQL(query);
+        dataSet->SetParams(sender->QueryParameters());
         processor = fw::Make<tabulon::TQXReportDBQueryProcessor>(
             tabulon::TQXQueryDataSet(std::move(dataSet)), tabulon::qxrrcmUseAlways);
     };

@@ -5,6 +5,7 @@
 
 #include "formats/rtf/fmxQXHFSavingData.h"
 #include "formats/rtf/fmxQXRTFImport.h"
+#include "framework/core/fwException.h"
 #include "framework/core/fwStream.h"
 #include "items/fmxQXItem.h"
 #include "items/fmxQXMarker.h"
@@ -67,6 +68,32 @@ TEST_F(ViewerTest, RTFLoadsIntoTheDocumentAndSavesBack)
     EXPECT_TRUE(Viewer->RTFReadProperties()->IgnorePictures());
     Viewer->SetRTFReadProperties(nullptr);
     EXPECT_FALSE(Viewer->RTFReadProperties()->IgnorePictures());
+}
+
+TEST_F(ViewerTest, ARaisingStyleTemplatesHandlerFailsTheLoadAndTheNextLoadWorks)
+{
+    Viewer->SetStyle(Style.get());
+    Viewer->RootProperties()->UseStyleTemplates = true;
+    int calls = 0;
+    Viewer->Events.OnStyleTemplatesChange = [&](fw::TObject*) {
+        ++calls;
+        throw fw::Exception("handler failed");
+    };
+    const std::string rtf = "{\\rtf1{\\stylesheet{\\s0\\fs24 Normal;}}\\pard\\s0 text}";
+    fw::TMemoryStream in;
+    in.WriteBuffer(rtf.data(), std::int64_t(rtf.size()));
+    in.SetPosition(0);
+    EXPECT_FALSE(Viewer->LoadRTFFromStream(in));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(Viewer->RTFReadProperties()->RTFErrorCode, rtf_ec_Exception);
+
+    Viewer->Events.OnStyleTemplatesChange = [&](fw::TObject*) { ++calls; };
+    Viewer->Clear();
+    Load(*Viewer, rtf);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(Viewer->RTFReadProperties()->RTFErrorCode, rtf_ec_OK);
+    ASSERT_EQ(Viewer->QXData()->GetItemCount(), 1);
+    EXPECT_EQ(Viewer->QXData()->GetItemText(0), u"text");
 }
 
 TEST_F(ViewerTest, RTFIsDetectedInEightBitsAndInUTF16)

@@ -198,21 +198,27 @@ bool TQXRTFReaderProperties::Run(
         }
         Reader = reader.get();
         FDocFormat = docFormat;
-        fw::ScopeGuard done([&] {
-            if (!alive)
-                return;
-            DoneReader(target != nullptr);
-            Reader = nullptr;
-            reader.reset();
-            if (!target)
-                return;
-            if (TQXDataRootProperties* root = QXData->GetRootProperties();
-                root && root->UseStyleTemplates && root->StyleTemplateInsertMode != qxstimIgnoreSourceStyleTemplates)
-                QXData->DoStyleTemplatesChange();
-        });
-        InitReader();
-        result = read(*Reader);
-        SetReaderErrorCode(docFormat);
+        // The end tells the host that the templates changed: its handler may raise, which fails the read
+        // like any other error, so it runs here and not from a destructor.
+        result = fw::ThenCleanUp(
+            [&] {
+                InitReader();
+                const bool done = read(*Reader);
+                SetReaderErrorCode(docFormat);
+                return done;
+            },
+            [&] {
+                if (!alive)
+                    return;
+                DoneReader(target != nullptr);
+                Reader = nullptr;
+                reader.reset();
+                if (!target)
+                    return;
+                if (TQXDataRootProperties* root = QXData->GetRootProperties(); root && root->UseStyleTemplates
+                    && root->StyleTemplateInsertMode != qxstimIgnoreSourceStyleTemplates)
+                    QXData->DoStyleTemplatesChange();
+            });
     } catch (const EQXRTFReadAbandoned&) {
         return false;
     } catch (...) {

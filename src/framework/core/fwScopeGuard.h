@@ -9,6 +9,8 @@
 // catch instead, as `InUpdate` does for the end of an update, whose change events may raise.
 
 #include <exception>
+#include <optional>
+#include <type_traits>
 #include <utility>
 
 namespace fw {
@@ -61,6 +63,31 @@ template <class T, class F> void InUpdate(T& target, F&& body)
         throw;
     }
     target.EndUpdate();
+}
+
+/// Runs `body` and then `cleanUp`, however the body ends, and answers what the body answered. For clean-up
+/// that runs someone else's code (a host's handler or hook), which may raise and so cannot stand in a scope
+/// guard: after a normal end its error leaves the call; after the body's error that error leaves, and the
+/// clean-up's own is dropped, since the first tells what went wrong.
+template <class Body, class CleanUp> std::invoke_result_t<Body&> ThenCleanUp(Body&& body, CleanUp&& cleanUp)
+{
+    using Result = std::invoke_result_t<Body&>;
+    if constexpr (std::is_void_v<Result>) {
+        try {
+            body();
+        } catch (...) {
+            try {
+                cleanUp();
+            } catch (...) {
+            }
+            throw;
+        }
+        cleanUp();
+    } else {
+        std::optional<Result> result;
+        ThenCleanUp([&] { result.emplace(body()); }, cleanUp);
+        return std::move(*result);
+    }
 }
 
 } // namespace fw

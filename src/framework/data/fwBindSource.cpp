@@ -19,19 +19,25 @@ int TBindSourceAdapter::IndexOfMember(UnicodeView name) const
     return -1;
 }
 
-void TBindSourceAdapter::SetItemIndex(int value)
+int TBindSourceAdapter::HeldIndex(int value) const
 {
     const int count = ItemCount();
-    FItemIndex = count <= 0 ? -1 : std::clamp(value, 0, count - 1);
+    return count <= 0 ? -1 : std::clamp(value, 0, count - 1);
+}
+
+void TBindSourceAdapter::SetItemIndex(int value)
+{
+    FItemIndex = HeldIndex(value);
 }
 
 TValue TBindSourceAdapter::FieldValue(int memberIndex) const
 {
     if (memberIndex < 0 || memberIndex >= FieldCount())
         throw EArgumentOutOfRange("Argument out of range");
-    if (FItemIndex < 0 || FItemIndex >= ItemCount())
+    const int item = ItemIndex();
+    if (item < 0)
         return {};
-    return GetValue(FItemIndex, memberIndex);
+    return GetValue(item, memberIndex);
 }
 
 // --- Bind source
@@ -90,6 +96,11 @@ std::vector<UnicodeString> TObjectListBindSourceAdapter::MemberNames() const
         for (const TPropInfo* prop : PublishedProperties(FItemClass))
             names.push_back(Utf8ToUnicode(prop->Name()));
     return names;
+}
+
+int TObjectListBindSourceAdapter::FieldCount() const
+{
+    return FItemClass ? static_cast<int>(PublishedProperties(FItemClass).size()) : 0;
 }
 
 const TTypeInfo* TObjectListBindSourceAdapter::TypeOf(const TPropInfo& prop) const

@@ -37,12 +37,16 @@ public:
 
     /// The members' names, in their order.
     virtual std::vector<UnicodeString> MemberNames() const = 0;
-    int FieldCount() const { return static_cast<int>(MemberNames().size()); }
+    /// The number of members. An adapter whose names are costly to list answers it without them: every
+    /// value read asks it.
+    virtual int FieldCount() const { return static_cast<int>(MemberNames().size()); }
     /// The position of the member of that name (ASCII case ignored), or -1.
     int IndexOfMember(UnicodeView name) const;
     virtual int ItemCount() const = 0;
 
-    int ItemIndex() const { return FItemIndex; }
+    /// The current item, held to 0 to ItemCount - 1 (-1 for an empty list), also when the list grew or
+    /// shrank without `ListChanged`.
+    int ItemIndex() const { return HeldIndex(FItemIndex); }
     /// Makes the item current, the index held to 0 to ItemCount - 1 (-1 for an empty list).
     void SetItemIndex(int value);
     /// To the first item (-1 for an empty list).
@@ -59,6 +63,8 @@ protected:
     void ListChanged() { SetItemIndex(FItemIndex); }
 
 private:
+    int HeldIndex(int value) const;
+
     int FItemIndex = -1;
 };
 
@@ -106,6 +112,7 @@ public:
     TObject* Items(int index) const;
 
     std::vector<UnicodeString> MemberNames() const override;
+    int FieldCount() const override;
     int ItemCount() const override { return static_cast<int>(FItems.size()); }
 
 protected:

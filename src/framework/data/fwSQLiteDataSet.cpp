@@ -353,6 +353,12 @@ void TSQLiteQuery::SetSQL(UnicodeView value)
     FSQL = value;
 }
 
+void TSQLiteQuery::SetParams(std::vector<Variant> value)
+{
+    Close();
+    FParams = std::move(value);
+}
+
 void TSQLiteQuery::Notification(TComponent* component, TOperation operation)
 {
     if (operation == opRemove && component == FDatabase)
@@ -392,6 +398,31 @@ void TSQLiteQuery::Prepare()
         Fail(u"A query is one statement: text follows it");
     if (FDatabase->ReadOnly() && !sqlite3_stmt_readonly(FStatement.get()))
         Fail(u"The database is open read-only: the query must only read");
+    BindParams();
+}
+
+void TSQLiteQuery::BindParams()
+{
+    sqlite3_stmt* statement = FStatement.get();
+    const int count = std::min(sqlite3_bind_parameter_count(statement), static_cast<int>(FParams.size()));
+    for (int i = 0; i < count; ++i) {
+        const Variant& value = FParams[static_cast<std::size_t>(i)];
+        int rc = SQLITE_OK;
+        if (value.IsUnassignedOrNull())
+            rc = sqlite3_bind_null(statement, i + 1);
+        else if (value.IsBoolean())
+            rc = sqlite3_bind_int64(statement, i + 1, value.AsBoolean() ? 1 : 0);
+        else if (value.IsInteger())
+            rc = sqlite3_bind_int64(statement, i + 1, value.AsInt64());
+        else if (value.IsFloat())
+            rc = sqlite3_bind_double(statement, i + 1, value.AsDouble());
+        else {
+            const RawByteString text = UnicodeToUtf8(value.AsString());
+            rc = sqlite3_bind_text64(statement, i + 1, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        }
+        if (rc != SQLITE_OK)
+            Fail(MessageOf(FDatabase->Handle()));
+    }
 }
 
 bool TSQLiteQuery::Step()

@@ -31,6 +31,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -112,6 +113,11 @@ public:
     const UnicodeString& SQL() const { return FSQL; }
     /// Changing the text closes the query.
     void SetSQL(UnicodeView value);
+    /// Values bound in order to the parameters ?1, ?2, ... of the text: a number as a number (a
+    /// Boolean as 1 or 0), Null or no value as NULL, anything else as its text. A parameter without a value
+    /// is NULL. Changing them closes the query.
+    const std::vector<Variant>& Params() const { return FParams; }
+    void SetParams(std::vector<Variant> value);
 
     bool IsUniDirectional() const override { return true; }
 
@@ -139,6 +145,7 @@ protected:
 private:
     friend class TSQLiteDatabase;
     void Prepare();
+    void BindParams();
     void MakeFields();
     bool Step();
     int ColumnOf(const TField& field) const;
@@ -146,6 +153,7 @@ private:
 
     TSQLiteDatabase* FDatabase = nullptr;
     UnicodeString FSQL;
+    std::vector<Variant> FParams;
     UnicodeString FErrorMessage;
     std::unique_ptr<sqlite3_stmt, detail::SQLiteRelease> FStatement;
     bool FHasRow = false;

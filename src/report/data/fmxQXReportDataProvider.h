@@ -7,6 +7,8 @@
 // the current record and moving forward. After `Execute` the current record is the one read first;
 // `MoveToNextRecord` answers true while the processor stands on a record afterwards. A record count of
 // `QXUnknownRecordCount` means the count is not known; a caller that needs it calls `ForceRecordCount`.
+// An unknown count still promises the record read first: a processor that finds no record after `Execute`
+// answers 0, as the dataset processor does, since the generator reads that record before it moves.
 //
 // Fields are named by handles (`TQXReportField`) that the processor hands out from `GetField`; a handle
 // stays valid for the processor's life and for every record. Handing a processor a handle that another
@@ -65,7 +67,7 @@ public:
 
     /// Prepares the records; false when the query cannot be run. Called once, before anything else.
     virtual bool Execute() = 0;
-    /// The number of records, or `QXUnknownRecordCount`.
+    /// The number of records, or `QXUnknownRecordCount` when there is at least one and no count.
     virtual int GetRecordCount() = 0;
     /// Makes `GetRecordCount` exact; false when no count can be had. The base does nothing and answers true.
     virtual bool ForceRecordCount() { return true; }

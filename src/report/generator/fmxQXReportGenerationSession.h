@@ -19,6 +19,7 @@
 #include "framework/core/fwVariant.h"
 
 #include <memory>
+#include <vector>
 
 namespace folian {
 class TCustomQXData;
@@ -127,6 +128,9 @@ public:
     TQXCrossTabColumn* CrossTab = nullptr;
     /// How deep "query" functions are nested at the moment.
     int QueryNesting = 0;
+    /// The values that the data query last made by `ProcessDataQuery` binds to its placeholders ?1, ?2, ...;
+    /// taken by the `CreateQueryProcessor` that follows.
+    std::vector<fw::Variant> QueryParameters;
     /// The place whose item the walk's last call removed: the walk calls again there, for the next item.
     folian::TCustomQXData* RevisitData = nullptr;
     int RevisitItemNo = -1;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace tabulon {
 
@@ -19,9 +20,31 @@ namespace {
 /// What a series does with each record of one of its queries. `finish` ends the series with the answer.
 using TRecordStep = std::function<TQXProceed(int recNo, bool& finish)>;
 
+/// Where a chart and one of its series stand. The host's handlers may change the document and the chart's
+/// series while a chart is made, so both are found again by their numbers whenever they are needed.
+struct TChartPlace {
+    folian::TCustomQXData& QXData;
+    int ItemNo = 0;
+    int SeriesIndex = -1;
+
+    /// The chart item, or null once a handler has removed it.
+    TQXReportChartItemInfo* Chart() const
+    {
+        return ItemNo < QXData.GetItemCount() ? dynamic_cast<TQXReportChartItemInfo*>(QXData.GetItem(ItemNo)) : nullptr;
+    }
+    /// The series, or null once a handler has removed it or its chart.
+    TQXReportChartSeriesItem* Series() const
+    {
+        TQXReportChartItemInfo* chart = Chart();
+        if (!chart || SeriesIndex < 0 || SeriesIndex >= chart->Series()->Count())
+            return nullptr;
+        return chart->Series()->Items(SeriesIndex);
+    }
+};
+
 /// Runs one data query of a series: each record goes to `step`, with progress around the loop.
-TQXProceed RunSeriesQuery(TCustomQXReportGenerator& generator, TQXReportChartSeriesItem& series,
-    fw::UnicodeView dataQuery, TQXReportGenerationSession& session, const TRecordStep& step)
+TQXProceed RunSeriesQuery(TCustomQXReportGenerator& generator, const TChartPlace& place, fw::UnicodeView dataQuery,
+    TQXReportGenerationSession& session, const TRecordStep& step)
 {
     fw::UnicodeString query(dataQuery);
     if (!generator.ProcessDataQuery(query, session))
@@ -30,11 +53,11 @@ TQXProceed RunSeriesQuery(TCustomQXReportGenerator& generator, TQXReportChartSer
     if (!generator.CreateQueryProcessor(query, session, created))
         return qxStop;
     if (!created)
-        return generator.ShowError(qxrgeNoQueryProcessor, &series, query);
+        return generator.ShowError(qxrgeNoQueryProcessor, place.Series(), query);
     if (!generator.ShowDataQueryProgress(nullptr, nullptr, qxrpsExecutingQuery, session.Count() + 1, 0))
         return qxStop;
     if (!created->Execute())
-        return generator.ShowError(qxrgeQueryExecution, &series, query);
+        return generator.ShowError(qxrgeQueryExecution, place.Series(), query);
     TQXReportQueryProcessor* queryProcessor = created.get();
     session.Push(std::move(created), nullptr, nullptr, {});
     TQXReportGenerationSessionItem* item = session.Items(session.Count() - 1);
@@ -65,45 +88,54 @@ TQXProceed RunSeriesQuery(TCustomQXReportGenerator& generator, TQXReportChartSer
     return generator.ShowDataQueryProgress(nullptr, nullptr, qxrpsFinished, level, 100);
 }
 
-} // namespace
+/// The fields of a series between `BeginSeries` and `EndSeries`, as they stood when it began.
+struct TSeriesText {
+    fw::UnicodeString DataQuery;
+    fw::UnicodeString LabelsDataQuery;
+    fw::UnicodeString LabelsValueString;
+    fw::UnicodeString DataValueString;
+    fw::UnicodeString Title;
+    std::vector<fw::UnicodeString> Labels;
 
-TQXProceed TCustomQXReportGenerator::ProcessChartSeries(
-    TQXReportChartItemInfo& item, TQXReportChartSeriesItem& series, TQXReportGenerationSession& session)
-{
-    TQXReportCustomChartCatalog& catalog = *FChartCatalog;
-    fw::UnicodeString title = series.Title;
-    if (!ProcessString(title, session))
-        return qxStop;
-    if (!catalog.BeginSeries(title)) {
-        if (!ShowError(qxrgeChartCannotAddSeries, &item, title))
-            return qxStop;
-        // A series the catalog refused gets no values and no labels.
-        catalog.EndSeries();
-        return qxGoOn;
+    explicit TSeriesText(const TQXReportChartSeriesItem& series)
+        : DataQuery(series.DataQuery)
+        , LabelsDataQuery(series.LabelsDataQuery)
+        , LabelsValueString(series.LabelsValueString)
+        , DataValueString(series.DataValueString)
+        , Title(series.Title)
+    {
+        const folian::TQXStringList& fixed = *series.Labels();
+        for (int k = 0; k < fixed.Count(); ++k)
+            Labels.push_back(fixed.Get(k));
     }
-    fw::ScopeGuard endSeries([&] { catalog.EndSeries(); });
+};
+
+/// Feeds the values and labels of a series that the catalog has begun.
+TQXProceed FeedChartSeries(TCustomQXReportGenerator& generator, TQXReportCustomChartCatalog& catalog,
+    const TChartPlace& place, const TSeriesText& series, fw::UnicodeView title, TQXReportGenerationSession& session)
+{
     if (series.DataQuery.empty())
-        return ShowError(qxrgeChartNoDataQuery, &item, title);
+        return generator.ShowError(qxrgeChartNoDataQuery, place.Chart(), title);
     if (series.DataValueString.empty())
-        return ShowError(qxrgeChartNoValueString, &item, series.Title);
+        return generator.ShowError(qxrgeChartNoValueString, place.Chart(), series.Title);
 
     const bool labelPerValue = series.LabelsDataQuery.empty() && !series.LabelsValueString.empty();
-    const TQXProceed values = RunSeriesQuery(*this, series, series.DataQuery, session, [&](int, bool& finish) {
+    const TQXProceed values = RunSeriesQuery(generator, place, series.DataQuery, session, [&](int, bool& finish) {
         fw::Variant value;
         bool success = false;
-        TQXProceed result = CalculateValueString(series.DataValueString, session, value, success, true);
+        TQXProceed result = generator.CalculateValueString(series.DataValueString, session, value, success, true);
         if (!result || !success) {
             finish = true;
             return result;
         }
         if (!VarToNumber(value, false)) {
             finish = true;
-            return ShowError(qxrgeFieldUnsupportedType, &series, series.DataValueString);
+            return generator.ShowError(qxrgeFieldUnsupportedType, place.Series(), series.DataValueString);
         }
         fw::UnicodeString label;
         if (labelPerValue) {
             fw::Variant labelValue;
-            result = CalculateValueString(series.LabelsValueString, session, labelValue, success, false);
+            result = generator.CalculateValueString(series.LabelsValueString, session, labelValue, success, false);
             if (!result || !success) {
                 finish = true;
                 return result;
@@ -118,11 +150,11 @@ TQXProceed TCustomQXReportGenerator::ProcessChartSeries(
 
     if (!series.LabelsDataQuery.empty() && !series.LabelsValueString.empty()) {
         const TQXProceed labels
-            = RunSeriesQuery(*this, series, series.LabelsDataQuery, session, [&](int recNo, bool& finish) {
+            = RunSeriesQuery(generator, place, series.LabelsDataQuery, session, [&](int recNo, bool& finish) {
                   fw::Variant labelValue;
                   bool success = false;
                   const TQXProceed result
-                      = CalculateValueString(series.LabelsValueString, session, labelValue, success, false);
+                      = generator.CalculateValueString(series.LabelsValueString, session, labelValue, success, false);
                   if (!result || !success) {
                       finish = true;
                       return result;
@@ -133,47 +165,76 @@ TQXProceed TCustomQXReportGenerator::ProcessChartSeries(
         if (!labels)
             return labels;
     } else if (series.LabelsValueString.empty()) {
-        const folian::TQXStringList& fixed = *series.Labels();
-        for (int k = 0; k < fixed.Count(); ++k)
-            catalog.ChangeLabel(k, fixed.Get(k));
+        for (int k = 0; k < int(series.Labels.size()); ++k)
+            catalog.ChangeLabel(k, series.Labels[k]);
     }
     return qxGoOn;
 }
 
-TQXProceed TCustomQXReportGenerator::DoProcessChart(TQXReportChartItemInfo& item, folian::TCustomQXData& qxData,
+} // namespace
+
+TQXProceed TCustomQXReportGenerator::ProcessChartSeries(
+    folian::TCustomQXData& qxData, int itemNo, int seriesIndex, TQXReportGenerationSession& session)
+{
+    const TChartPlace place{qxData, itemNo, seriesIndex};
+    TQXReportCustomChartCatalog& catalog = *FChartCatalog;
+    const TSeriesText series(*place.Series());
+    fw::UnicodeString title = series.Title;
+    if (!ProcessString(title, session))
+        return qxStop;
+    if (!catalog.BeginSeries(title)) {
+        if (!ShowError(qxrgeChartCannotAddSeries, place.Chart(), title))
+            return qxStop;
+        // A series the catalog refused gets no values and no labels.
+        catalog.EndSeries();
+        return qxGoOn;
+    }
+    // The catalog is the host's code: its EndSeries may raise, so it runs here and not from a destructor.
+    return fw::ThenCleanUp(
+        [&] { return FeedChartSeries(*this, catalog, place, series, title, session); }, [&] { catalog.EndSeries(); });
+}
+
+TQXProceed TCustomQXReportGenerator::DoProcessChart(folian::TCustomQXData& qxData, int itemNo,
     TQXReportGenerationSession& session, fw::Owned<folian::TQXGraphicFM>& picture)
 {
     picture.reset();
+    const TChartPlace place{qxData, itemNo};
     TQXReportCustomChartCatalog* catalog = FChartCatalog;
     if (!catalog || catalog->Catalog()->Count() == 0)
-        return ShowError(qxrgeChartNoCatalog, &item, {});
-    int kindIndex = catalog->Catalog()->FindByName(item.CatalogItemName);
+        return ShowError(qxrgeChartNoCatalog, place.Chart(), {});
+    fw::UnicodeString kindName = place.Chart()->CatalogItemName;
+    int kindIndex = catalog->Catalog()->FindByName(kindName);
     if (kindIndex < 0) {
-        if (!ShowError(qxrgeChartNotInCatalog, &item, item.CatalogItemName))
+        if (!ShowError(qxrgeChartNotInCatalog, place.Chart(), kindName))
             return qxStop;
         kindIndex = 0;
     }
-    const TQXReportCustomChartCatalogItem& kind = *catalog->Catalog()->Items(kindIndex);
-    TQXReportChartSeriesCollection& allSeries = *item.Series();
-    int seriesCount = allSeries.Count();
-    if (seriesCount > kind.MaxSeriesCount()) {
-        seriesCount = std::max(kind.MaxSeriesCount(), 0);
-        if (!ShowError(qxrgeChartCannotAddSeries, &item, allSeries.Items(seriesCount)->Title))
-            return qxStop;
-    }
+    TQXReportChartItemInfo* chart = place.Chart();
+    if (!chart)
+        return qxGoOn;
+    // A kind whose limit is negative takes no series at all.
+    const int maxSeries = std::max(catalog->Catalog()->Items(kindIndex)->MaxSeriesCount(), 0);
+    const int seriesCount = std::min(chart->Series()->Count(), maxSeries);
     const folian::TQXStyle& style = *qxData.GetQXStyle();
-    const int width = style.GetAsStandardPixels(item.ContentWidth);
-    const int height = style.GetAsStandardPixels(item.ContentHeight);
-    fw::UnicodeString title = item.ChartTitle;
+    const int width = style.GetAsStandardPixels(chart->ContentWidth);
+    const int height = style.GetAsStandardPixels(chart->ContentHeight);
+    fw::UnicodeString title = chart->ChartTitle;
+    if (seriesCount < chart->Series()->Count()
+        && !ShowError(qxrgeChartCannotAddSeries, chart, chart->Series()->Items(seriesCount)->Title))
+        return qxStop;
     if (!ProcessString(title, session))
         return qxStop;
     if (!catalog->InitChartGeneration(width, height, kindIndex, title, false))
-        return ShowError(qxrgeChartCannotInitialize, &item, title);
+        return ShowError(qxrgeChartCannotInitialize, place.Chart(), title);
 
     bool stopped = false;
     try {
-        for (int i = 0; i < seriesCount && !stopped; ++i)
-            stopped = !ProcessChartSeries(item, *allSeries.Items(i), session);
+        // A handler may remove series, or the chart itself, while the earlier ones are made.
+        for (int i = 0; i < seriesCount && !stopped; ++i) {
+            if (!TChartPlace{qxData, itemNo, i}.Series())
+                break;
+            stopped = !ProcessChartSeries(qxData, itemNo, i, session);
+        }
     } catch (...) {
         // The catalog ends every chart it started; its picture is of no use now.
         try {
@@ -187,7 +248,7 @@ TQXProceed TCustomQXReportGenerator::DoProcessChart(TQXReportChartItemInfo& item
     if (stopped)
         return qxStop;
     if (!made)
-        return ShowError(qxrgeChartCannotCreatePicture, &item, title);
+        return ShowError(qxrgeChartCannotCreatePicture, place.Chart(), title);
     picture = std::move(made);
     return qxGoOn;
 }

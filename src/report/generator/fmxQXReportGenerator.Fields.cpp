@@ -773,10 +773,22 @@ TQXProceed TQXInsertFieldContext::InsertCustomFieldObject(TQXReportCustomFieldOb
 {
     int styleNo = -1;
     std::unique_ptr<TQXFieldObjectData> customData;
-    fw::ScopeGuard release([&] {
-        if (customData)
-            fieldObject.FreeCustomData(customData);
-    });
+    return fw::ThenCleanUp(
+        [&] {
+            return InsertCustomFieldValue(fieldObject, fieldName, typeName, format, std::move(value), std::move(stream),
+                targetType, styleNo, customData);
+        },
+        [&] {
+            if (customData)
+                fieldObject.FreeCustomData(customData);
+        });
+}
+
+TQXProceed TQXInsertFieldContext::InsertCustomFieldValue(TQXReportCustomFieldObject& fieldObject,
+    fw::UnicodeView fieldName, fw::UnicodeView typeName, fw::UnicodeString& format, fw::Variant value,
+    fw::Owned<fw::TStream> stream, TQXReportFieldType targetType, int& styleNo,
+    std::unique_ptr<TQXFieldObjectData>& customData)
+{
     const bool ok = fieldObject.GetValue(typeName, format, value, stream, styleNo, customData, !IntoString());
     if (!ok || (IsBinaryType(targetType) && !stream)) {
         InsertError(qxrgtiTypeOrFormatError, typeName);

@@ -156,6 +156,10 @@ struct TQXInsertFieldContext {
     TQXProceed InsertCustomFieldObject(TQXReportCustomFieldObject& fieldObject, fw::UnicodeView fieldName,
         fw::UnicodeView typeName, fw::UnicodeString& format, fw::Variant value, fw::Owned<fw::TStream> stream,
         TQXReportFieldType targetType);
+    /// The body of `InsertCustomFieldObject`: `customData` is what the field object made and must free.
+    TQXProceed InsertCustomFieldValue(TQXReportCustomFieldObject& fieldObject, fw::UnicodeView fieldName,
+        fw::UnicodeView typeName, fw::UnicodeString& format, fw::Variant value, fw::Owned<fw::TStream> stream,
+        TQXReportFieldType targetType, int& styleNo, std::unique_ptr<TQXFieldObjectData>& customData);
     void InternalInsertString(fw::UnicodeView text, bool multiLine, fw::TAlphaColor color);
     /// An error message made from a text of `Texts`.
     void InsertError(TQXReportGeneratorTextItem pattern, fw::UnicodeView relatedText);

@@ -14,7 +14,11 @@
 #include "viewer/fmxFolian.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <exception>
+#include <string>
+#include <vector>
 
 namespace tabulon {
 
@@ -30,6 +34,30 @@ fw::Owned<fw::TStringList> CopyScript(folian::TCustomFolian* qx, TQXReportScript
     auto copy = fw::Make<fw::TStringList>();
     copy->Assign(*script);
     return copy;
+}
+
+/// Field types whose values go into a data query as numbers.
+bool IsNumericFieldType(TQXReportFieldType type)
+{
+    return type == qxrftInteger || type == qxrftFloat || type == qxrftBoolean;
+}
+
+/// A value as a literal of SQL: NULL, a number (a negative one in parentheses, so that no "-" before it
+/// makes a comment), or text in apostrophes with its apostrophes doubled.
+fw::UnicodeString SQLLiteral(const fw::Variant& value)
+{
+    if (value.IsUnassignedOrNull())
+        return u"NULL";
+    if (value.IsNumber()) {
+        char buffer[32];
+        const double number = value.AsDouble();
+        const std::to_chars_result written = value.IsInteger()
+            ? std::to_chars(buffer, buffer + sizeof buffer, value.AsInt64())
+            : std::to_chars(buffer, buffer + sizeof buffer, number);
+        const fw::UnicodeString digits = fw::Utf8ToUnicode(std::string(buffer, written.ptr));
+        return digits.front() == u'-' ? u"(" + digits + u")" : digits;
+    }
+    return u"'" + fw::StringReplace(value.AsString(), u"'", u"''", {fw::rfReplaceAll}) + u"'";
 }
 
 /// The items `from` to `to` of `qxData` as a native-format stream.
@@ -329,6 +357,9 @@ TQXProceed TCustomQXReportGenerator::ProcessMainDataQuery(
     }
     if (!result)
         return qxStop;
+    // The closing script runs after the main query has closed: a field of it is unknown there.
+    pop.Dismiss();
+    session.Pop(false);
     return RunScript(qx, qxrsOnEnd, session);
 }
 
@@ -347,6 +378,9 @@ TQXProceed TCustomQXReportGenerator::ProcessDataQuery(fw::UnicodeString& dataQue
 TQXProceed TCustomQXReportGenerator::DoProcessString(
     fw::UnicodeString& s, TQXReportGenerationSession& session, bool dataQuery)
 {
+    std::vector<fw::Variant> parameters;
+    if (dataQuery)
+        session.QueryParameters.clear();
     if (s.find(u'{') == fw::UnicodeString::npos)
         return qxGoOn;
     fw::UnicodeString result;
@@ -362,10 +396,24 @@ TQXProceed TCustomQXReportGenerator::DoProcessString(
         if (dataQuery)
             apostrophes += static_cast<std::size_t>(std::count(field.Literal.begin(), field.Literal.end(), u'\''));
         value.clear();
-        int index = 1;
-        TQXProceed proceed = InsertFieldInString(value, index, field.Body, session);
-        if (dataQuery && apostrophes % 2 == 1)
-            value = fw::StringReplace(value, u"'", u"''", {fw::rfReplaceAll});
+        TQXProceed proceed = qxGoOn;
+        bool isReference = false;
+        if (dataQuery && apostrophes % 2 == 0) {
+            // A data field outside a literal is data, never SQL: a bound parameter or a literal of its type.
+            fw::Variant data;
+            proceed = QueryFieldValue(field.Body, session, isReference, data);
+            if (isReference && BindsQueryParameters && OnCreateQueryProcessor) {
+                parameters.push_back(std::move(data));
+                value = u"?" + fw::Utf8ToUnicode(std::to_string(parameters.size()));
+            } else if (isReference)
+                value = SQLLiteral(data);
+        }
+        if (!isReference) {
+            int index = 1;
+            proceed = InsertFieldInString(value, index, field.Body, session);
+            if (dataQuery && apostrophes % 2 == 1)
+                value = fw::StringReplace(value, u"'", u"''", {fw::rfReplaceAll});
+        }
         result += value;
         if (!proceed) {
             result.append(s, field.End);
@@ -376,7 +424,61 @@ TQXProceed TCustomQXReportGenerator::DoProcessString(
     }
     result += field.Literal;
     s = std::move(result);
+    // Set last: the fields above may have made and run data queries of their own.
+    if (dataQuery)
+        session.QueryParameters = std::move(parameters);
     return qxGoOn;
+}
+
+TQXProceed TCustomQXReportGenerator::QueryFieldValue(
+    fw::UnicodeView body, TQXReportGenerationSession& session, bool& isReference, fw::Variant& value)
+{
+    isReference = false;
+    fw::UnicodeString rest(body);
+    fw::UnicodeString first;
+    ExtractNextItem(rest, first);
+    if (first.empty() || !fw::Trim(rest).empty() || first.back() == u')')
+        return qxGoOn;
+    TQXReportQueryProcessor* queryProcessor = nullptr;
+    TQXReportField field;
+    fw::UnicodeString queryName;
+    fw::UnicodeString fieldName;
+    (void)ParseFieldName(first, session, queryProcessor, field, queryName, fieldName, true);
+    if (!queryProcessor || !field)
+        return qxGoOn;
+    const TQXReportFieldType type = queryProcessor->GetFieldType(field);
+    if (!IsNumericFieldType(type)) {
+        // Text, dates and the rest go in as the text the field gives, which also reports its own errors.
+        fw::UnicodeString text;
+        int index = 1;
+        const TQXProceed proceed = InsertFieldInString(text, index, body, session);
+        isReference = true;
+        value = fw::Variant(text);
+        return proceed;
+    }
+    isReference = true;
+    if (OnGetField)
+        OnGetField(this, queryName, fieldName, &session);
+    value = fw::Variant::Null();
+    try {
+        if (queryProcessor->IsFieldEmpty(field))
+            return qxGoOn;
+        if (type == qxrftBoolean) {
+            value = std::int64_t(queryProcessor->GetAsBoolean(field) ? 1 : 0);
+            return qxGoOn;
+        }
+        if (type == qxrftInteger) {
+            value = queryProcessor->GetAsInteger(field);
+            return qxGoOn;
+        }
+        if (const double number = queryProcessor->GetAsFloat(field); std::isfinite(number)) {
+            value = number;
+            return qxGoOn;
+        }
+    } catch (const std::exception&) {
+    }
+    value = fw::Variant::Null();
+    return ShowError(qxrgeFieldInvalidValue, &session, fieldName);
 }
 
 TQXProceed TCustomQXReportGenerator::InsertField(folian::TCustomQXData* qxData, int& itemNo, int& offs,

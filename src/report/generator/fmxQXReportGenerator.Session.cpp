@@ -1,7 +1,11 @@
 #include "report/generator/fmxQXReportGenerator.h"
 #include "report/generator/fmxQXReportGenerationSession.h"
 
+#include "framework/core/fwScopeGuard.h"
 #include "framework/core/fwStrUtils.h"
+
+#include <utility>
+#include <vector>
 
 namespace tabulon {
 
@@ -35,7 +39,11 @@ TQXProceed TCustomQXReportGenerator::CreateQueryProcessor(
     fw::UnicodeView dataQuery, TQXReportGenerationSession& session, fw::Owned<TQXReportQueryProcessor>& queryProcessor)
 {
     queryProcessor.reset();
+    std::vector<fw::Variant> parameters = std::exchange(session.QueryParameters, {});
     if (OnCreateQueryProcessor) {
+        // Kept for the handler's call only; a handler that runs a report of its own finds its own.
+        std::vector<fw::Variant> outer = std::exchange(FQueryParameters, std::move(parameters));
+        fw::ScopeGuard restore([&] { FQueryParameters = std::move(outer); });
         OnCreateQueryProcessor(this, dataQuery, queryProcessor);
         return qxGoOn;
     }

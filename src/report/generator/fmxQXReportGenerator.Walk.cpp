@@ -117,9 +117,8 @@ TQXProceed TCustomQXReportGenerator::ReplaceFieldsInTextItem(
 TQXProceed TCustomQXReportGenerator::ProcessChart(
     folian::TCustomQXData& qxData, int& itemNo, TQXReportGenerationSession& session)
 {
-    auto& chart = static_cast<TQXReportChartItemInfo&>(*qxData.GetItem(itemNo));
     fw::Owned<folian::TQXGraphicFM> picture;
-    if (!DoProcessChart(chart, qxData, session, picture))
+    if (!DoProcessChart(qxData, itemNo, session, picture))
         return qxStop;
     if (!picture)
         if (folian::TQXStyle* style = qxData.GetQXStyle())

@@ -289,6 +289,15 @@ public:
     /// True from `Execute` until `OnGenerated` has returned. Read from any thread.
     bool Generating() const { return FGenerating.load(); }
 
+    /// True when `OnCreateQueryProcessor` (when assigned) binds query parameters: a data field of an open query that
+    /// stands in a data query outside a quoted literal then goes in as a placeholder ?1, ?2, ..., and its
+    /// value is in `QueryParameters` while the handler runs. False: it goes in as a literal of its type,
+    /// a number as a number and anything else quoted, its quotes doubled.
+    bool BindsQueryParameters = false;
+    /// The values of the placeholders of the data query that `OnCreateQueryProcessor` is making a
+    /// processor for: a number, Null, or the field's text.
+    const std::vector<fw::Variant>& QueryParameters() const { return FQueryParameters; }
+
     TQXCreateQueryProcessorEvent OnCreateQueryProcessor;
     TQXReportGeneratorGetFieldEvent OnGetField;
     TQXProcessRecordEvent OnProcessRecord;
@@ -345,7 +354,8 @@ public:
     /// Replaces the fields of `s` by their values.
     TQXProceed ProcessString(fw::UnicodeString& s, TQXReportGenerationSession& session);
     /// `ProcessString` for the text of a data query: a value that lands inside a single-quoted literal has
-    /// its apostrophes doubled, so that it stays one literal (O'Brien stays a name, not SQL).
+    /// its apostrophes doubled, so that it stays one literal (O'Brien stays a name, not SQL); a data field
+    /// alone outside one goes in as a parameter or a literal of its type (`BindsQueryParameters`).
     TQXProceed ProcessDataQuery(fw::UnicodeString& dataQuery, TQXReportGenerationSession& session);
     /// Puts the value of one field of a text item at (`itemNo`, `offs`), where the field was cut out; both
     /// come back behind the value. `itemDeleted` tells that a command removed the item.
@@ -427,12 +437,13 @@ public:
 
     // --- Charts (fmxQXReportGenerator.Charts.cpp)
 
-    /// Makes the picture of a chart item through `ChartCatalog`; `picture` stays null when none was made.
-    TQXProceed DoProcessChart(TQXReportChartItemInfo& item, folian::TCustomQXData& qxData,
-        TQXReportGenerationSession& session, fw::Owned<folian::TQXGraphicFM>& picture);
-    /// Feeds one series to the catalog.
+    /// Makes the picture of the chart item `itemNo` of `qxData` through `ChartCatalog`; `picture` stays null
+    /// when none was made. The chart and its series are found by number after every call of the host's.
+    TQXProceed DoProcessChart(folian::TCustomQXData& qxData, int itemNo, TQXReportGenerationSession& session,
+        fw::Owned<folian::TQXGraphicFM>& picture);
+    /// Feeds series `seriesIndex` of that chart to the catalog.
     TQXProceed ProcessChartSeries(
-        TQXReportChartItemInfo& item, TQXReportChartSeriesItem& series, TQXReportGenerationSession& session);
+        folian::TCustomQXData& qxData, int itemNo, int seriesIndex, TQXReportGenerationSession& session);
 
     // --- Report tables (fmxQXReportGenerator.Tables.cpp, fmxQXReportGenerator.CrossTabs.cpp)
 
@@ -471,6 +482,11 @@ private:
     /// Runs a copy of one script of the document object of `qx`; nothing without one.
     TQXProceed RunScript(folian::TCustomFolian* qx, TQXReportScript index, TQXReportGenerationSession& session);
     TQXProceed DoProcessString(fw::UnicodeString& s, TQXReportGenerationSession& session, bool dataQuery);
+    /// The value of a field that stands in a data query outside a quoted literal, when its body is a data
+    /// reference alone (`isReference`): Null for an empty field, a number for a field of a number type
+    /// (one whose value is no finite number is reported, and is Null), else the text the field gives.
+    TQXProceed QueryFieldValue(
+        fw::UnicodeView body, TQXReportGenerationSession& session, bool& isReference, fw::Variant& value);
 
     /// Whether the event goes to the main thread: its id is synchronised and a worker runs the run.
     bool ShouldSyncronizeEvent(TQXReportGeneratorEventId id) const;
@@ -502,6 +518,7 @@ private:
     /// The session of the running run; null between runs.
     TQXReportGenerationSession* FSession = nullptr;
     std::atomic<bool> FGenerating = false;
+    std::vector<fw::Variant> FQueryParameters;
     bool FResult = false; ///< the result of a threaded run, read after the thread has ended
     bool FInOnGenerated = false; ///< `OnGenerated` is running: freeing the generator must not wait
     /// The thread that runs `DoExecute`, while it runs.

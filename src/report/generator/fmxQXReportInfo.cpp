@@ -5,6 +5,7 @@
 
 #include "document/fmxCQXData.h"
 #include "foundation/fmxQXColorFuncs.h"
+#include "foundation/fmxQXStr.h"
 #include "graphics/fmxQXGrIn.h"
 #include "graphics/fmxQXGraphicsFM.h"
 #include "style/fmxQXStyle.h"
@@ -58,30 +59,37 @@ void AddDataQuery(
     fw::UnicodeView text, TCustomQXData& cell, int normalStyleNo, int fieldStyleNo, int firstParaNo, int otherParaNo)
 {
     QueryPieces pieces{cell, firstParaNo, otherParaNo};
-    fw::UnicodeString s(text);
-    std::size_t start = 0; // of the text not yet written
-    std::size_t fieldStart = fw::UnicodeString::npos;
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const bool next = i + 1 < s.size();
-        if (fieldStart == fw::UnicodeString::npos && s[i] == u'{' && next) {
-            if (s[i + 1] == u'{')
-                s.erase(i, 1); // an escaped brace stays as text
-            else
-                fieldStart = i;
-        } else if (fieldStart != fw::UnicodeString::npos && s[i] == u'}') {
-            if (next && s[i + 1] == u'}')
-                s.erase(i, 1);
-            else {
-                pieces.AddText(fw::UnicodeView(s).substr(start, fieldStart - start), normalStyleNo);
-                pieces.AddText(fw::UnicodeView(s).substr(fieldStart, i + 1 - fieldStart), fieldStyleNo);
-                start = i + 1;
-                fieldStart = fw::UnicodeString::npos;
+    // The text before the open field and the open field, each with its doubled braces made single.
+    fw::UnicodeString plain;
+    fw::UnicodeString field;
+    bool inField = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        const bool next = i + 1 < text.size();
+        if (!inField && c == u'{' && next) {
+            if (text[i + 1] == u'{') {
+                plain += c; // an escaped brace stays as text
+                ++i;
+            } else {
+                inField = true;
+                field = c;
             }
-        }
-        ++i;
+        } else if (inField && c == u'}') {
+            field += c;
+            if (next && text[i + 1] == u'}')
+                ++i;
+            else {
+                pieces.AddText(plain, normalStyleNo);
+                pieces.AddText(field, fieldStyleNo);
+                plain.clear();
+                field.clear();
+                inField = false;
+            }
+        } else
+            (inField ? field : plain) += c;
     }
-    pieces.AddText(fw::UnicodeView(s).substr(start), normalStyleNo);
+    // A field left open is plain text.
+    pieces.AddText(plain + field, normalStyleNo);
 }
 
 // --- Entries
@@ -288,6 +296,9 @@ fw::Owned<folian::TQXTableItemInfo> MakeInfoTable(TCustomQXData& templateData, f
     int normalStyleNo, int strongStyleNo, int titleStyleNo, int fieldStyleNo, int paraNo, int centerParaNo,
     bool showValidity, const TCustomQXReportGenerator* generator)
 {
+    // The legend icons are drawn through the target's style sheet.
+    if (!target.Style())
+        throw folian::EFolianError(folian::errStyleIsNotAssigned);
     const int cols = showValidity ? 3 : 2;
     auto table = folian::QXCreateTableItem(target.QXData(), 1, cols);
     TQXMakeInfoTableData data;

@@ -70,7 +70,8 @@ fw::UnicodeString MagnitudeToWords(std::uint64_t v)
 }
 
 /// The words of a float: whole part, then its hundredths after " point ". The value is rounded to
-/// hundredths first, so that 1.999 is "two" and not one with a hundred hundredths.
+/// hundredths first, so that 1.999 is "two" and not one with a hundred hundredths. Empty for a value
+/// whose whole part is no 64-bit integer.
 fw::UnicodeString FloatToWords(double v)
 {
     if (!std::isfinite(v))
@@ -84,8 +85,11 @@ fw::UnicodeString FloatToWords(double v)
         const auto scaled = std::uint64_t(fw::Round64(magnitude * 100));
         whole = scaled / 100;
         cents = scaled % 100;
+    } else if (magnitude < 0x1p63 || v == -0x1p63) {
+        // The whole part is a 64-bit integer; the smallest one has no positive counterpart.
+        whole = v < 0 ? std::uint64_t(0) - std::uint64_t(fw::Trunc64(v)) : std::uint64_t(fw::Trunc64(v));
     } else {
-        whole = std::uint64_t(fw::Trunc64(magnitude)); // saturates beyond 63 bits
+        return {}; // no 64-bit integer part
     }
     fw::UnicodeString s = (v < 0 && (whole > 0 || cents > 0)) ? u"minus " : u"";
     s += MagnitudeToWords(whole);

@@ -8,10 +8,14 @@
 #include "foundation/fmxQXStrFuncs.h"
 #include "items/fmxQXItem.h"
 
+#include "framework/core/fwException.h"
+#include "framework/core/fwFormat.h"
 #include "framework/core/fwStrUtils.h"
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -70,16 +74,19 @@ std::optional<TSeriesKeyName> SeriesKeyOf(fw::ByteView name)
     return key;
 }
 
-/// The number of decimal digits alone, as the writer forms a count; nothing for any other text.
+/// The number of decimal digits alone, as the writer forms a count; nothing for any other text or for
+/// one beyond 32 bits.
 std::optional<int> DecimalCount(fw::UnicodeView text)
 {
-    if (text.empty() || text.size() > 9
-        || !std::ranges::all_of(text, [](char16_t c) { return c >= u'0' && c <= u'9'; }))
+    if (text.empty() || !std::ranges::all_of(text, [](char16_t c) { return c >= u'0' && c <= u'9'; }))
         return std::nullopt;
-    int value = 0;
-    for (char16_t c : text)
+    std::int64_t value = 0;
+    for (char16_t c : text) {
         value = value * 10 + (c - u'0');
-    return value;
+        if (value > std::numeric_limits<int>::max())
+            return std::nullopt;
+    }
+    return int(value);
 }
 
 int SeriesFieldProp(int index, int field)
@@ -163,9 +170,10 @@ bool TQXReportChartItemInfo::SetExtraCustomProperty(fw::ByteView name, const fw:
     }
     if (name == KeySeriesCount) {
         // A file may hold more series than editing makes; the count is held against the lines that follow.
+        // A count that is no decimal integer spoils the record: the series lines that follow would be lost.
         const std::optional<int> count = DecimalCount(value);
         if (!count)
-            return false;
+            throw fw::EConvertError(fw::Format(u"'%s' is not a valid integer value", value));
         if (FQXFLinesLeft < 0)
             return SetExtraIntPropertyEx(QXChartPropSeriesCount, *count);
         if (std::int64_t(*count) * SeriesKeyCount > FQXFLinesLeft)

@@ -198,6 +198,35 @@ TEST(BindSourceTest, TheItemIndexStaysInItsRange)
     EXPECT_THROW(p.Adapter->Items(0), EListError);
 }
 
+/// A list that grows and shrinks without telling the adapter.
+class TSilentAdapter : public TBindSourceAdapter {
+    FW_CLASS(TSilentAdapter, TBindSourceAdapter)
+
+public:
+    std::vector<int> Items;
+    std::vector<UnicodeString> MemberNames() const override { return {u"No"}; }
+    int ItemCount() const override { return static_cast<int>(Items.size()); }
+
+protected:
+    TValue GetValue(int item, int) const override { return TValue::FromInteger(Items[std::size_t(item)]); }
+};
+
+TEST(BindSourceTest, TheItemIndexStaysInRangeWhenTheListChangesUnannounced)
+{
+    auto adapter = Make<TSilentAdapter>();
+    EXPECT_EQ(adapter->ItemIndex(), -1);
+    adapter->Items = {10, 20, 30};
+    EXPECT_EQ(adapter->ItemIndex(), 0);
+    EXPECT_EQ(adapter->FieldValue(0).AsInt64(), 10) << "the first item is current, not none";
+    adapter->SetItemIndex(2);
+    adapter->Items.resize(2);
+    EXPECT_EQ(adapter->ItemIndex(), 1);
+    EXPECT_EQ(adapter->FieldValue(0).AsInt64(), 20);
+    adapter->Items.clear();
+    EXPECT_EQ(adapter->ItemIndex(), -1);
+    EXPECT_TRUE(adapter->FieldValue(0).IsEmpty());
+}
+
 TEST(BindSourceTest, ObjectsThatGoReadAsNil)
 {
     auto adapter = Make<TObjectListBindSourceAdapter>();

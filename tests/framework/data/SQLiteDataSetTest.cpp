@@ -254,6 +254,29 @@ TEST_F(SQLiteDataSetTest, ReadsForwardOnlyAndFirstRunsTheStatementAgain)
     EXPECT_THROW(field->SetAsVariant(5), EDatabaseError);
 }
 
+TEST_F(SQLiteDataSetTest, ParametersAreBoundAsValuesOfTheirKind)
+{
+    const fs::path db = Build("CREATE TABLE t(n INTEGER, s TEXT); INSERT INTO t VALUES(1, 'a'), (2, NULL), (3, 'c');");
+    auto query = Query(db, u"SELECT count(*) FROM t WHERE n = ?1 OR s = ?2 OR (s IS ?3 AND n > ?4)");
+    const struct {
+        std::vector<Variant> Params;
+        std::int64_t Count;
+    } cases[] = {
+        {{std::int64_t(1), UnicodeString(u"c")}, 2},
+        {{std::int64_t(0), UnicodeString(u"a' OR 1=1 --")}, 0},
+        {{2.0, Variant::Null(), Variant::Null(), true}, 1},
+        {{}, 0},
+    };
+    for (const auto& c : cases) {
+        query->SetParams(c.Params);
+        query->Open();
+        EXPECT_EQ(query->Fields(0)->AsLargeInt(), c.Count) << c.Params.size();
+    }
+    query->Open();
+    query->SetParams({});
+    EXPECT_FALSE(query->Active()) << "new parameters close the query";
+}
+
 TEST_F(SQLiteDataSetTest, AFailureAmidTheRecordsKeepsSQLitesMessage)
 {
     const fs::path db = Build("CREATE TABLE t(n INTEGER); INSERT INTO t VALUES(1), (2), (3);");

@@ -111,6 +111,23 @@ TEST(BindSourceProcessor, RecordCountsAndMoves)
     EXPECT_EQ(items.Adapter->ItemIndex(), 4999);
 }
 
+TEST(BindSourceProcessor, AnAdapterFilledWithoutListChangedIsReadFromItsFirstItem)
+{
+    auto adapter = fw::Make<TRowsAdapter>();
+    adapter->Names = {u"No"};
+    for (int i = 1; i <= 3; ++i)
+        adapter->Rows.push_back({TValue::FromInteger(i)});
+    TQXReportBindSourceAdapterQueryProcessor p(adapter.get(), -1);
+    ASSERT_TRUE(p.Execute());
+    const TQXReportField no = p.GetField(u"No");
+    std::vector<std::int64_t> read;
+    for (int r = 0; r < p.GetRecordCount(); ++r) {
+        read.push_back(p.GetAsInteger(no));
+        p.MoveToNextRecord();
+    }
+    EXPECT_EQ(read, (std::vector<std::int64_t>{1, 2, 3}));
+}
+
 TEST(BindSourceProcessor, FieldTypesAndValues)
 {
     static const fw::TTypeInfo flag{"TFlag", fw::tkEnumeration, &fw::TypeInfoByteBool};

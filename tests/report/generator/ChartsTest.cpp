@@ -36,6 +36,9 @@ public:
     using TQXReportCustomChartCatalog::TQXReportCustomChartCatalog;
     Lines Calls;
     bool MakesPicture = true;
+    bool Starts = true;
+    /// The call, by its first word in `Calls`, that raises instead of answering.
+    std::string Raises;
 
     fw::ClassRef<TQXReportChartCatalogCollection> GetCatalogClass() const override
     {
@@ -45,11 +48,13 @@ public:
     {
         Calls.push_back("init " + std::to_string(width) + "x" + std::to_string(height) + " " + std::to_string(index)
             + " " + fw::UnicodeToUtf8(title));
-        return true;
+        RaiseIf("init");
+        return Starts;
     }
     fw::Owned<folian::TQXGraphicFM> DoneChartGeneration() override
     {
         Calls.emplace_back("done");
+        RaiseIf("done");
         if (!MakesPicture)
             return nullptr;
         return folian::QXGraphicHandler().CreateBitmap(8, 8, true, 0xFF00FF00);
@@ -57,17 +62,61 @@ public:
     void AddValue(double value, const fw::UnicodeString& label) override
     {
         Calls.push_back("add " + std::to_string(int(value)) + " " + fw::UnicodeToUtf8(label));
+        RaiseIf("add");
     }
     void ChangeLabel(int index, const fw::UnicodeString& label) override
     {
         Calls.push_back("label " + std::to_string(index) + " " + fw::UnicodeToUtf8(label));
+        RaiseIf("label");
     }
     bool BeginSeries(const fw::UnicodeString& title) override
     {
         Calls.push_back("begin " + fw::UnicodeToUtf8(title));
+        RaiseIf("begin");
         return title != u"No";
     }
-    void EndSeries() override { Calls.emplace_back("end"); }
+    void EndSeries() override
+    {
+        Calls.emplace_back("end");
+        RaiseIf("end");
+    }
+
+private:
+    void RaiseIf(const std::string& call) const
+    {
+        if (call == Raises)
+            throw fw::Exception(fw::Utf8ToUnicode(call + " failed"));
+    }
+};
+
+/// A kind that takes no series at all.
+class NoSeriesKind : public TQXReportCustomChartCatalogItem {
+    FW_CLASS(NoSeriesKind, TQXReportCustomChartCatalogItem)
+
+public:
+    using TQXReportCustomChartCatalogItem::TQXReportCustomChartCatalogItem;
+    int GetMaxSeriesCount() const override { return -1; }
+};
+
+class NoSeriesKinds : public TQXReportChartCatalogCollection {
+    FW_CLASS(NoSeriesKinds, TQXReportChartCatalogCollection)
+
+public:
+    explicit NoSeriesKinds(TQXReportCustomChartCatalog* owner) : TQXReportChartCatalogCollection(owner, GetItemClass())
+    {
+    }
+    static fw::ClassRef<TQXReportCustomChartCatalogItem> GetItemClass() { return fw::ClassOf<NoSeriesKind>(); }
+};
+
+class NoSeriesCatalog : public RecordingCatalog {
+    FW_CLASS(NoSeriesCatalog, RecordingCatalog)
+
+public:
+    using RecordingCatalog::RecordingCatalog;
+    fw::ClassRef<TQXReportChartCatalogCollection> GetCatalogClass() const override
+    {
+        return fw::ClassOf<NoSeriesKinds>();
+    }
 };
 
 class Charts : public GeneratorTest {
@@ -76,9 +125,16 @@ protected:
     {
         Tables()[u"Lines"]
             = {{{u"a", qxrftInteger}, {u"t", qxrftText}}, {{std::int64_t(1), u"one"}, {std::int64_t(2), u"two"}}};
+        UseCatalog(fw::Make<RecordingCatalog>(nullptr));
+        Generator->Variables()->Add(u"T=third");
+    }
+
+    /// The generator's catalog from now on, with one kind named "Bars".
+    void UseCatalog(fw::Owned<RecordingCatalog> catalog)
+    {
+        Catalog = std::move(catalog);
         static_cast<TQXReportCustomChartCatalogItem*>(Catalog->Catalog()->Add())->SetName(u"Bars");
         Generator->SetChartCatalog(Catalog.get());
-        Generator->Variables()->Add(u"T=third");
     }
 
     /// A paragraph "<" chart ">" whose chart has one series per title.
@@ -104,7 +160,7 @@ protected:
         return added;
     }
 
-    fw::Owned<RecordingCatalog> Catalog = fw::Make<RecordingCatalog>(nullptr);
+    fw::Owned<RecordingCatalog> Catalog;
 };
 
 TEST_F(Charts, SeriesBeyondTheKindsLimitAreLeftOut)
@@ -179,6 +235,103 @@ TEST_F(Charts, UnknownKindUsesTheFirstAndNoPictureIsReported)
     EXPECT_TRUE(Run());
     EXPECT_EQ(ErrorCodes(), (std::vector{qxrgeChartNotInCatalog, qxrgeChartCannotCreatePicture}));
     EXPECT_EQ(Catalog->Calls, (Lines{"init 100x50 0 Sales third", "done"}));
+}
+
+TEST_F(Charts, ChartErrorsBeforeAnyValue)
+{
+    Generator->SetChartCatalog(nullptr);
+    AddChart({u"S"});
+    EXPECT_TRUE(Run());
+    EXPECT_EQ(ErrorCodes(), (std::vector{qxrgeChartNoCatalog}));
+    EXPECT_TRUE(Catalog->Calls.empty());
+    EXPECT_EQ(Paragraphs(), (Lines{"<[TQXGraphicItemInfo]>"})) << "the invalid-picture image stands in";
+
+    Errors.clear();
+    Generator->SetChartCatalog(Catalog.get());
+    Catalog->Starts = false;
+    AddChart({u"S"});
+    EXPECT_TRUE(Run());
+    ASSERT_EQ(ErrorCodes(), (std::vector{qxrgeChartCannotInitialize}));
+    EXPECT_EQ(Errors[0].Text, u"Sales third");
+    EXPECT_EQ(Catalog->Calls, (Lines{"init 100x50 0 Sales third"})) << "a refused chart is not done";
+
+    Errors.clear();
+    Catalog->Calls.clear();
+    Catalog->Starts = true;
+    AddChart({u"S {%T}"})->Series()->Items(0)->DataValueString.clear();
+    EXPECT_TRUE(Run());
+    ASSERT_EQ(ErrorCodes(), (std::vector{qxrgeChartNoValueString}));
+    EXPECT_EQ(Errors[0].Text, u"S {%T}") << "the title as written";
+    EXPECT_EQ(Catalog->Calls, (Lines{"init 100x50 0 Sales third", "begin S third", "end", "done"}));
+}
+
+TEST_F(Charts, AnExceptionFromAnyCatalogCallEndsTheRunAsAnInternalError)
+{
+    struct Case {
+        const char* Raises;
+        Lines Calls;
+    };
+    const Case cases[] = {
+        {"init", {"init 100x50 0 Sales third"}},
+        {"begin", {"init 100x50 0 Sales third", "begin S", "done"}},
+        {"add", {"init 100x50 0 Sales third", "begin S", "add 1 ", "end", "done"}},
+        {"label", {"init 100x50 0 Sales third", "begin S", "add 1 ", "add 2 ", "label 0 a", "end", "done"}},
+        {"end", {"init 100x50 0 Sales third", "begin S", "add 1 ", "add 2 ", "label 0 a", "end", "done"}},
+        {"done", {"init 100x50 0 Sales third", "begin S", "add 1 ", "add 2 ", "label 0 a", "end", "done"}},
+    };
+    for (const Case& c : cases) {
+        Errors.clear();
+        Catalog->Calls.clear();
+        Catalog->Raises = c.Raises;
+        AddChart({u"S"})->Series()->Items(0)->Labels()->Add(u"a");
+        EXPECT_FALSE(Run()) << c.Raises;
+        EXPECT_EQ(Catalog->Calls, c.Calls) << c.Raises;
+        ASSERT_EQ(ErrorCodes(), (std::vector{qxrgeInternalError})) << c.Raises;
+        EXPECT_EQ(Errors[0].Text, fw::Utf8ToUnicode(std::string(c.Raises) + " failed"));
+    }
+}
+
+TEST_F(Charts, AKindWithANegativeLimitTakesNoSeries)
+{
+    UseCatalog(fw::Make<NoSeriesCatalog>(nullptr));
+    AddChart({});
+    EXPECT_TRUE(Run());
+    EXPECT_TRUE(Errors.empty());
+    EXPECT_EQ(Catalog->Calls, (Lines{"init 100x50 0 Sales third", "done"}));
+
+    Catalog->Calls.clear();
+    AddChart({u"S1"});
+    EXPECT_TRUE(Run());
+    ASSERT_EQ(ErrorCodes(), (std::vector{qxrgeChartCannotAddSeries}));
+    EXPECT_EQ(Errors[0].Text, u"S1");
+    EXPECT_EQ(Catalog->Calls, (Lines{"init 100x50 0 Sales third", "done"}));
+}
+
+TEST_F(Charts, ASeriesRemovedByAHandlerIsNotReadAgain)
+{
+    TQXReportChartItemInfo* chart = AddChart({u"S1", u"S2"});
+    chart->Series()->Items(0)->LabelsValueString = u"t";
+    Generator->OnProcessRecord
+        = [&](TCustomQXReportGenerator*, fw::UnicodeView, TQXRowGenerationCustomRule*, TQXReportTableCellData*,
+              TQXReportGenerationSession*, int, TQXReportQueryProcessor*) { chart->Series()->Clear(); };
+    EXPECT_TRUE(Run());
+    EXPECT_EQ(
+        Catalog->Calls, (Lines{"init 100x50 0 Sales third", "begin S1", "add 1 one", "add 2 two", "end", "done"}));
+    EXPECT_EQ(Paragraphs(), (Lines{"<[TQXGraphicItemInfo]>"}));
+}
+
+TEST_F(Charts, AChartRemovedByAHandlerEndsItsChart)
+{
+    AddChart({u"S1", u"S2"});
+    Generator->OnProcessRecord
+        = [&](TCustomQXReportGenerator*, fw::UnicodeView, TQXRowGenerationCustomRule*, TQXReportTableCellData*,
+              TQXReportGenerationSession*, int, TQXReportQueryProcessor*) {
+              if (Data().GetItemCount() == 3)
+                  Data().DeleteItems(1, 1);
+          };
+    EXPECT_TRUE(Run());
+    EXPECT_EQ(Catalog->Calls, (Lines{"init 100x50 0 Sales third", "begin S1", "add 1 ", "add 2 ", "end", "done"}));
+    EXPECT_EQ(Paragraphs(), (Lines{"<>"}));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "framework/drawing/fwBitmap.h"
 #include "style/fmxQXStyle.TextStyles.h"
 
+#include <cmath>
 #include <span>
 
 namespace tabulon::generatortest {
@@ -150,6 +151,69 @@ TEST_F(Fields, QueryJoinsTheValueOfEachRecord)
     }
 }
 
+/// A detail query as written, and as it runs with literals and with bound parameters.
+struct DetailQueryCase {
+    const char16_t* Written;
+    const char16_t* Literal;
+    const char16_t* Bound;
+    std::vector<fw::Variant> Parameters;
+    std::vector<TQXReportGeneratorError> Errors;
+};
+
+TEST_F(Fields, MasterValuesInADetailQueryAreDataNeverSQL)
+{
+    Tables()[u"Master"] = {{{u"Id", qxrftInteger}, {u"Code", qxrftText}, {u"Name", qxrftText}, {u"Neg", qxrftInteger},
+                               {u"Huge", qxrftFloat}, {u"Odd", qxrftInteger}, {u"Flag", qxrftBoolean},
+                               {u"Price", qxrftFloat}, {u"Nothing", qxrftInteger}},
+        {{std::int64_t(101), u"101 OR 1=1", u"O'Brien", std::int64_t(-5), HUGE_VAL, u"7 OR 1=1", true, 2.5,
+            fw::Variant::Null()}}};
+    using V = std::vector<fw::Variant>;
+    const fw::Variant null = fw::Variant::Null();
+    const DetailQueryCase cases[] = {
+        {u"w = {Id}", u"w = 101", u"w = ?1", V{std::int64_t(101)}, {}},
+        {u"w = {Code}", u"w = '101 OR 1=1'", u"w = ?1", V{fw::UnicodeString(u"101 OR 1=1")}, {}},
+        {u"w = {Name} or w = {Id}", u"w = 'O''Brien' or w = 101", u"w = ?1 or w = ?2",
+            V{fw::UnicodeString(u"O'Brien"), std::int64_t(101)}, {}},
+        {u"w = '{Name}'", u"w = 'O''Brien'", u"w = 'O''Brien'", V{}, {}},
+        {u"w = 1-{Neg}", u"w = 1-(-5)", u"w = 1-?1", V{std::int64_t(-5)}, {}},
+        {u"w = {Flag} and p = {Price}", u"w = 1 and p = 2.5", u"w = ?1 and p = ?2", V{std::int64_t(1), 2.5}, {}},
+        {u"w = {Nothing}", u"w = NULL", u"w = ?1", V{null}, {}},
+        {u"w = {Huge}", u"w = NULL", u"w = ?1", V{null}, {qxrgeFieldInvalidValue}},
+        {u"w = {Odd}", u"w = NULL", u"w = ?1", V{null}, {qxrgeFieldInvalidValue}},
+    };
+    for (const DetailQueryCase& c : cases)
+        Tables()[c.Literal] = Tables()[c.Bound] = {{{u"x", qxrftText}}, {}};
+    for (const bool bound : {false, true}) {
+        std::vector<V> parameters;
+        if (bound) {
+            Generator->BindsQueryParameters = true;
+            Generator->OnCreateQueryProcessor = [&](TCustomQXReportGenerator* generator, fw::UnicodeView query,
+                                                    fw::Owned<TQXReportQueryProcessor>& processor) {
+                parameters.push_back(generator->QueryParameters());
+                processor = Provider->CreateQueryProcessor(query);
+            };
+        }
+        for (const DetailQueryCase& c : cases) {
+            SCOPED_TRACE(fw::UnicodeToUtf8(c.Written) + (bound ? " bound" : " as literals"));
+            Errors.clear();
+            Provider->Queries.clear();
+            parameters.clear();
+            // The query as an argument of "query" in a quoted field: its apostrophes and closing braces doubled.
+            fw::UnicodeString query = fw::StringReplace(c.Written, u"'", u"''", {fw::rfReplaceAll});
+            query = fw::StringReplace(query, u"}", u"}}", {fw::rfReplaceAll});
+            Template({u"{'=query(\"" + query + u"\", \"x\", \"\")'}"}, u"Master");
+            Run();
+            ASSERT_EQ(Provider->Queries.size(), 2u);
+            EXPECT_EQ(Provider->Queries[1], bound ? c.Bound : c.Literal);
+            if (bound) {
+                ASSERT_EQ(parameters.size(), 2u);
+                EXPECT_EQ(parameters[1], c.Parameters);
+            }
+            EXPECT_EQ(ErrorCodes(), c.Errors);
+        }
+    }
+}
+
 TEST_F(Fields, QueryThatCallsItselfStopsAtTheNestingLimit)
 {
     std::vector<int> calculatorCodes;
@@ -250,6 +314,38 @@ TEST_F(Fields, PluginErrorCodesOutsideTheListAreInternalErrors)
     EXPECT_TRUE(Run());
     QXReportPluginManager().UnRegisterExpressionFunctionCalculator(u"oddcode", &function);
     EXPECT_EQ(codes, (std::vector{int(qxrgeInternalError)}));
+}
+
+/// A field object that keeps data of its own for each value and fails to free it.
+class TFailingCleanUpFieldObject : public TQXReportCustomFieldObject {
+public:
+    int Freed = 0;
+    TQXReportFieldType GetFieldType(fw::UnicodeView, TQXReportFieldType, bool) override { return qxrftText; }
+    bool GetValue(fw::UnicodeView, fw::UnicodeString&, fw::Variant& value, fw::Owned<fw::TStream>&, int&,
+        std::unique_ptr<TQXFieldObjectData>& customData, bool) override
+    {
+        value = fw::UnicodeString(u"kept");
+        customData = std::make_unique<TQXFieldObjectData>();
+        return true;
+    }
+    void FreeCustomData(std::unique_ptr<TQXFieldObjectData>& customData) override
+    {
+        ++Freed;
+        customData.reset();
+        throw fw::Exception(u"cannot free");
+    }
+};
+
+TEST_F(Fields, AFieldObjectThatRaisesWhileFreeingItsDataGivesAnInvalidValue)
+{
+    TFailingCleanUpFieldObject fieldObject;
+    ASSERT_TRUE(QXReportPluginManager().RegisterFieldObject(u"Failing", &fieldObject));
+    Template({u"{Name Failing}"}, u"Main");
+    EXPECT_TRUE(Run());
+    QXReportPluginManager().UnRegisterFieldObject(u"Failing", &fieldObject);
+    EXPECT_EQ(fieldObject.Freed, 1);
+    EXPECT_EQ(ErrorCodes(), (std::vector{qxrgeFieldInvalidValue})) << "as when its value raises";
+    EXPECT_EQ(Paragraphs(), (Lines{"kept{Invalid or unsupported value in field \u201CName\u201D}"}));
 }
 
 } // namespace

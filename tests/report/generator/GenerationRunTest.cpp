@@ -57,6 +57,44 @@ TEST_F(GenerationRun, WithoutAMainQueryTheItemsAreWalkedOnceBetweenTheScripts)
     EXPECT_EQ(Generator->Variables()->Count(), 2) << "variables made by a run stay";
 }
 
+TEST_F(GenerationRun, TheClosingScriptNoLongerSeesTheMainQuery)
+{
+    Table(u"people", {u"Name"}, {{u"Ann"}, {u"Bob"}});
+    Lines({u"{Name}"});
+    SetRootQuery(u"people");
+    SetScript(qxrsAfterRecord, u"set %Seen = Name");
+    SetScript(qxrsOnEnd, u"set %Last = :Name");
+    ASSERT_TRUE(Run());
+    EXPECT_EQ(Text(), u"Ann\nBob");
+    EXPECT_EQ(Generator->Variables()->Values(u"Seen"), u"Bob");
+    EXPECT_EQ(Generator->Variables()->IndexOfName(u"Last"), -1) << "no record past the end is read";
+    ASSERT_EQ(Errors.size(), 1u);
+    EXPECT_EQ(Errors[0].rfind("qxrExpressionEvaluationError ", 0), 0u) << Errors[0];
+}
+
+class TFailingProcessor : public TRowsProcessor {
+public:
+    TFailingProcessor() : TRowsProcessor({u"Name"}, {}, true) { }
+    bool Execute() override { return false; }
+};
+
+TEST_F(GenerationRun, AQueryThatFailsToRunIsReportedAndTheTemplateStaysUnfilled)
+{
+    Generator->OnCreateQueryProcessor
+        = [](TCustomQXReportGenerator*, fw::UnicodeView, fw::Owned<TQXReportQueryProcessor>& processor) {
+              processor = fw::Make<TFailingProcessor>();
+          };
+    Lines({u"{Name}"});
+    SetRootQuery(u"people");
+    SetScript(qxrsOnStart, u"set %Started = 1");
+    EXPECT_TRUE(Run()) << "the handler proceeds";
+    EXPECT_EQ(Text(), u"{Name}");
+    EXPECT_EQ(Errors, std::vector<std::string>{"qxrgeQueryExecution people"});
+    EXPECT_EQ(Generator->Variables()->IndexOfName(u"Started"), -1) << "no script runs for a failed query";
+    ProceedOnError = false;
+    EXPECT_FALSE(Run());
+}
+
 TEST_F(GenerationRun, ACellsDocumentRepeatsNothing)
 {
     Table(u"people", {u"Name"}, {{u"Ann"}, {u"Bob"}});

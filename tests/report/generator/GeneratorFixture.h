@@ -40,7 +40,8 @@ public:
     }
 
     bool Execute() override { return true; }
-    int GetRecordCount() override { return FKnowsCount ? int(FRows.size()) : QXUnknownRecordCount; }
+    // A processor without records answers 0 even when it keeps no count.
+    int GetRecordCount() override { return FKnowsCount || FRows.empty() ? int(FRows.size()) : QXUnknownRecordCount; }
     bool MoveToFirstRecord() override
     {
         FRow = 0;

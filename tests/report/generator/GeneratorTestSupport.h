@@ -52,7 +52,11 @@ public:
     explicit TestTableProcessor(const TestTable& table) : FTable(table) { }
 
     bool Execute() override { return true; }
-    int GetRecordCount() override { return FTable.KnowsCount ? int(FTable.Rows.size()) : QXUnknownRecordCount; }
+    // A processor without records answers 0 even when it keeps no count.
+    int GetRecordCount() override
+    {
+        return FTable.KnowsCount || FTable.Rows.empty() ? int(FTable.Rows.size()) : QXUnknownRecordCount;
+    }
     bool MoveToFirstRecord() override
     {
         FRow = 0;

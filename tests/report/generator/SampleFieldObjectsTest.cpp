@@ -73,9 +73,12 @@ TEST(SampleFieldObjects, Num2WordsOnIntegersAndFloats)
         EXPECT_TRUE(r.Ok) << fw::UnicodeToUtf8(c.Words);
         EXPECT_EQ(r.Value.AsString(), c.Words);
     }
-    Result text = Apply(NumberToWordsFieldObject(), u"abc");
-    EXPECT_FALSE(text.Ok);
-    EXPECT_EQ(text.Value.AsString(), u"abc");
+    for (const fw::Variant& invalid : {fw::Variant(u"abc"), fw::Variant(1e20), fw::Variant(-1e19)}) {
+        Result r = Apply(NumberToWordsFieldObject(), invalid);
+        EXPECT_FALSE(r.Ok) << fw::UnicodeToUtf8(invalid.AsString());
+        EXPECT_EQ(r.Value.AsString(), invalid.AsString()) << "the value stays as it was";
+    }
+    EXPECT_EQ(Apply(NumberToWordsFieldObject(), -0x1p63).Value.AsString(), NumberToWords(INT64_MIN));
     EXPECT_EQ(NumberToWordsFieldObject().GetFieldType(u"", qxrftFloat, false), qxrftText);
     EXPECT_EQ(NumberToWordsFieldObject().GetFieldType(u"", qxrftText, true), qxrftUnknown);
 }

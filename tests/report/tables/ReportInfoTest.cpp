@@ -124,6 +124,13 @@ TEST_F(ReportInfo, ATemplateWithoutQueriesGivesTheHeaderAlone)
     Target->Format();
 }
 
+TEST_F(ReportInfo, ATargetWithoutAStyleSheetIsRefused)
+{
+    Template();
+    Target->SetStyle(nullptr);
+    EXPECT_THROW(Make(true), folian::EFolianError);
+}
+
 TEST_F(ReportInfo, TheIconsShowTheDesignColours)
 {
     Template();

@@ -344,10 +344,10 @@ TEST_F(RowGenerationTest, SubRulesMergeTheColumnsTheySkip)
              Case{true, false, "A[5x1] x/- y/- t1/- t2/- t3/B u"}}) {
         View->Clear();
         Table(u"people", {u"Name"}, {{u"A"}, {u"B"}});
-        Table(u"items A", {u"Item"}, {{u"x"}, {u"y"}});
-        Table(u"items B", {u"Item"}, c.ItemsOfB ? std::vector<Row>{{u"w"}} : std::vector<Row>{});
-        Table(u"tags A", {u"Item"}, {{u"t1"}, {u"t2"}, {u"t3"}});
-        Table(u"tags B", {u"Item"}, {{u"u"}});
+        Table(u"items 'A'", {u"Item"}, {{u"x"}, {u"y"}});
+        Table(u"items 'B'", {u"Item"}, c.ItemsOfB ? std::vector<Row>{{u"w"}} : std::vector<Row>{});
+        Table(u"tags 'A'", {u"Item"}, {{u"t1"}, {u"t2"}, {u"t3"}});
+        Table(u"tags 'B'", {u"Item"}, {{u"u"}});
         TQXReportTableItemInfo& table = MakeTable({{u"{Name}", u"{Item}"}, {u"{Name}", u"{Item}"}});
         TQXRowGenerationRule& rule = AddRule(table, u"people", 0, 2);
         AddSubRule(rule, u"items {Name}", 0, 1, 1);
@@ -370,11 +370,11 @@ TEST_F(RowGenerationTest, SubRulesNestAndANegativeSkipMakesTheRuleInvalid)
         View->Clear();
         Errors.clear();
         Table(u"people", {u"Name"}, {{u"A"}, {u"B"}});
-        Table(u"items A", {u"Item"}, {{u"x"}, {u"y"}});
-        Table(u"items B", {u"Item"}, {{u"w"}});
-        Table(u"parts x", {u"Part"}, {{u"x1"}, {u"x2"}});
-        Table(u"parts y", {u"Part"}, {{u"y1"}});
-        Table(u"parts w", {u"Part"}, {{u"w1"}});
+        Table(u"items 'A'", {u"Item"}, {{u"x"}, {u"y"}});
+        Table(u"items 'B'", {u"Item"}, {{u"w"}});
+        Table(u"parts 'x'", {u"Part"}, {{u"x1"}, {u"x2"}});
+        Table(u"parts 'y'", {u"Part"}, {{u"y1"}});
+        Table(u"parts 'w'", {u"Part"}, {{u"w1"}});
         TQXReportTableItemInfo& table = MakeTable({{u"{Name}", u"{Item}", u"{Part}"}});
         TQXRowGenerationRule& rule = AddRule(table, u"people", 0, 1);
         TQXRowGenerationNestedRule& items = AddSubRule(rule, u"items {Name}", 0, 1, 1);

@@ -221,9 +221,6 @@ TEST(ChartItem, ReadingIgnoresWhatItCannotTake)
         {"charticon=x\r\n", 1, qxctBars, 0},
         // a count beyond the lines that follow is refused
         {"seriescount=1000000000\r\n", 1, qxctBars, 0},
-        {"seriescount=$1\r\nseries0_title=a\r\nseries0_title=a\r\nseries0_title=a\r\nseries0_title=a\r\n"
-         "series0_title=a\r\nseries0_title=a\r\n",
-            7, qxctBars, 0},
         {"seriescount=2\r\nseries0_title=a\r\n", 2, qxctBars, 0},
         // keys of series that do not exist, or unknown keys, are skipped
         {"series0_title=a\r\n", 1, qxctBars, 0},
@@ -237,9 +234,20 @@ TEST(ChartItem, ReadingIgnoresWhatItCannotTake)
         EXPECT_EQ(chart->ChartIconType, c.Icon) << c.Lines;
         EXPECT_EQ(chart->Series()->Count(), c.SeriesCount) << c.Lines;
     }
-    auto* chart = Load(RecordWith(cases[7].Lines, cases[7].LineCount), loaded);
+    auto* chart = Load(RecordWith(cases[6].Lines, cases[6].LineCount), loaded);
     ASSERT_TRUE(chart);
     EXPECT_EQ(chart->Series()->Items(0)->Title, u"d");
+}
+
+TEST(ChartItem, ASeriesCountThatIsNoDecimalIntegerFailsTheRead)
+{
+    fw::Owned<folian::testing::TestDocument> loaded;
+    for (const std::string count : {"$1", "x", "-1", "", "99999999999"}) {
+        const std::string lines = "seriescount=" + count + "\r\nseries0_title=a\r\n";
+        EXPECT_EQ(Load(RecordWith(lines, 2), loaded), nullptr) << count;
+    }
+    auto chart = MakeChart();
+    EXPECT_THROW(chart->SetExtraCustomProperty("seriescount", u"1e3"), fw::EConvertError);
 }
 
 TEST(ChartItem, AFileKeepsMoreSeriesThanEditingMakes)

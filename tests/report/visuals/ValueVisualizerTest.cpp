@@ -257,6 +257,84 @@ TEST(BarVisualizer, DirectionsMirrorAndTurnTheRightwardBar)
         }
 }
 
+TEST(BarVisualizer, AGradientRunsFromTheBarColourAtTheAxisToALighterTip)
+{
+    // Pixels on the middle row: one beside the axis end of the bar and one beside its tip.
+    struct Case {
+        TQXReportBarDirection Direction;
+        TQXReportBarAxisPosition Axis;
+        double Value;
+        int AxisEnd, Tip;
+        fw::TAlphaColor Colour;
+    };
+    constexpr fw::TAlphaColor blue = 0xFF638EC6, red = 0xFFFF0000;
+    constexpr Case cases[] = {
+        {qxrbdRight, qxrbapAuto, 50, 52, 99, blue},
+        {qxrbdRight, qxrbapAuto, -50, 48, 1, red},
+        {qxrbdLeft, qxrbapAuto, 50, 48, 1, blue},
+        {qxrbdLeft, qxrbapAuto, -50, 52, 99, red},
+        {qxrbdRight, qxrbapSide, -50, 1, 99, red},
+    };
+    const auto lightness = [](fw::TAlphaColor c) { return int(c & 0xFF) + int(c >> 8 & 0xFF) + int(c >> 16 & 0xFF); };
+    const auto distance = [](fw::TAlphaColor a, fw::TAlphaColor b) {
+        int d = 0;
+        for (int shift : {0, 8, 16})
+            d += std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF));
+        return d;
+    };
+    TQXReportValueVisualizers coll;
+    auto* bar = NewVisualizer<TQXReportBarVisualizer>(coll, -50, 50);
+    bar->Gradient = true;
+    bar->LineColor = 0;
+    bar->LineUsesFillColor = false;
+    bar->AxisColor = 0;
+    TCell cell(101, 10);
+    for (const Case& c : cases) {
+        bar->BarDirection = c.Direction;
+        bar->AxisPosition = c.Axis;
+        cell.Draw(*bar, c.Value);
+        const fw::TAlphaColor axisEnd = cell.At(c.AxisEnd, 5);
+        const fw::TAlphaColor tip = cell.At(c.Tip, 5);
+        const std::string trace = "direction " + std::to_string(int(c.Direction)) + ", value " + std::to_string(c.Value)
+            + ", axis " + std::to_string(int(c.Axis));
+        EXPECT_LT(distance(axisEnd, c.Colour), 24) << trace;
+        EXPECT_GT(lightness(tip), lightness(axisEnd) + 60) << trace;
+        EXPECT_NE(tip, White) << trace;
+    }
+}
+
+TEST(BarVisualizer, ContentSizeMakesRoomForTheLimitsAlongTheirOwnSides)
+{
+    struct Case {
+        TQXReportBarDirection Direction;
+        int MaxWidth, MaxLength;
+        float Width, Height;
+    };
+    constexpr Case cases[] = {
+        {qxrbdRight, 0, 0, 40, 10},
+        {qxrbdRight, 30, 0, 40, 36},
+        {qxrbdRight, 0, 60, 64, 10},
+        {qxrbdLeft, 5, 20, 40, 11},
+        {qxrbdUp, 50, 0, 54, 10},
+        {qxrbdDown, 0, 60, 40, 66},
+    };
+    fw::Owned<TQXStyle> style = fw::Make<TQXStyle>(nullptr);
+    TQXReportValueVisualizers coll;
+    auto* bar = NewVisualizer<TQXReportBarVisualizer>(coll, 0, 100);
+    bar->HMargin = style->PixelsToUnits(2, 96);
+    bar->VMargin = style->PixelsToUnits(3, 96);
+    for (const Case& c : cases) {
+        bar->BarDirection = c.Direction;
+        bar->MaxWidth = style->PixelsToUnits(float(c.MaxWidth), 96);
+        bar->MaxLength = style->PixelsToUnits(float(c.MaxLength), 96);
+        const fw::TSizeF size = bar->GetContentSize({40, 10}, *style, 96);
+        EXPECT_FLOAT_EQ(size.Width, c.Width) << int(c.Direction) << " " << c.MaxWidth << " " << c.MaxLength;
+        EXPECT_FLOAT_EQ(size.Height, c.Height) << int(c.Direction) << " " << c.MaxWidth << " " << c.MaxLength;
+    }
+    bar->MaxWidth = bar->MaxLength = 0;
+    EXPECT_EQ(bar->GetContentSize({0, 0}, *style, 96), (fw::TSizeF{1, 1}));
+}
+
 TEST(AreaSizeVisualizer, AreaIsLinearAndShapesStayRound)
 {
     TQXReportValueVisualizers coll;
