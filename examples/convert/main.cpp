@@ -318,6 +318,8 @@ int Convert(const std::string& in, const std::string& out)
         return Failure(out + ": " + std::strerror(errno));
     bool written = false;
     std::string why = "the document could not be written";
+    // Also a file that was written but cannot take OUT's place takes its pictures with it.
+    TQXPictureFilesMade pictures;
     try {
         written = Write(*viewer, host, *form, to, temporary, examples::IsXHTMLName(out));
     } catch (const std::exception& e) {
@@ -341,6 +343,7 @@ int Convert(const std::string& in, const std::string& out)
     }
     if (!written || error) {
         std::filesystem::remove(temporary, error);
+        pictures.Remove();
         return Failure(out + ": " + why);
     }
     FinishedAndExit();

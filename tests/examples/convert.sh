@@ -249,6 +249,14 @@ for ext in qxf rtf txt html md docx png pdf; do
     grep -q "limited/big.$ext: .*limited/big.$ext.*File too large" "$work/err" || fail "big.$ext said: $(cat "$work/err")"
 done
 [ -z "$(ls -A "$work/limited")" ] || fail "a failure left files behind: $(ls -A "$work/limited")"
+# An OUT that cannot take the place of the file written beside it, a folder here: the pictures written beside
+# it go too.
+mkdir -p "$work/taken/page.html" "$work/taken/notes.md"
+for out in page.html notes.md; do
+    expect 1 "$work/pictures.html" "$work/taken/$out"
+    grep -q "taken/$out: Is a directory" "$work/err" || fail "a folder as $out said: $(cat "$work/err")"
+done
+[ "$(ls -A "$work/taken" | tr '\n' ' ')" = "notes.md page.html " ] || fail "a failure left files beside a folder: $(ls -A "$work/taken")"
 
 # Replacing a file keeps its permissions.
 chmod 640 "$work/kept.txt"
