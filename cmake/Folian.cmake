@@ -75,6 +75,8 @@ function(folian_library name)
     foreach(lib ${name} ${name}Static)
         target_include_directories(${lib} PUBLIC
             $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}/src> $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/folian>)
+        # The headers are C++20: a program that links a library compiles them so, whatever its own standard.
+        target_compile_features(${lib} PUBLIC cxx_std_20)
         folian_sanitize(${lib})
     endforeach()
     target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
