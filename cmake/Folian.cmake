@@ -75,6 +75,8 @@ function(folian_library name)
     foreach(lib ${name} ${name}Static)
         target_include_directories(${lib} PUBLIC
             $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}/src> $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/folian>)
+        # The headers are C++20: a program that links a library compiles them so, whatever its own standard.
+        target_compile_features(${lib} PUBLIC cxx_std_20)
         folian_sanitize(${lib})
     endforeach()
     target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
@@ -134,6 +136,10 @@ function(folian_install_package)
     if(gtk_libs)
         list(APPEND pc_files folian-gtk)
     endif()
+    # The prefix is found from where the file lies, so that the installed tree can be moved; the library
+    # folder may be more than one level deep (lib/x86_64-linux-gnu under /usr).
+    file(RELATIVE_PATH FOLIAN_PC_PREFIX "/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/")
+    string(REGEX REPLACE "/$" "" FOLIAN_PC_PREFIX "${FOLIAN_PC_PREFIX}")
     foreach(pc IN LISTS pc_files)
         configure_file(${CMAKE_SOURCE_DIR}/cmake/${pc}.pc.in ${CMAKE_BINARY_DIR}/${pc}.pc @ONLY)
         install(FILES ${CMAKE_BINARY_DIR}/${pc}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -3,6 +3,9 @@
 #include "graphics/fmxQXGrInFM.h"
 #include "graphics/fmxQXGraphicsFM.h"
 
+#include <memory>
+#include <mutex>
+
 namespace folian {
 
 // --- TQXStylePropertyStorage
@@ -254,9 +257,10 @@ fw::Owned<TQXGraphicInterface> TQXGraphicInterfaceFactory::CreateDrawingGraphicI
 
 TQXGraphicInterfaceFactory& QXGraphicInterfaceFactory()
 {
+    // Hosts on several threads may make the process's first style sheets at once.
+    static std::once_flag made;
     auto& factory = FactoryHolder();
-    if (!factory)
-        factory = std::make_unique<TQXGraphicInterfaceFactory>();
+    std::call_once(made, [&factory] { factory = std::make_unique<TQXGraphicInterfaceFactory>(); });
     return *factory;
 }
 

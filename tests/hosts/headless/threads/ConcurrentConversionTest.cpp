@@ -11,8 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <regex>
 #include <string>
@@ -214,6 +217,33 @@ TEST(ConcurrentConversion, FourHostsOnFourThreadsConvertAsOneThreadDoes)
             EXPECT_TRUE(conversion.Pdf == alone[i].Pdf) << i;
             EXPECT_TRUE(conversion.Pixels == alone[i].Pixels) << i;
         }
+}
+
+/// Four threads, each with a host of its own, each read and format a document: the exit code of a child
+/// process says whether all of them did, 2 when something that they are to make first was there before.
+[[noreturn]] void StartFirstHostsOnFourThreads()
+{
+    if (QXGraphicInterfaceFactoryAsIs())
+        std::exit(2);
+    std::array<std::thread, 4> threads;
+    std::array<bool, 4> loaded{};
+    for (std::size_t i = 0; i < threads.size(); ++i)
+        threads[i] = std::thread([&loaded, i] {
+            TViewerOnHost on;
+            loaded[i] = on.Load(srcRTF, "{\\rtf1\\ansi a paragraph\\par}");
+            on.Viewer->Format();
+        });
+    for (auto& thread : threads)
+        thread.join();
+    std::exit(std::ranges::all_of(loaded, std::identity()) ? 0 : 1);
+}
+
+TEST(ConcurrentConversion, TheFirstHostsOfAProcessStartOnFourThreadsAtOnce)
+{
+    // A server's threads may make the first style sheets and viewers of the process: the child makes
+    // nothing on its main thread, so that what is made on first use is made by the threads themselves.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(StartFirstHostsOnFourThreads(), testing::ExitedWithCode(0), "");
 }
 
 } // namespace
