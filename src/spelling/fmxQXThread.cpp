@@ -278,7 +278,8 @@ void TQXWordEnumThread::SetBack()
     FForceSetBack = false;
     if (order < 0)
         return;
-    DropTaken();
+    // The walk goes to the point: where a handed-out item was to resume no longer applies.
+    ForgetBatches();
     CurQXData = qxData;
     CurItemNo = itemNo;
     if (order == 0) {
@@ -558,9 +559,11 @@ void TQXWordEnumThread::Pause(bool resetNexts, bool ignoreDelayed)
     if (waited)
         SetPriority(fw::tpLowest);
     if (resetNexts) {
+        // The item being checked loses all its marks, so it is checked again from its start.
         auto [posData, posItemNo] = Position();
         ClearItemResults(posData, posItemNo);
         DropTaken();
+        FResumeFrom = -1;
     }
 }
 

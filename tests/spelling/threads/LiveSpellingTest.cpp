@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -434,6 +435,75 @@ TEST_F(LiveSpelling, RestartPointsKeepTheEarliestOfADocument)
     Viewer->ResumeLiveSpelling();
     ASSERT_TRUE(WaitUntilPaused());
     EXPECT_EQ(TakeAsked(), (std::vector<std::string>{"two"}));
+}
+
+// An edit while the worker checks an item from a restart point in its middle: the item is checked again
+// from its start, so that the marks in front of the restart point come back.
+TEST_F(LiveSpelling, AnItemTakenAgainWhileItsBatchIsOutIsCheckedFromItsStart)
+{
+    struct Case {
+        const char* Name;
+        std::function<void()> Edit;
+        Marks Item0; ///< marks of item 0 afterwards
+    };
+    const Case cases[] = {
+        {"a pause that forgets the restart point", [this] { Thread()->Pause(true, false); }, Marks{{1, 7}}},
+        {"a restart at that very item",
+            [this] {
+                Viewer->LaterSetBackLiveSpellingTo(Viewer->QXData(), 1, 0);
+                Viewer->ResumeLiveSpelling();
+            },
+            Marks{{1, 7}}},
+        {"a restart at an item in front of it",
+            [this] {
+                {
+                    std::lock_guard lock(Lock);
+                    Wrong.insert("wrongo");
+                }
+                Viewer->SetItemTextW(0, u"wrongo");
+                Viewer->GetItem(0)->ClearLiveSpellingResult();
+                Viewer->LaterSetBackLiveSpellingTo(Viewer->QXData(), 0, 0);
+                Viewer->ResumeLiveSpelling();
+            },
+            Marks{{1, 6}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Viewer->Clear();
+        Wrong = {"badzero", "badone", "badtwo", "badthree"};
+        Viewer->AddNL(u"badzero", 0, 0);
+        Viewer->AddNL(u"badone plain words here badtwo more words badthree", 0, 0);
+        Viewer->StartLiveSpelling();
+        ASSERT_TRUE(WaitUntilPaused());
+        const Marks all{{1, 6}, {25, 6}, {43, 8}};
+        ASSERT_EQ(ItemMarks(1), all);
+
+        // The worker checks item 1 from offset 30 and stands in the handler at "badtwo".
+        std::atomic<bool> held = false;
+        std::atomic<bool> release = false;
+        Viewer->SetSpellingCheckEvent([&](fw::TObject*, const TQXUnicodeString& word, int, bool& misspelled) {
+            if (Narrow(word) == "badtwo" && !held.exchange(true))
+                while (!release)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::lock_guard lock(Lock);
+            misspelled = Wrong.contains(Narrow(word));
+        });
+        // As an edit at offset 30 leaves it.
+        Viewer->GetItem(1)->ClearWordPainters(29);
+        Viewer->LaterSetBackLiveSpellingTo(Viewer->QXData(), 1, 30);
+        Viewer->ResumeLiveSpelling();
+        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        while (!held && Clock::now() < deadline)
+            fw::CheckSynchronize(1);
+        ASSERT_TRUE(held);
+
+        c.Edit();
+        release = true;
+        Viewer->ResumeLiveSpelling();
+        ASSERT_TRUE(WaitUntilPaused());
+        EXPECT_EQ(ItemMarks(0), c.Item0);
+        EXPECT_EQ(ItemMarks(1), all);
+    }
 }
 
 TEST(LiveSpellingThread, StatusChangesEndEveryWait)
