@@ -313,13 +313,14 @@ void TQXChat::DoApplyStyleColor(TQXStyle* sender, TQXFMXCanvas* canvas, int styl
     const TQXChatMessage* msg = GetMessage(sender->ItemNo);
     if (!msg)
         return;
+    // A user's name colour follows the theme; a name of no part of the message is plain black.
     fw::TAlphaColor color = 0xFF000000;
     if (GetMessagePartName(sender->ItemNo) == u"name")
-        color = msg->User() ? msg->User()->NameColor : 0xFF000000;
+        color = ThemeColor(*data, msg->User() ? msg->User()->NameColor : 0xFF000000);
     else if (const TQXChatMessageQuote* quote = msg->Quote())
-        color = quote->User() ? quote->User()->NameColor : 0xFF000000;
+        color = ThemeColor(*data, quote->User() ? quote->User()->NameColor : 0xFF000000);
     TQXGraphicInterface& gi = sender->GetGraphicInterface();
-    gi.SetFontColor(canvas, ThemeColor(*data, color));
+    gi.SetFontColor(canvas, color);
     gi.SetBrush(canvas, fw::TAlphaColor(0), 255);
     doDefault = false;
 }

@@ -3,9 +3,12 @@
 
 #include "chat/ChatFixture.h"
 
+#include "document/fmxQXDataRootPropsEx.h"
 #include "framework/drawing/fwBitmap.h"
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace folian::testing {
@@ -125,6 +128,45 @@ TEST_F(ChatTest, AQuoteBoxMixesTheQuotedUsersColours)
     const fw::TBitmap bitmap = Render();
     // 10 % of black and 90 % of white, inside the box's padding.
     EXPECT_EQ(bitmap.Pixel(int(left) + 8, int(top) - 4), 0xFFE5E5E5u);
+}
+
+// With themes, black text is drawn in the viewer's text colour: a user's black name follows it, and text in
+// the user-name style outside the name and quote parts stays plain black.
+TEST_F(ChatTest, NamesFollowTheThemeAndOtherNameTextIsPlainBlack)
+{
+    TQXChatUser* cy = Chat->Users()->Add();
+    cy->Name = u"Cy"; // black name
+    Chat->AddMessage(cy, u"hello", At(5));
+    Viewer->AddNLW(u"WWWW", Chat->UserNameStyleNo(), -1);
+    TQXDataRootProperties& root = *Data().GetRootProperties();
+    root.UseThemes = true;
+    root.TextColor = 0xFF00C000;
+    Viewer->Format();
+    const fw::TBitmap bitmap = Render();
+    // Pixels of the item's first 16 by 10 that are mostly green, and that are dark.
+    const auto inked = [&](int itemNo) {
+        float left = 0, top = 0;
+        Viewer->GetItemClientCoords(itemNo, left, top);
+        std::pair<int, int> counts;
+        for (int y = int(top); y < int(top) + 10; ++y)
+            for (int x = int(left); x < int(left) + 16; ++x) {
+                const std::uint32_t p = bitmap.Pixel(x, y);
+                const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+                counts.first += g > r + 60 && g > b + 60;
+                counts.second += r < 80 && g < 80 && b < 80;
+            }
+        return counts;
+    };
+    const int items = Data().GetItemCount();
+    int name = -1;
+    for (int i = 0; i < items; ++i)
+        if (Chat->GetMessagePartName(i) == u"name")
+            name = i;
+    ASSERT_GE(name, 0);
+    EXPECT_GT(inked(name).first, 0) << "a black name is drawn in the theme's text colour";
+    const auto [green, dark] = inked(items - 1);
+    EXPECT_EQ(green, 0);
+    EXPECT_GT(dark, 0);
 }
 
 } // namespace
