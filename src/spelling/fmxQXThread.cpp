@@ -567,6 +567,24 @@ void TQXWordEnumThread::Pause(bool resetNexts, bool ignoreDelayed)
     }
 }
 
+bool TQXWordEnumThread::Hold()
+{
+    std::unique_lock lock(FLock);
+    const bool working = FThreadWorkingStatus == qxtwsWorking;
+    if (working) {
+        FThreadWorkingStatus = qxtwsPaused;
+        FChanged.notify_all();
+    }
+    // An edit may have paused the worker without waiting for it: it can still be in the handler.
+    if (!FInStep)
+        return working;
+    SetPriority(fw::tpHigher);
+    ServeUntil(lock, [this] { return !FInStep; });
+    lock.unlock();
+    SetPriority(fw::tpLowest);
+    return working;
+}
+
 void TQXWordEnumThread::ContinueCheck()
 {
     if (NextItemNo >= 0 || FForceSetBack)
@@ -662,6 +680,7 @@ void TQXWordEnumThread::Execute()
             Step();
             lock.lock();
             FInStep = false;
+            FChanged.notify_all(); // for `Hold`
             break;
         default:
             FChanged.wait_for(lock, 10ms);

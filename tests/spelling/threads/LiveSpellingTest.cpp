@@ -1,7 +1,11 @@
 // Live spelling: the viewer's thread walks the document, asks the host about each word on the worker and
 // marks misspellings on the main thread.
 
+#include "document/fmxQXDataRootPropsEx.h"
 #include "editor/fmxFolianEdit.h"
+#include "editor/fmxQXEditQXData.h"
+#include "editor/fmxQXEditRootProps.h"
+#include "framework/core/fwPlatformServices.h"
 #include "items/fmxQXWordPainters.h"
 #include "spelling/fmxQXThread.h"
 #include "style/fmxQXStyle.ParaStyles.h"
@@ -12,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -504,6 +509,95 @@ TEST_F(LiveSpelling, AnItemTakenAgainWhileItsBatchIsOutIsCheckedFromItsStart)
         EXPECT_EQ(ItemMarks(0), c.Item0);
         EXPECT_EQ(ItemMarks(1), all);
     }
+}
+
+// Inside a group of changes an edit leaves the thread paused without waiting for the worker, which may still
+// be in the handler; the host then changes the handler and frees the checker behind the old one.
+TEST_F(LiveSpelling, ChangingTheHandlerWaitsForTheCallUnderWay)
+{
+    auto* editor = Form->AddChild(fw::Make<TFolianEdit>());
+    editor->SetStyle(Style.get());
+    editor->AddNL(u"one two", 0, 0);
+    editor->Format();
+    auto checker = std::make_unique<std::set<std::string>>(std::set<std::string>{"one", "two"});
+    std::atomic<bool> inHandler = false;
+    std::atomic<bool> release = false;
+    editor->SetSpellingCheckEvent(
+        [&, words = checker.get()](fw::TObject*, const TQXUnicodeString& word, int, bool& misspelled) {
+            inHandler = true;
+            while (!release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            misspelled = !words->contains(Narrow(word));
+            inHandler = false;
+        });
+    editor->StartLiveSpelling();
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (!inHandler && Clock::now() < deadline)
+        fw::CheckSynchronize(1);
+    ASSERT_TRUE(inHandler);
+
+    editor->SetUndoGroupMode(true);
+    editor->InsertTextW(u"x", false);
+    ASSERT_EQ(editor->WordEnumThread()->WorkingStatus(), qxtwsPaused);
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        release = true;
+    });
+    editor->SetSpellingCheckEvent({});
+    const bool callEnded = !inHandler;
+    checker.reset();
+    releaser.join();
+    editor->SetUndoGroupMode(false);
+    EXPECT_TRUE(callEnded) << "the old handler was still running when it was replaced";
+    EXPECT_FALSE(editor->IsLiveSpellingCheckEventAssigned());
+}
+
+// Turning spelling off drops the spelling service of the root events; the worker may be inside it.
+TEST_F(LiveSpelling, TurningSpellingOffFreesTheServiceOnlyAfterTheCallUnderWay)
+{
+    struct BlockingService : fw::IFMXSpellCheckerService {
+        std::atomic<bool>& InCall;
+        std::atomic<bool>& Release;
+        bool& FreedInCall;
+        BlockingService(std::atomic<bool>& inCall, std::atomic<bool>& release, bool& freedInCall)
+            : InCall(inCall), Release(release), FreedInCall(freedInCall)
+        {
+        }
+        ~BlockingService() override { FreedInCall = InCall; }
+        std::vector<fw::UnicodeString> CheckSpelling(const fw::UnicodeString&) override
+        {
+            InCall = true;
+            while (!Release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            InCall = false;
+            return {};
+        }
+        std::vector<fw::UnicodeString> GuessCompletions(const fw::UnicodeString&) override { return {}; }
+    };
+    std::atomic<bool> inCall = false;
+    std::atomic<bool> release = false;
+    bool freedInCall = false;
+    auto* editor = Form->AddChild(fw::Make<TFolianEdit>());
+    editor->SetStyle(Style.get());
+    editor->AddNL(u"one two", 0, 0);
+    editor->Format();
+    // As a host that brings its own service.
+    editor->EditData()->GetRootEvents()->SpellService = std::make_shared<BlockingService>(inCall, release, freedInCall);
+    editor->GetRootEditProperties()->CheckSpelling = true;
+    editor->StartLiveSpelling();
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (!inCall && Clock::now() < deadline)
+        fw::CheckSynchronize(1);
+    ASSERT_TRUE(inCall);
+
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        release = true;
+    });
+    editor->SetCheckSpelling(false);
+    releaser.join();
+    EXPECT_FALSE(freedInCall) << "the service went while the worker was in it";
+    EXPECT_EQ(editor->EditData()->GetRootEvents()->SpellService, nullptr);
 }
 
 TEST(LiveSpellingThread, StatusChangesEndEveryWait)
