@@ -86,16 +86,17 @@ struct TQXBalloonPaint {
     /// The box of the first run of lines of the part, without its opening and closing empty items.
     fw::TRectF GetColoredRect(fw::UnicodeView part)
     {
+        TQXChatPartWalk parts(Chat);
         int first = -1;
         for (int i = FirstItemNo; i <= LastItemNo; ++i)
-            if (Data.IsFromNewLine(i) && Chat.GetMessagePartName(i) == part) {
+            if (Data.IsFromNewLine(i) && parts.At(i) == part) {
                 first = i;
                 break;
             }
         if (first < 0)
             return {};
         int last = first;
-        for (int i = first + 1; i <= LastItemNo && Chat.GetMessagePartName(i) == part; ++i)
+        for (int i = first + 1; i <= LastItemNo && parts.At(i) == part; ++i)
             last = i;
         if (last - first + 1 > 2) {
             ++first;
