@@ -4,8 +4,10 @@
 
 #include "EditorWindow.h"
 
+#include "framework/core/fwScopeGuard.h"
 #include "framework/core/fwStrUtils.h"
 #include "framework/core/fwStringList.h"
+#include "spelling/fmxQXCustomSpellFrmFM.h"
 #include "spelling/fmxQXSpellChecker.h"
 
 #include <gtk/gtk.h>
@@ -77,7 +79,16 @@ void EditorWindow::BuildSpellingMenu(GtkWidget* bar)
 void EditorWindow::CheckSpelling(TQXSpellCheckFormStyle style)
 {
     FSpellChecker->SpellFormStyle = style;
+    // Cancel, Escape or closing the window stops the check where it stands: the dialog's last close says so.
+    bool stopped = false;
+    FSpellChecker->OnSpellForm = [&stopped](TQXSpellChecker*, TfrmQXCustomSpell* form) {
+        form->OnClose
+            = [&stopped, form](fw::TObject*, fw::TCloseAction&) { stopped = form->ModalResult() == fw::mrCancel; };
+    };
+    fw::ScopeGuard forget([this] { FSpellChecker->OnSpellForm = {}; });
     FSpellChecker->Execute(FEditor, qxesFromCursor);
-    ShowMessage(FSpellChecker->DialogShown() ? "The spelling check is complete." : "No misspelt words were found.");
+    ShowMessage(stopped                    ? "The spelling check was stopped."
+            : FSpellChecker->DialogShown() ? "The spelling check is complete."
+                                           : "No misspelt words were found.");
     FocusDocument();
 }

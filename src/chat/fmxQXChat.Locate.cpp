@@ -106,6 +106,33 @@ TQXUnicodeString TQXChat::GetMessagePartName(int itemNo)
     }
 }
 
+const TQXUnicodeString& TQXChatPartWalk::At(int itemNo)
+{
+    TCustomFolian* viewer = FChat.ChatFolian();
+    TCustomQXFormattedData* data = viewer ? viewer->QXData() : nullptr;
+    if (!data || itemNo < 0 || itemNo >= data->GetItemCount()) {
+        FItemNo = -1;
+        FName.clear();
+        return FName;
+    }
+    const std::uint64_t stamp = data->ItemsStamp();
+    if (data != FData || stamp != FStamp || FItemNo < 0 || itemNo < FItemNo) {
+        FData = data;
+        FStamp = stamp;
+        FItemNo = itemNo;
+        FName = FChat.GetMessagePartName(itemNo);
+        return FName;
+    }
+    // An item inside a line has the part of the item before it; a line takes the part its tag names, and a
+    // paragraph starts without one.
+    for (int i = FItemNo + 1; i <= itemNo; ++i)
+        if (data->IsFromNewLine(i))
+            if (TQXUnicodeString name = FChat.GetMessagePartNameFromItem(i); !name.empty() || data->IsParaStart(i))
+                FName = std::move(name);
+    FItemNo = itemNo;
+    return FName;
+}
+
 void TQXChat::RebuildItemNos()
 {
     for (int i = 0; i < FMessages->Count(); ++i)
@@ -158,12 +185,13 @@ bool TQXChat::GetMessagePartFirstItemNo(int itemNo, fw::UnicodeView partName, in
         return false;
     const int first = data->GetFirstParaItem(itemNo);
     const int count = data->GetItemCount();
+    TQXChatPartWalk parts(*this);
     for (int i = first; i < count; ++i) {
         if (i > first && data->IsParaStart(i)) {
             firstItemNo = i;
             return false;
         }
-        if ((i == first || data->IsFromNewLine(i)) && GetMessagePartName(i) == partName) {
+        if ((i == first || data->IsFromNewLine(i)) && parts.At(i) == partName) {
             firstItemNo = i;
             return true;
         }

@@ -86,16 +86,17 @@ struct TQXBalloonPaint {
     /// The box of the first run of lines of the part, without its opening and closing empty items.
     fw::TRectF GetColoredRect(fw::UnicodeView part)
     {
+        TQXChatPartWalk parts(Chat);
         int first = -1;
         for (int i = FirstItemNo; i <= LastItemNo; ++i)
-            if (Data.IsFromNewLine(i) && Chat.GetMessagePartName(i) == part) {
+            if (Data.IsFromNewLine(i) && parts.At(i) == part) {
                 first = i;
                 break;
             }
         if (first < 0)
             return {};
         int last = first;
-        for (int i = first + 1; i <= LastItemNo && Chat.GetMessagePartName(i) == part; ++i)
+        for (int i = first + 1; i <= LastItemNo && parts.At(i) == part; ++i)
             last = i;
         if (last - first + 1 > 2) {
             ++first;
@@ -313,13 +314,14 @@ void TQXChat::DoApplyStyleColor(TQXStyle* sender, TQXFMXCanvas* canvas, int styl
     const TQXChatMessage* msg = GetMessage(sender->ItemNo);
     if (!msg)
         return;
+    // A user's name colour follows the theme; a name of no part of the message is plain black.
     fw::TAlphaColor color = 0xFF000000;
     if (GetMessagePartName(sender->ItemNo) == u"name")
-        color = msg->User() ? msg->User()->NameColor : 0xFF000000;
+        color = ThemeColor(*data, msg->User() ? msg->User()->NameColor : 0xFF000000);
     else if (const TQXChatMessageQuote* quote = msg->Quote())
-        color = quote->User() ? quote->User()->NameColor : 0xFF000000;
+        color = ThemeColor(*data, quote->User() ? quote->User()->NameColor : 0xFF000000);
     TQXGraphicInterface& gi = sender->GetGraphicInterface();
-    gi.SetFontColor(canvas, ThemeColor(*data, color));
+    gi.SetFontColor(canvas, color);
     gi.SetBrush(canvas, fw::TAlphaColor(0), 255);
     doDefault = false;
 }

@@ -293,7 +293,7 @@ void TQXChat::DoAdjustIndentsOnFormatting(
 {
     if (!FChatFolian || qxData != FChatFolian->QXData() || !FChatFolian->Style())
         return;
-    if (!IsColoredPart(GetMessagePartName(itemNo)))
+    if (!IsColoredPart(FFormattingParts.At(itemNo)))
         return;
     const float padding = FChatFolian->Style()->HTMLPixelsToUnits(float(FQuote->Padding));
     leftIndent += padding;
@@ -302,6 +302,7 @@ void TQXChat::DoAdjustIndentsOnFormatting(
 
 void TQXChat::DoAfterFormatting(fw::TObject* /*sender*/, TCustomQXData* qxData, int firstItemNo, int lastItemNo)
 {
+    FFormattingParts.Reset();
     TCustomQXFormattedData* data = Data();
     if (!data || qxData != data || data->DrawItems.IsEmpty() || firstItemNo < 0)
         return;
@@ -323,18 +324,20 @@ void TQXChat::DoAfterFormatting(fw::TObject* /*sender*/, TCustomQXData* qxData, 
                 // The lines of the paragraph: their first records and their offsets.
                 float e = 0;
                 bool any = false;
+                TQXChatPartWalk parts(*this);
                 for (int k = firstD; k <= lastD; ++k) {
                     if (!data->DrawItems[k]->FromNewLine && k != firstD)
                         continue;
-                    const float shift = IsColoredPart(GetMessagePartName(data->DrawItems[k]->ItemNo)) ? d : 0;
+                    const float shift = IsColoredPart(parts.At(data->DrawItems[k]->ItemNo)) ? d : 0;
                     const float lineLeft = data->DrawItems[k]->Left - shift;
                     e = any ? std::min(e, lineLeft) : lineLeft;
                     any = true;
                 }
                 float dx = 0;
+                parts.Reset();
                 for (int k = firstD; k <= lastD; ++k) {
                     if (data->DrawItems[k]->FromNewLine || k == firstD) {
-                        const float shift = IsColoredPart(GetMessagePartName(data->DrawItems[k]->ItemNo)) ? d : 0;
+                        const float shift = IsColoredPart(parts.At(data->DrawItems[k]->ItemNo)) ? d : 0;
                         dx = e + shift - data->DrawItems[k]->Left;
                     }
                     data->DrawItems[k]->Left += dx;

@@ -171,6 +171,7 @@ void TQXChat::Attach()
 
 void TQXChat::Detach()
 {
+    FFormattingParts.Reset();
     TCustomFolian& v = *FChatFolian;
     v.UnregisterBeforeResizeHandler(this);
     v.Events.OnAfterFormatting = std::move(FStoredOnAfterFormatting);

@@ -28,6 +28,7 @@
 #include "framework/streaming/fwComponent.h"
 #include "graphics/fmxQXGrIn.h"
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 
@@ -55,6 +56,25 @@ struct TQXMessageParaStyles {
     int MessageNoImageParaNo = 0;
     int FirstMessageParaNo = 0;
     int FirstMessageNoImageParaNo = 0;
+};
+
+/// The parts of a chat's items asked for in increasing item order, each found from the one before: a walk
+/// down a message costs each item once, where `GetMessagePartName` walks back to the part's first line at
+/// every item. A change of the item list, or an item before the last one asked, starts it afresh.
+class TQXChatPartWalk {
+public:
+    explicit TQXChatPartWalk(TQXChat& chat) : FChat(chat) { }
+    /// The part of item `itemNo`, as `GetMessagePartName` answers it.
+    const TQXUnicodeString& At(int itemNo);
+    /// The next item is looked up afresh: for when tags or lines may have changed.
+    void Reset() { FItemNo = -1; }
+
+private:
+    TQXChat& FChat;
+    const TCustomQXData* FData = nullptr;
+    std::uint64_t FStamp = 0;
+    int FItemNo = -1; ///< the last item asked, whose part is `FName`; -1 for none
+    TQXUnicodeString FName;
 };
 
 class TQXChat : public fw::TComponent {
@@ -378,6 +398,8 @@ private:
     fw::Owned<TQXChatCalloutProperties> FCallout;
     fw::Owned<TQXChatQuoteProperties> FQuote;
     fw::Owned<TQXChatUserPictureProperties> FUserPicture;
+    /// The parts of the lines that formatting asks about, one after the other; forgotten after each pass.
+    TQXChatPartWalk FFormattingParts{*this};
 };
 
 /// The mark of a message's first item: "msg=" and its `MarkId`.

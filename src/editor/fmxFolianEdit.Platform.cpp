@@ -118,13 +118,14 @@ void TCustomFolianEdit::ProcessCheckSpelling(bool value)
         // Where the system offers no spelling service, one that the host gave the root events stays in use.
         if (fw::TPlatformServices* services = fw::TPlatformServices::Current())
             if (auto service = services->GetPlatformService<fw::IFMXSpellCheckerService>())
-                events->SpellService = std::move(service);
+                ChangeSpellingCheck([&] { events->SpellService = std::move(service); });
         props->CheckSpelling = events->SpellService != nullptr;
         return;
     }
+    // Live spelling ends first: its worker may be asking the service.
+    ClearLiveSpellingResults();
     events->SpellService.reset();
     props->CheckSpelling = false;
-    ClearLiveSpellingResults();
 }
 
 bool TCustomFolianEdit::IsCurrentWordWrong()

@@ -164,11 +164,21 @@ void TCustomFolian::RemoveQXDataFromLiveSpelling(TCustomQXData* qxData)
 
 void TCustomFolian::SetSpellingCheckEvent(const TQXSpellingCheckEvent& event)
 {
-    // The worker calls the handler at every word: it stands still while the handler changes.
-    const bool working = FWordEnumThread && FWordEnumThread->WorkingStatus() == qxtwsWorking;
-    if (working)
-        FWordEnumThread->Pause(false, true);
-    Events.OnSpellingCheck = event;
+    ChangeSpellingCheck([&] { Events.OnSpellingCheck = event; });
+}
+
+void TCustomFolian::ChangeSpellingCheck(const std::function<void()>& change)
+{
+    // The worker asks at every word: it stands still during the change, and a call under way ends first,
+    // since what it calls may go as soon as this returns.
+    const bool working = FWordEnumThread && FWordEnumThread->Hold();
+    try {
+        change();
+    } catch (...) {
+        if (working)
+            FWordEnumThread->DoContinueCheck();
+        throw;
+    }
     if (working)
         FWordEnumThread->DoContinueCheck();
 }

@@ -278,7 +278,8 @@ void TQXWordEnumThread::SetBack()
     FForceSetBack = false;
     if (order < 0)
         return;
-    DropTaken();
+    // The walk goes to the point: where a handed-out item was to resume no longer applies.
+    ForgetBatches();
     CurQXData = qxData;
     CurItemNo = itemNo;
     if (order == 0) {
@@ -558,10 +559,30 @@ void TQXWordEnumThread::Pause(bool resetNexts, bool ignoreDelayed)
     if (waited)
         SetPriority(fw::tpLowest);
     if (resetNexts) {
+        // The item being checked loses all its marks, so it is checked again from its start.
         auto [posData, posItemNo] = Position();
         ClearItemResults(posData, posItemNo);
         DropTaken();
+        FResumeFrom = -1;
     }
+}
+
+bool TQXWordEnumThread::Hold()
+{
+    std::unique_lock lock(FLock);
+    const bool working = FThreadWorkingStatus == qxtwsWorking;
+    if (working) {
+        FThreadWorkingStatus = qxtwsPaused;
+        FChanged.notify_all();
+    }
+    // An edit may have paused the worker without waiting for it: it can still be in the handler.
+    if (!FInStep)
+        return working;
+    SetPriority(fw::tpHigher);
+    ServeUntil(lock, [this] { return !FInStep; });
+    lock.unlock();
+    SetPriority(fw::tpLowest);
+    return working;
 }
 
 void TQXWordEnumThread::ContinueCheck()
@@ -659,6 +680,7 @@ void TQXWordEnumThread::Execute()
             Step();
             lock.lock();
             FInStep = false;
+            FChanged.notify_all(); // for `Hold`
             break;
         default:
             FChanged.wait_for(lock, 10ms);

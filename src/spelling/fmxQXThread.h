@@ -81,6 +81,10 @@ public:
     /// handler. `resetNexts` forgets the restart point, clears the marks of the item being checked and takes
     /// the items handed out again; without it the worker keeps its batch.
     void Pause(bool resetNexts, bool ignoreDelayed);
+    /// Stops the worker and returns once no word check is under way, whatever the status, so that what a
+    /// check calls (the host's handler, the checker behind it) may change or go. The worker keeps its batch;
+    /// true when it was working, and `DoContinueCheck` lets it go on.
+    bool Hold();
     /// After an edit: applies the restart point, starts or prolongs the quiet period and lets the worker go.
     void ContinueCheck();
     /// Lets the worker go; starts it the first time.

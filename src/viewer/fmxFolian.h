@@ -27,6 +27,7 @@
 #include "viewer/fmxQXViewerMessages.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -691,8 +692,12 @@ public:
     void LaterSetBackLiveSpellingTo(TCustomQXData* qxData, int itemNo, int offs);
     /// `qxData` is being removed.
     void RemoveQXDataFromLiveSpelling(TCustomQXData* qxData);
+    /// Waits until no word check of live spelling is under way, as `ChangeSpellingCheck` does.
     void SetSpellingCheckEvent(const TQXSpellingCheckEvent& event) override;
     bool IsLiveSpellingCheckEventAssigned() override;
+    /// Runs `change` while no word check of live spelling is under way, then lets the thread go on as before:
+    /// for a change of the service that checks words, or of what the handler calls.
+    void ChangeSpellingCheck(const std::function<void()>& change);
     /// The thread of the viewer of the absolute root document, or null.
     virtual TQXWordEnumThread* GetRootWordEnumThread();
     /// This viewer's own thread, or null.

@@ -238,6 +238,34 @@ TEST_F(ChatTest, PicturesAndFiles)
     EXPECT_EQ(orphan->Msg(), nullptr);
 }
 
+// Walking down the items finds each one's part from the one before; it must answer as the lookup that walks
+// back from each item does, also where items are skipped, and afresh after going back or a change.
+TEST_F(ChatTest, APartWalkAnswersAsTheLookupOfEachItem)
+{
+    TQXChatMessage* source = Chat->AddMessage(Ann, u"first line\nsecond www.example.com\nthird", At(5));
+    auto files = fw::Make<TQXChatMessageExtraFiles>();
+    files->AddFile(u"report.pdf", u"", 1024);
+    files->AssignDefaultFileTypes();
+    Chat->AddMessage(Bob, u"with a file\nand two lines", At(5), files.release());
+    Chat->AddMessage(
+        Ann, u"a reply\nover lines", At(6), fw::Make<TQXChatMessageExtraQuote>(source, u"", nullptr).release());
+    Viewer->Format();
+    const int count = Data().GetItemCount();
+    for (const int step : {1, 2, 3}) {
+        SCOPED_TRACE(step);
+        TQXChatPartWalk parts(*Chat);
+        for (int i = 0; i < count; i += step)
+            EXPECT_EQ(parts.At(i), Chat->GetMessagePartName(i)) << i;
+        EXPECT_EQ(parts.At(1), Chat->GetMessagePartName(1));
+    }
+    TQXChatPartWalk parts(*Chat);
+    EXPECT_EQ(parts.At(count - 1), Chat->GetMessagePartName(count - 1));
+    Chat->AddMessage(Bob, u"one more", At(6));
+    for (int i = count - 1; i < Data().GetItemCount(); ++i)
+        EXPECT_EQ(parts.At(i), Chat->GetMessagePartName(i)) << i;
+    EXPECT_EQ(parts.At(Data().GetItemCount()), u"");
+}
+
 TEST_F(ChatTest, ForeignMarksNameNoMessage)
 {
     TQXChatMessage* msg = Chat->AddMessage(Ann, u"hello", At(5));

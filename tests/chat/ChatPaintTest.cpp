@@ -3,9 +3,13 @@
 
 #include "chat/ChatFixture.h"
 
+#include "document/fmxQXDataRootPropsEx.h"
 #include "framework/drawing/fwBitmap.h"
+#include "graphics/fmxQXGraphicsFM.h"
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace folian::testing {
@@ -125,6 +129,107 @@ TEST_F(ChatTest, AQuoteBoxMixesTheQuotedUsersColours)
     const fw::TBitmap bitmap = Render();
     // 10 % of black and 90 % of white, inside the box's padding.
     EXPECT_EQ(bitmap.Pixel(int(left) + 8, int(top) - 4), 0xFFE5E5E5u);
+}
+
+// A short message's balloon is widened to the least width away from its user's side; the user's picture
+// stands beside the arrow at the balloon's bottom, and the status line's time inside its bottom corner.
+TEST_F(ChatTest, ShortBalloonsGrowAwayFromTheirSideWithThePictureAndTimeInPlace)
+{
+    Chat->Callout()->MinWidth = 300;
+    Chat->MessageStatusLine()->StatusLineContent = {qxsliTime};
+    Ann->FillColor = 0xFFFFD0D0;
+    Ann->MessageInfoColor = 0xFF0000FF;
+    fw::TBitmap face(40, 40);
+    face.Clear(0xFF00C000);
+    const fw::Owned<TQXGraphicFM> picture = fw::Make<TQXRasterGraphicFM>(face);
+    Ann->Picture()->SetGraphic(picture.get());
+    Bob->ShowPicture = false;
+    Chat->AddMessage(Ann, u"a", At(5));
+    Chat->AddMessage(Bob, u"b", At(5));
+    Viewer->Format();
+    const fw::TBitmap bitmap = Render();
+    struct Box {
+        int Left = -1, Right = -1, Bottom = -1;
+    };
+    // The balloon of the fill colour around the text of the message: its extent on the text's row, and where
+    // it ends below the text.
+    const auto balloon = [&](int msg, std::uint32_t fill) {
+        float left = 0, top = 0;
+        Viewer->GetItemClientCoords(Chat->GetMessageTextItemNo(msg), left, top);
+        const int y = int(top) + 4;
+        Box box;
+        for (int x = 0; x < bitmap.Width(); ++x)
+            if (bitmap.Pixel(x, y) == fill) {
+                box.Left = box.Left < 0 ? x : box.Left;
+                box.Right = x + 1;
+            }
+        const int x = (box.Left + box.Right) / 2;
+        for (int yy = y; yy < bitmap.Height() && bitmap.Pixel(x, yy) == fill; ++yy)
+            box.Bottom = yy + 1;
+        return std::pair(box, left);
+    };
+    const auto [ann, annText] = balloon(0, Ann->FillColor);
+    const auto [bob, bobText] = balloon(1, Bob->FillColor);
+    ASSERT_GE(ann.Left, 0);
+    ASSERT_GE(bob.Left, 0);
+    EXPECT_NEAR(ann.Right - ann.Left, 300, 3);
+    EXPECT_NEAR(bob.Right - bob.Left, 300, 3);
+    EXPECT_LT(ann.Left, annText) << "a left-side balloon grows to the right";
+    EXPECT_GT(ann.Right, annText + 200);
+    EXPECT_LT(bob.Left, bobText - 200) << "a right-side balloon grows to the left";
+    // The 34-pixel picture ends 10 pixels (the arrow's width) left of the balloon, level with its bottom.
+    EXPECT_EQ(bitmap.Pixel(ann.Left - 10 - 17, ann.Bottom - 17), 0xFF00C000u);
+    EXPECT_NE(bitmap.Pixel(ann.Left - 10 - 17, ann.Bottom - 40), 0xFF00C000u);
+    // The time, in the user's information colour, in the right half of the balloon's bottom.
+    int blue = 0, blueLeft = 0;
+    for (int y = ann.Bottom - 30; y < ann.Bottom; ++y)
+        for (int x = ann.Left; x < ann.Right; ++x) {
+            const std::uint32_t p = bitmap.Pixel(x, y);
+            const bool isBlue = (p & 0xFF) > 150 && ((p >> 16) & 0xFF) < 120;
+            blue += isBlue;
+            blueLeft += isBlue && x < (ann.Left + ann.Right) / 2;
+        }
+    EXPECT_GT(blue, 10);
+    EXPECT_EQ(blueLeft, 0);
+}
+
+// With themes, black text is drawn in the viewer's text colour: a user's black name follows it, and text in
+// the user-name style outside the name and quote parts stays plain black.
+TEST_F(ChatTest, NamesFollowTheThemeAndOtherNameTextIsPlainBlack)
+{
+    TQXChatUser* cy = Chat->Users()->Add();
+    cy->Name = u"Cy"; // black name
+    Chat->AddMessage(cy, u"hello", At(5));
+    Viewer->AddNLW(u"WWWW", Chat->UserNameStyleNo(), -1);
+    TQXDataRootProperties& root = *Data().GetRootProperties();
+    root.UseThemes = true;
+    root.TextColor = 0xFF00C000;
+    Viewer->Format();
+    const fw::TBitmap bitmap = Render();
+    // Pixels of the item's first 16 by 10 that are mostly green, and that are dark.
+    const auto inked = [&](int itemNo) {
+        float left = 0, top = 0;
+        Viewer->GetItemClientCoords(itemNo, left, top);
+        std::pair<int, int> counts;
+        for (int y = int(top); y < int(top) + 10; ++y)
+            for (int x = int(left); x < int(left) + 16; ++x) {
+                const std::uint32_t p = bitmap.Pixel(x, y);
+                const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+                counts.first += g > r + 60 && g > b + 60;
+                counts.second += r < 80 && g < 80 && b < 80;
+            }
+        return counts;
+    };
+    const int items = Data().GetItemCount();
+    int name = -1;
+    for (int i = 0; i < items; ++i)
+        if (Chat->GetMessagePartName(i) == u"name")
+            name = i;
+    ASSERT_GE(name, 0);
+    EXPECT_GT(inked(name).first, 0) << "a black name is drawn in the theme's text colour";
+    const auto [green, dark] = inked(items - 1);
+    EXPECT_EQ(green, 0);
+    EXPECT_GT(dark, 0);
 }
 
 } // namespace

@@ -91,6 +91,50 @@ TEST_F(SidenotePagesTest, AnAutomaticBoxIsAsTallAsItsTextAndAFixedOneClipsItFrom
     }
 }
 
+// A percentage position is a share of its anchor's extent, in thousandths of a percent, not a length.
+TEST_F(SidenotePagesTest, APercentagePositionIsAShareOfTheAnchorsExtent)
+{
+    struct Case {
+        TQXHorizontalAnchor horizontal;
+        TQXVerticalAnchor vertical;
+        int offset; ///< thousandths of a percent, both ways
+    };
+    const Case cases[] = {{qxhanPage, qxvanPage, 0}, {qxhanPage, qxvanPage, 50000},
+        {qxhanMainTextArea, qxvanMainTextArea, 25000}, {qxhanRightMargin, qxvanTopMargin, 100000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offset);
+        Viewer->Clear();
+        TQXBoxPosition& pos = *AddBox().BoxPosition();
+        pos.HorizontalAnchor = c.horizontal;
+        pos.VerticalAnchor = c.vertical;
+        pos.HorizontalPositionKind = qxfpkPercentPosition;
+        pos.VerticalPositionKind = qxfpkPercentPosition;
+        pos.HorizontalOffset = c.offset;
+        pos.VerticalOffset = c.offset;
+        AddLines(1);
+        ASSERT_EQ(FormatPages(), 1);
+        const TQXSidenotePtblQXData* doc = BoxesByPage()[0];
+        ASSERT_TRUE(doc);
+        TPrintableQXData& d = Data();
+        const float areaLeft = d.GetPrintableAreaLeft(1);
+        const float textRight = areaLeft + Print->qx->ClientWidth();
+        const float pageRight = d.GetPageWidth() + d.PhysM.Right;
+        const float top = d.GetTmpMForPage(1)->Top;
+        const auto [from, to] = c.horizontal == qxhanPage ? std::pair(-d.PhysM.Left, pageRight)
+            : c.horizontal == qxhanMainTextArea           ? std::pair(areaLeft, textRight)
+                                                          : std::pair(textRight, pageRight);
+        const auto [vFrom, vTo] = c.vertical == qxvanPage ? std::pair(-d.PhysM.Top, d.GetPageHeight() + d.PhysM.Bottom)
+            : c.vertical == qxvanMainTextArea             ? std::pair(top, top + d.GetContentHeightForPage(1))
+                                                          : std::pair(-d.PhysM.Top, top);
+        // The box's content stands inside its padding, which is the same at either offset.
+        const float share = float(c.offset) / 100000;
+        EXPECT_NEAR(doc->FullRect.Left - doc->Sidenote->BoxProperties()->GetTotalLeftPaddingSaD(*Style, d.PrnSad, 0),
+            from + (to - from) * share, 1.5f);
+        EXPECT_NEAR(doc->FullRect.Top - doc->Sidenote->BoxProperties()->GetTotalTopPaddingSaD(*Style, d.PrnSad, 0),
+            vFrom + (vTo - vFrom) * share, 1.5f);
+    }
+}
+
 TEST_F(SidenotePagesTest, AHeaderKeepsItsBoxesForItsOwnPageOnly)
 {
     TFolian* hv = Form->AddChild(fw::Make<TFolian>());

@@ -565,40 +565,48 @@ TEST_F(TablePrintTest, PaperShowsTheCutRowOnItsPagesTheTableRulesAndACellPicture
     EXPECT_GT(green, 100);
 }
 
+// A box anchored in a cell goes on the page that shows the cell; relative to its cell it stands at the top
+// left of the cell's content, otherwise at the top left of that page's text area.
 TEST_F(TablePrintTest, ABoxRelativeToItsCellIsPlacedInTheCellOnThePageThatShowsIt)
 {
-    TQXTableItemInfo* table = AddTable(120);
-    TQXTableCellData* cell = table->GetCells(100, 1);
-    auto note = QXCreateNoteEx(fw::ClassOf<TQXTextBoxItemInfo>(), cell, 0, 0, false);
-    note->Document()->AddNL(u"Box", 0, 0);
-    note->SetSameAsPrev(true);
-    TQXBoxPosition& pos = *static_cast<TQXTextBoxItemInfo*>(note.get())->BoxPosition();
-    pos.RelativeToCell = true;
-    pos.HorizontalAnchor = qxhanMainTextArea;
-    pos.VerticalAnchor = qxvanMainTextArea;
-    pos.HorizontalPositionKind = qxfpkAlignment;
-    pos.VerticalPositionKind = qxfpkAlignment;
-    cell->AddItem(u"", std::move(note));
-    const int pages = FormatPages();
-    ASSERT_GE(pages, 2);
-    int page = 0;
-    for (int p = 1; p <= pages && !page; ++p)
-        if (const TQXSidenoteList* list = Data().Pages->Items(p - 1)->Sidenotes.get(); list && list->Count() > 0)
-            page = p;
-    ASSERT_EQ(page, Print->GetPageNo(cell, 0, 1));
-    ASSERT_GT(page, 1);
-    // Drawing the page places the cell's content; the box stands at the top left of that content.
-    fw::TBitmap bitmap(fw::Round(Data().GetPageWidth()), fw::Round(Data().GetPageHeight()));
-    TQXGraphicInterface& gi = Style->GetGraphicInterface();
-    fw::Owned<TQXFMXCanvas> qxCanvas = gi.InitDrawing(&bitmap.Canvas(), false);
-    Print->DrawPageAt(0, 0, page, *qxCanvas, false);
-    gi.DoneDrawing(std::move(qxCanvas), false);
-    const TCellPtblQXData& doc = *Record()->CellData(100, 1);
-    const fw::TRectF box = Data().Pages->Items(page - 1)->Sidenotes->GetItems(0)->FullRect;
-    EXPECT_GE(box.Left, doc.Left + doc.DX - 0.5f);
-    EXPECT_LE(box.Left, doc.Left + doc.DX + 20);
-    EXPECT_GE(box.Top, doc.Top + doc.DY - 0.5f);
-    EXPECT_LE(box.Top, doc.Top + doc.DY + 20);
+    for (const bool relative : {true, false}) {
+        SCOPED_TRACE(relative);
+        Viewer->Clear();
+        TQXTableItemInfo* table = AddTable(120);
+        TQXTableCellData* cell = table->GetCells(100, 1);
+        auto note = QXCreateNoteEx(fw::ClassOf<TQXTextBoxItemInfo>(), cell, 0, 0, false);
+        note->Document()->AddNL(u"Box", 0, 0);
+        note->SetSameAsPrev(true);
+        TQXBoxPosition& pos = *static_cast<TQXTextBoxItemInfo*>(note.get())->BoxPosition();
+        pos.RelativeToCell = relative;
+        pos.HorizontalAnchor = qxhanMainTextArea;
+        pos.VerticalAnchor = qxvanMainTextArea;
+        pos.HorizontalPositionKind = qxfpkAlignment;
+        pos.VerticalPositionKind = qxfpkAlignment;
+        cell->AddItem(u"", std::move(note));
+        const int pages = FormatPages();
+        ASSERT_GE(pages, 2);
+        int page = 0;
+        for (int p = 1; p <= pages && !page; ++p)
+            if (const TQXSidenoteList* list = Data().Pages->Items(p - 1)->Sidenotes.get(); list && list->Count() > 0)
+                page = p;
+        ASSERT_EQ(page, Print->GetPageNo(cell, 0, 1));
+        ASSERT_GT(page, 1);
+        // Drawing the page places the cell's content.
+        fw::TBitmap bitmap(fw::Round(Data().GetPageWidth()), fw::Round(Data().GetPageHeight()));
+        TQXGraphicInterface& gi = Style->GetGraphicInterface();
+        fw::Owned<TQXFMXCanvas> qxCanvas = gi.InitDrawing(&bitmap.Canvas(), false);
+        Print->DrawPageAt(0, 0, page, *qxCanvas, false);
+        gi.DoneDrawing(std::move(qxCanvas), false);
+        const TCellPtblQXData& doc = *Record()->CellData(100, 1);
+        const float left = relative ? doc.Left + doc.DX : Data().GetPrintableAreaLeft(page);
+        const float top = relative ? doc.Top + doc.DY : Data().GetTmpMForPage(page)->Top;
+        const fw::TRectF box = Data().Pages->Items(page - 1)->Sidenotes->GetItems(0)->FullRect;
+        EXPECT_GE(box.Left, left - 0.5f);
+        EXPECT_LE(box.Left, left + 20);
+        EXPECT_GE(box.Top, top - 0.5f);
+        EXPECT_LE(box.Top, top + 20);
+    }
 }
 
 TEST_F(TablePrintTest, ABoxAnchoredToALineOfACutCellStandsBesideItsLineAlsoWhenTheCellSpansRows)

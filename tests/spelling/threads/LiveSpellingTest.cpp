@@ -1,7 +1,11 @@
 // Live spelling: the viewer's thread walks the document, asks the host about each word on the worker and
 // marks misspellings on the main thread.
 
+#include "document/fmxQXDataRootPropsEx.h"
 #include "editor/fmxFolianEdit.h"
+#include "editor/fmxQXEditQXData.h"
+#include "editor/fmxQXEditRootProps.h"
+#include "framework/core/fwPlatformServices.h"
 #include "items/fmxQXWordPainters.h"
 #include "spelling/fmxQXThread.h"
 #include "style/fmxQXStyle.ParaStyles.h"
@@ -11,6 +15,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -434,6 +440,164 @@ TEST_F(LiveSpelling, RestartPointsKeepTheEarliestOfADocument)
     Viewer->ResumeLiveSpelling();
     ASSERT_TRUE(WaitUntilPaused());
     EXPECT_EQ(TakeAsked(), (std::vector<std::string>{"two"}));
+}
+
+// An edit while the worker checks an item from a restart point in its middle: the item is checked again
+// from its start, so that the marks in front of the restart point come back.
+TEST_F(LiveSpelling, AnItemTakenAgainWhileItsBatchIsOutIsCheckedFromItsStart)
+{
+    struct Case {
+        const char* Name;
+        std::function<void()> Edit;
+        Marks Item0; ///< marks of item 0 afterwards
+    };
+    const Case cases[] = {
+        {"a pause that forgets the restart point", [this] { Thread()->Pause(true, false); }, Marks{{1, 7}}},
+        {"a restart at that very item",
+            [this] {
+                Viewer->LaterSetBackLiveSpellingTo(Viewer->QXData(), 1, 0);
+                Viewer->ResumeLiveSpelling();
+            },
+            Marks{{1, 7}}},
+        {"a restart at an item in front of it",
+            [this] {
+                {
+                    std::lock_guard lock(Lock);
+                    Wrong.insert("wrongo");
+                }
+                Viewer->SetItemTextW(0, u"wrongo");
+                Viewer->GetItem(0)->ClearLiveSpellingResult();
+                Viewer->LaterSetBackLiveSpellingTo(Viewer->QXData(), 0, 0);
+                Viewer->ResumeLiveSpelling();
+            },
+            Marks{{1, 6}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Viewer->Clear();
+        Wrong = {"badzero", "badone", "badtwo", "badthree"};
+        Viewer->AddNL(u"badzero", 0, 0);
+        Viewer->AddNL(u"badone plain words here badtwo more words badthree", 0, 0);
+        Viewer->StartLiveSpelling();
+        ASSERT_TRUE(WaitUntilPaused());
+        const Marks all{{1, 6}, {25, 6}, {43, 8}};
+        ASSERT_EQ(ItemMarks(1), all);
+
+        // The worker checks item 1 from offset 30 and stands in the handler at "badtwo".
+        std::atomic<bool> held = false;
+        std::atomic<bool> release = false;
+        Viewer->SetSpellingCheckEvent([&](fw::TObject*, const TQXUnicodeString& word, int, bool& misspelled) {
+            if (Narrow(word) == "badtwo" && !held.exchange(true))
+                while (!release)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::lock_guard lock(Lock);
+            misspelled = Wrong.contains(Narrow(word));
+        });
+        // As an edit at offset 30 leaves it.
+        Viewer->GetItem(1)->ClearWordPainters(29);
+        Viewer->LaterSetBackLiveSpellingTo(Viewer->QXData(), 1, 30);
+        Viewer->ResumeLiveSpelling();
+        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        while (!held && Clock::now() < deadline)
+            fw::CheckSynchronize(1);
+        ASSERT_TRUE(held);
+
+        c.Edit();
+        release = true;
+        Viewer->ResumeLiveSpelling();
+        ASSERT_TRUE(WaitUntilPaused());
+        EXPECT_EQ(ItemMarks(0), c.Item0);
+        EXPECT_EQ(ItemMarks(1), all);
+    }
+}
+
+// Inside a group of changes an edit leaves the thread paused without waiting for the worker, which may still
+// be in the handler; the host then changes the handler and frees the checker behind the old one.
+TEST_F(LiveSpelling, ChangingTheHandlerWaitsForTheCallUnderWay)
+{
+    auto* editor = Form->AddChild(fw::Make<TFolianEdit>());
+    editor->SetStyle(Style.get());
+    editor->AddNL(u"one two", 0, 0);
+    editor->Format();
+    auto checker = std::make_unique<std::set<std::string>>(std::set<std::string>{"one", "two"});
+    std::atomic<bool> inHandler = false;
+    std::atomic<bool> release = false;
+    editor->SetSpellingCheckEvent(
+        [&, words = checker.get()](fw::TObject*, const TQXUnicodeString& word, int, bool& misspelled) {
+            inHandler = true;
+            while (!release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            misspelled = !words->contains(Narrow(word));
+            inHandler = false;
+        });
+    editor->StartLiveSpelling();
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (!inHandler && Clock::now() < deadline)
+        fw::CheckSynchronize(1);
+    ASSERT_TRUE(inHandler);
+
+    editor->SetUndoGroupMode(true);
+    editor->InsertTextW(u"x", false);
+    ASSERT_EQ(editor->WordEnumThread()->WorkingStatus(), qxtwsPaused);
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        release = true;
+    });
+    editor->SetSpellingCheckEvent({});
+    const bool callEnded = !inHandler;
+    checker.reset();
+    releaser.join();
+    editor->SetUndoGroupMode(false);
+    EXPECT_TRUE(callEnded) << "the old handler was still running when it was replaced";
+    EXPECT_FALSE(editor->IsLiveSpellingCheckEventAssigned());
+}
+
+// Turning spelling off drops the spelling service of the root events; the worker may be inside it.
+TEST_F(LiveSpelling, TurningSpellingOffFreesTheServiceOnlyAfterTheCallUnderWay)
+{
+    struct BlockingService : fw::IFMXSpellCheckerService {
+        std::atomic<bool>& InCall;
+        std::atomic<bool>& Release;
+        bool& FreedInCall;
+        BlockingService(std::atomic<bool>& inCall, std::atomic<bool>& release, bool& freedInCall)
+            : InCall(inCall), Release(release), FreedInCall(freedInCall)
+        {
+        }
+        ~BlockingService() override { FreedInCall = InCall; }
+        std::vector<fw::UnicodeString> CheckSpelling(const fw::UnicodeString&) override
+        {
+            InCall = true;
+            while (!Release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            InCall = false;
+            return {};
+        }
+        std::vector<fw::UnicodeString> GuessCompletions(const fw::UnicodeString&) override { return {}; }
+    };
+    std::atomic<bool> inCall = false;
+    std::atomic<bool> release = false;
+    bool freedInCall = false;
+    auto* editor = Form->AddChild(fw::Make<TFolianEdit>());
+    editor->SetStyle(Style.get());
+    editor->AddNL(u"one two", 0, 0);
+    editor->Format();
+    // As a host that brings its own service.
+    editor->EditData()->GetRootEvents()->SpellService = std::make_shared<BlockingService>(inCall, release, freedInCall);
+    editor->GetRootEditProperties()->CheckSpelling = true;
+    editor->StartLiveSpelling();
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (!inCall && Clock::now() < deadline)
+        fw::CheckSynchronize(1);
+    ASSERT_TRUE(inCall);
+
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        release = true;
+    });
+    editor->SetCheckSpelling(false);
+    releaser.join();
+    EXPECT_FALSE(freedInCall) << "the service went while the worker was in it";
+    EXPECT_EQ(editor->EditData()->GetRootEvents()->SpellService, nullptr);
 }
 
 TEST(LiveSpellingThread, StatusChangesEndEveryWait)
