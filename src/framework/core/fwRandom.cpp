@@ -6,9 +6,11 @@ namespace fw {
 
 namespace {
 
+// Each thread draws from a generator of its own, so that hosts on several threads never share one; a seed
+// set with RandSeed holds for the thread that set it.
 std::mt19937& Generator()
 {
-    static std::mt19937 generator{std::random_device{}()};
+    thread_local std::mt19937 generator{std::random_device{}()};
     return generator;
 }
 
