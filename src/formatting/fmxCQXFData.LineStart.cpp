@@ -67,6 +67,20 @@ TQXMarkerItemInfo* ParagraphMarker(TCustomQXFormattedData& data, int firstParaIt
     return QXItemCast<TQXMarkerItemInfo>(data.GetItem(firstParaItemNo));
 }
 
+/// The list level of the paragraph that begins with `firstParaItemNo`: that of its marker, or, for the first
+/// visible paragraph of a part whose list continues from before, the level that the part names; else null.
+TQXListLevel* ParagraphListLevel(TCustomQXFormattedData& data, int firstParaItemNo)
+{
+    if (TQXMarkerItemInfo* marker = ParagraphMarker(data, firstParaItemNo))
+        return marker->GetLevelInfo(data.GetQXStyle());
+    int listNo = -1;
+    int level = -1;
+    if (data.State.Has(qxstFirstParaAborted) && firstParaItemNo == data.GetFirstNonHiddenItemNo()
+        && data.GetFirstItemMarker(listNo, level))
+        return QXGetLevelInfo(data.GetQXStyle(), listNo, level);
+    return nullptr;
+}
+
 } // namespace
 
 void TCustomQXFormattedData::GetIndents(
@@ -125,14 +139,7 @@ void TCustomQXFormattedData::GetIndents(
 
 TQXListLevel* TCustomQXFormattedData::GetListLevelForItem(int itemNo)
 {
-    const int first = GetFirstParaItemEx(itemNo);
-    if (TQXMarkerItemInfo* marker = ParagraphMarker(*this, first))
-        return marker->GetLevelInfo(GetQXStyle());
-    int listNo = -1;
-    int level = -1;
-    if (State.Has(qxstFirstParaAborted) && first == GetFirstNonHiddenItemNo() && GetFirstItemMarker(listNo, level))
-        return QXGetLevelInfo(GetQXStyle(), listNo, level);
-    return nullptr;
+    return ParagraphListLevel(*this, GetFirstParaItemEx(itemNo));
 }
 
 float TCustomQXFormattedData::GetMaxIndent(int itemNo, int& firstParaItemNo, const TQXScreenAndDevice* sad,
@@ -145,7 +152,9 @@ float TCustomQXFormattedData::GetMaxIndent(int itemNo, int& firstParaItemNo, con
     const float minLine = qxCanvas ? style->GetGraphicInterface().MinLineWidth(qxCanvas) : 1.f;
     auto px = [&](TQXStyleLength v) { return style->GetAsDevicePixelsX(v, sad, ppi, minLine, false); };
     const TCustomQXParaInfo& para = *style->ParaStyles()->Items(GetItemPara(firstParaItemNo));
-    TQXListLevel* level = GetListLevelForItem(itemNo);
+    // The paragraph is known: walking back to its start again for each section would make a long
+    // paragraph cost the square of its sections.
+    TQXListLevel* level = ParagraphListLevel(*this, firstParaItemNo);
     if (!level) {
         float result = px(para.LeftIndent) + px(para.RightIndent);
         if ((para.FirstIndent > 0 || evenNegativeFirstIndent) && !GetItem(itemNo)->GetBoolValue(qxbpFullWidth))

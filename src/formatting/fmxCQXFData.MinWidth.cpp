@@ -320,10 +320,14 @@ float TCustomQXFormattedData::CalculateMinItemsWidthPlusEx(int startItemNo, int 
     int sno = 0;
     int e = 0;
     ExpandToParaSectionEx(endItemNo, endItemNo, sno, e);
+    // The last section, and the walk from the first one, may lie in other paragraphs than the walk before
+    // them ended in: each looks its paragraph up afresh rather than take another paragraph's indents.
+    firstParaItemNo = -1;
     const float w = IsNoWrapSection(*this, sno)
         ? CalculateParaSectionMinWidth(endItemNo, firstParaItemNo, nullptr, nullptr)
         : CalculateMinItemsWidthPlusWrap(sno, endItemNo, firstParaItemNo, nullptr, nullptr);
     result = std::max(result, w);
+    firstParaItemNo = -1;
     if (sno > eno)
         result = std::max(result, CalculateParaSectionsMinWidth(eno, sno, firstParaItemNo, nullptr, nullptr));
     return result;
@@ -334,7 +338,9 @@ float TCustomQXFormattedData::CalculateMinDocWidthPlus(
 {
     if (sad && sad->ppixScreen == sad->ppixDevice && sad->ppiyScreen == sad->ppiyDevice)
         sad = nullptr;
-    int firstParaItemNo = firstItemNo;
+    // Unknown until the walk meets a paragraph start: a tail may begin inside a paragraph, whose first item
+    // then lies before `firstItemNo`.
+    int firstParaItemNo = -1;
     return CalculateParaSectionsMinWidth(firstItemNo, GetItemCount() - 1, firstParaItemNo, sad, qxCanvas);
 }
 

@@ -14,6 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace folian {
 namespace {
 
@@ -195,6 +199,84 @@ TEST_F(MinWidth, HiddenItemsAddNothingAndForgetTheirRecords)
     Para.Options.Include(qxpaoNoWrap);
     box->Hidden = false;
     EXPECT_FLOAT_EQ(Doc->CalculateMinWidthAfterInsert(*box, 0), 25 + 30 + 20);
+}
+
+TEST_F(MinWidth, EveryWalkMeasuresASectionWithTheIndentsOfItsOwnParagraph)
+{
+    // Long list paragraphs of many lines at two levels, beside plain paragraphs of another style: a walk
+    // that carries the paragraph along must measure each section as a lookup from that section alone does.
+    auto* list = Doc->Style->ListStyles()->Add();
+    for (const auto& [markerIndent, leftIndent] : {std::pair{10, 24}, std::pair{40, 60}}) {
+        auto* level = list->Levels()->Add();
+        level->MarkerIndent = markerIndent;
+        level->LeftIndent = leftIndent;
+    }
+    auto* wide = Doc->Style->ParaStyles()->Add();
+    wide->LeftIndent = 15;
+    wide->RightIndent = 50;
+
+    enum Start { Para, Line, Same };
+    auto add = [&](int paraNo, Start start, TQXStyleLength width) {
+        const int i = AddBox(width, start != Same);
+        Doc->GetItem(i)->ParaNo = paraNo;
+        if (start == Line)
+            Doc->GetItem(i)->SetBR(true);
+        return i;
+    };
+    auto addMarker = [&](int paraNo, int levelNo) {
+        auto marker = fw::Make<TQXMarkerItemInfo>(Doc.get());
+        marker->ListNo = 0;
+        marker->Level = levelNo;
+        marker->ParaNo = paraNo;
+        Doc->Items()->AddObject(u"", std::move(marker));
+    };
+    addMarker(0, 0);
+    add(0, Same, 40);
+    for (int line = 0; line < 12; ++line)
+        add(0, Line, 20 + (line * 37) % 90);
+    add(1, Para, 20);
+    add(1, Line, 70);
+    addMarker(1, 1);
+    add(1, Same, 10);
+    add(1, Line, 25);
+    static_cast<TQXDefinedRectItemInfo*>(Doc->GetItem(add(1, Same, 500)))->Hidden = true;
+    add(1, Same, 5);
+    for (int line = 0; line < 8; ++line)
+        add(1, Line, 15 + (line * 23) % 60);
+    add(0, Para, 100);
+    add(0, Line, 5);
+
+    fw::TBitmap own{50, 50};
+    Doc->Canvas = &own.Canvas();
+    ASSERT_GT(Doc->GetItem(0)->GetMinWidth(nullptr, Canvas.get(), Doc.get()), 0);
+
+    struct Span {
+        int First = 0;
+        int Last = 0;
+        float Width = 0; ///< Looked up from nothing but the section.
+    };
+    std::vector<Span> sections;
+    for (int i = 0; i < Doc->GetItemCount(); ++i)
+        if (!Doc->IsHidden(i) && Doc->IsFromNewLineEx(i)) {
+            Span& section = sections.emplace_back();
+            Doc->ExpandToParaSectionEx(i, i, section.First, section.Last);
+            section.Width = Doc->CalculateParaSectionMinWidthDef(i);
+        }
+    ASSERT_EQ(sections.size(), 27u);
+    // Each range from one section to another imposes the widest of them; the document from a section on,
+    // the widest of the rest.
+    for (size_t a = 0; a < sections.size(); ++a) {
+        float expected = 0;
+        for (size_t b = a; b < sections.size(); ++b) {
+            SCOPED_TRACE(::testing::Message() << "sections " << a << " to " << b);
+            expected = std::max(expected, sections[b].Width);
+            EXPECT_FLOAT_EQ(Doc->CalculateMinItemsWidthPlusEx(sections[a].First, sections[b].Last), expected);
+            EXPECT_FLOAT_EQ(Doc->CalculateParaSectionsMinWidthDef(sections[a].First, sections[b].Last), expected);
+        }
+        SCOPED_TRACE(::testing::Message() << "document from section " << a);
+        EXPECT_FLOAT_EQ(Doc->CalculateMinDocWidthPlus(sections[a].First, nullptr, nullptr), expected);
+    }
+    Doc->Canvas = nullptr;
 }
 
 } // namespace
