@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <string>
 #include <vector>
@@ -58,6 +59,69 @@ fw::UnicodeString SQLLiteral(const fw::Variant& value)
         return digits.front() == u'-' ? u"(" + digits + u")" : digits;
     }
     return u"'" + fw::StringReplace(value.AsString(), u"'", u"''", {fw::rfReplaceAll}) + u"'";
+}
+
+/// Where a data query's own text stands: in its plain text, inside a quoted literal or a quoted name, or
+/// inside a comment. Only the plain text takes values as data; elsewhere a value is text of that place.
+enum class QueryPlace : std::uint8_t { Plain, Literal, Name, LineComment, BlockComment };
+
+/// The place after the query's own text `text`, which begins in `place`. A doubled quote inside a literal
+/// or a name leaves it and enters it again, and so keeps it.
+QueryPlace PlaceAfter(QueryPlace place, fw::UnicodeView text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        const char16_t next = i + 1 < text.size() ? text[i + 1] : u'\0';
+        switch (place) {
+        case QueryPlace::Plain:
+            if (c == u'\'')
+                place = QueryPlace::Literal;
+            else if (c == u'"')
+                place = QueryPlace::Name;
+            else if (c == u'-' && next == u'-')
+                place = QueryPlace::LineComment, ++i;
+            else if (c == u'/' && next == u'*')
+                place = QueryPlace::BlockComment, ++i;
+            break;
+        case QueryPlace::Literal:
+            if (c == u'\'')
+                place = QueryPlace::Plain;
+            break;
+        case QueryPlace::Name:
+            if (c == u'"')
+                place = QueryPlace::Plain;
+            break;
+        case QueryPlace::LineComment:
+            if (c == u'\n' || c == u'\r')
+                place = QueryPlace::Plain;
+            break;
+        case QueryPlace::BlockComment:
+            if (c == u'*' && next == u'/')
+                place = QueryPlace::Plain, ++i;
+            break;
+        }
+    }
+    return place;
+}
+
+/// A value's text as it stands in a literal, a name or a comment of a data query: unable to end it.
+fw::UnicodeString TextForPlace(QueryPlace place, fw::UnicodeString text)
+{
+    switch (place) {
+    case QueryPlace::Literal:
+        return fw::StringReplace(text, u"'", u"''", {fw::rfReplaceAll});
+    case QueryPlace::Name:
+        return fw::StringReplace(text, u"\"", u"\"\"", {fw::rfReplaceAll});
+    case QueryPlace::LineComment:
+        std::ranges::replace(text, u'\n', u' ');
+        std::ranges::replace(text, u'\r', u' ');
+        return text;
+    case QueryPlace::BlockComment:
+        return fw::StringReplace(text, u"*/", u"* /", {fw::rfReplaceAll});
+    case QueryPlace::Plain:
+        break;
+    }
+    return text;
 }
 
 /// The items `from` to `to` of `qxData` as a native-format stream.
@@ -388,17 +452,16 @@ TQXProceed TCustomQXReportGenerator::DoProcessString(
     TQXScannedField field;
     fw::UnicodeString value;
     std::size_t from = 0;
-    // Apostrophes of the query's own text so far: odd inside a single-quoted literal. Values inserted
-    // there keep the count even, their apostrophes being doubled.
-    std::size_t apostrophes = 0;
+    // Where the query's own text so far leaves a value; the values inserted do not move it.
+    QueryPlace place = QueryPlace::Plain;
     while (QXScanField(s, from, field)) {
         result += field.Literal;
         if (dataQuery)
-            apostrophes += static_cast<std::size_t>(std::count(field.Literal.begin(), field.Literal.end(), u'\''));
+            place = PlaceAfter(place, field.Literal);
         value.clear();
         TQXProceed proceed = qxGoOn;
         bool isReference = false;
-        if (dataQuery && apostrophes % 2 == 0) {
+        if (dataQuery && place == QueryPlace::Plain) {
             // A data field outside a literal is data, never SQL: a bound parameter or a literal of its type.
             fw::Variant data;
             proceed = QueryFieldValue(field.Body, session, isReference, data);
@@ -411,8 +474,8 @@ TQXProceed TCustomQXReportGenerator::DoProcessString(
         if (!isReference) {
             int index = 1;
             proceed = InsertFieldInString(value, index, field.Body, session);
-            if (dataQuery && apostrophes % 2 == 1)
-                value = fw::StringReplace(value, u"'", u"''", {fw::rfReplaceAll});
+            if (dataQuery)
+                value = TextForPlace(place, std::move(value));
         }
         result += value;
         if (!proceed) {
@@ -437,8 +500,9 @@ TQXProceed TCustomQXReportGenerator::QueryFieldValue(
     fw::UnicodeString rest(body);
     fw::UnicodeString first;
     ExtractNextItem(rest, first);
-    if (first.empty() || !fw::Trim(rest).empty() || first.back() == u')')
+    if (first.empty() || first.back() == u')')
         return qxGoOn;
+    const bool typedOrFormatted = !fw::Trim(rest).empty();
     TQXReportQueryProcessor* queryProcessor = nullptr;
     TQXReportField field;
     fw::UnicodeString queryName;
@@ -447,8 +511,9 @@ TQXProceed TCustomQXReportGenerator::QueryFieldValue(
     if (!queryProcessor || !field)
         return qxGoOn;
     const TQXReportFieldType type = queryProcessor->GetFieldType(field);
-    if (!IsNumericFieldType(type)) {
-        // Text, dates and the rest go in as the text the field gives, which also reports its own errors.
+    if (typedOrFormatted || !IsNumericFieldType(type)) {
+        // Text, dates, fields with a type or format of their own and the rest go in as the text the field
+        // gives, which also reports its own errors.
         fw::UnicodeString text;
         int index = 1;
         const TQXProceed proceed = InsertFieldInString(text, index, body, session);

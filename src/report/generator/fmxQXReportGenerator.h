@@ -354,8 +354,9 @@ public:
     /// Replaces the fields of `s` by their values.
     TQXProceed ProcessString(fw::UnicodeString& s, TQXReportGenerationSession& session);
     /// `ProcessString` for the text of a data query: a value that lands inside a single-quoted literal has
-    /// its apostrophes doubled, so that it stays one literal (O'Brien stays a name, not SQL); a data field
-    /// alone outside one goes in as a parameter or a literal of its type (`BindsQueryParameters`).
+    /// its apostrophes doubled, so that it stays one literal (O'Brien stays a name, not SQL), and likewise
+    /// inside a double-quoted name or a comment; a data field (with or without a type and format) in the
+    /// query's plain text goes in as a parameter or a literal of its type (`BindsQueryParameters`).
     TQXProceed ProcessDataQuery(fw::UnicodeString& dataQuery, TQXReportGenerationSession& session);
     /// Puts the value of one field of a text item at (`itemNo`, `offs`), where the field was cut out; both
     /// come back behind the value. `itemDeleted` tells that a command removed the item.
@@ -482,9 +483,10 @@ private:
     /// Runs a copy of one script of the document object of `qx`; nothing without one.
     TQXProceed RunScript(folian::TCustomFolian* qx, TQXReportScript index, TQXReportGenerationSession& session);
     TQXProceed DoProcessString(fw::UnicodeString& s, TQXReportGenerationSession& session, bool dataQuery);
-    /// The value of a field that stands in a data query outside a quoted literal, when its body is a data
-    /// reference alone (`isReference`): Null for an empty field, a number for a field of a number type
-    /// (one whose value is no finite number is reported, and is Null), else the text the field gives.
+    /// The value of a field that stands in the plain text of a data query, when its body is a data
+    /// reference (`isReference`): Null for an empty field, a number for a field of a number type without a
+    /// type or format of its own (one whose value is no finite number is reported, and is Null), else the
+    /// text the field gives.
     TQXProceed QueryFieldValue(
         fw::UnicodeView body, TQXReportGenerationSession& session, bool& isReference, fw::Variant& value);
 

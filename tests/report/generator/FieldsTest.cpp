@@ -164,9 +164,9 @@ TEST_F(Fields, MasterValuesInADetailQueryAreDataNeverSQL)
 {
     Tables()[u"Master"] = {{{u"Id", qxrftInteger}, {u"Code", qxrftText}, {u"Name", qxrftText}, {u"Neg", qxrftInteger},
                                {u"Huge", qxrftFloat}, {u"Odd", qxrftInteger}, {u"Flag", qxrftBoolean},
-                               {u"Price", qxrftFloat}, {u"Nothing", qxrftInteger}},
+                               {u"Price", qxrftFloat}, {u"Nothing", qxrftInteger}, {u"Breaks", qxrftText}},
         {{std::int64_t(101), u"101 OR 1=1", u"O'Brien", std::int64_t(-5), HUGE_VAL, u"7 OR 1=1", true, 2.5,
-            fw::Variant::Null()}}};
+            fw::Variant::Null(), u"a\"b */ OR 1=1\nOR 2=2"}}};
     using V = std::vector<fw::Variant>;
     const fw::Variant null = fw::Variant::Null();
     const DetailQueryCase cases[] = {
@@ -180,6 +180,18 @@ TEST_F(Fields, MasterValuesInADetailQueryAreDataNeverSQL)
         {u"w = {Nothing}", u"w = NULL", u"w = ?1", V{null}, {}},
         {u"w = {Huge}", u"w = NULL", u"w = ?1", V{null}, {qxrgeFieldInvalidValue}},
         {u"w = {Odd}", u"w = NULL", u"w = ?1", V{null}, {qxrgeFieldInvalidValue}},
+        // A field with a type or a format is data too: the text it gives.
+        {u"w = {Code text}", u"w = '101 OR 1=1'", u"w = ?1", V{fw::UnicodeString(u"101 OR 1=1")}, {}},
+        {u"w = {Price \"0.00\"}", u"w = '2.50'", u"w = ?1", V{fw::UnicodeString(u"2.50")}, {}},
+        // An apostrophe in a comment or a quoted name opens no literal; a value stays where it stands.
+        {u"-- each invoice's lines\nw = {Code}", u"-- each invoice's lines\nw = '101 OR 1=1'",
+            u"-- each invoice's lines\nw = ?1", V{fw::UnicodeString(u"101 OR 1=1")}, {}},
+        {u"/* it's */ \"it's\" = {Code}", u"/* it's */ \"it's\" = '101 OR 1=1'", u"/* it's */ \"it's\" = ?1",
+            V{fw::UnicodeString(u"101 OR 1=1")}, {}},
+        {u"\"{Breaks}\" = 1", u"\"a\"\"b */ OR 1=1\nOR 2=2\" = 1", u"\"a\"\"b */ OR 1=1\nOR 2=2\" = 1", V{}, {}},
+        {u"w = 1 -- {Breaks}\n", u"w = 1 -- a\"b */ OR 1=1 OR 2=2\n", u"w = 1 -- a\"b */ OR 1=1 OR 2=2\n", V{}, {}},
+        {u"w = 1 /* {Breaks} */", u"w = 1 /* a\"b * / OR 1=1\nOR 2=2 */", u"w = 1 /* a\"b * / OR 1=1\nOR 2=2 */", V{},
+            {}},
     };
     for (const DetailQueryCase& c : cases)
         Tables()[c.Literal] = Tables()[c.Bound] = {{{u"x", qxrftText}}, {}};
@@ -200,7 +212,7 @@ TEST_F(Fields, MasterValuesInADetailQueryAreDataNeverSQL)
             parameters.clear();
             // The query as an argument of "query" in a quoted field: its apostrophes and closing braces doubled.
             fw::UnicodeString query = fw::StringReplace(c.Written, u"'", u"''", {fw::rfReplaceAll});
-            query = fw::StringReplace(query, u"}", u"}}", {fw::rfReplaceAll});
+            query = TCustomQXReportGenerator::EscapeDataQueryForQueryFunction(query);
             Template({u"{'=query(\"" + query + u"\", \"x\", \"\")'}"}, u"Master");
             Run();
             ASSERT_EQ(Provider->Queries.size(), 2u);
