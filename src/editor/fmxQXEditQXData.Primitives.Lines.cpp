@@ -188,11 +188,14 @@ void TQXEditQXData::Do_BR(int itemNo, bool br, bool& fullReformat)
     TCustomQXItemInfo* item = GetItem(itemNo);
     if (item->GetSameAsPrev() || item->GetBR() == br || IsFullWidth(*item))
         return;
+    // The lines after it in its paragraph change paragraphs with it, and with that their indents: they are
+    // formatted again with it, and by its undo too.
+    const int last = GetLastParaItem(itemNo);
+    if (last > itemNo)
+        NoteParaChanged(itemNo, last);
     if (auto* ui = QXNewItemRecord<TQXUndoBRInfo>(*this, qxuBR, itemNo)) {
         ui->WasBR = item->GetBR();
-        // The lines after it in its paragraph change paragraphs with it, and with that their indents: its
-        // undo formats them again too.
-        if (const int last = GetLastParaItem(itemNo); last > itemNo)
+        if (last > itemNo)
             ui->LastAffectedItemNo = last;
     }
     const float widthBefore = CalculateMinItemWidthPlusEx(itemNo);
