@@ -127,7 +127,14 @@ void TQXEditQXData::Do_StyleNo(int itemNo, int styleNo)
         return;
     if (auto* ui = QXNewItemRecord<TQXUndoStyleNoInfo>(*this, qxuStyleNo, itemNo))
         ui->WasStyleNo = item->StyleNo;
+    const bool wasHidden = IsHiddenItem(itemNo);
     item->StyleNo = styleNo;
+    // Hidden items are left out of their paragraphs: the next item shown may begin or join a paragraph (and
+    // a list marker show or go), which changes the indents of that paragraph's later lines too.
+    if (IsHiddenItem(itemNo) != wasHidden) {
+        const int next = GetNextNonHiddenItemNo(itemNo);
+        NoteParaChanged(itemNo, GetLastParaItem(next >= 0 ? next : itemNo));
+    }
 }
 
 void TQXEditQXData::Do_AssociatedTextStyleNo(int itemNo, int textStyleNo)

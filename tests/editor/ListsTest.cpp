@@ -427,5 +427,41 @@ TEST_F(ListsTest, DeletingIntoAListParagraphMovesItsLaterLinesAsAFullFormatDoes)
     }
 }
 
+// Hiding the item after a list marker, or the first of its text, lets the next item shown stand on the marker's
+// line, where a later line stood: the paragraph's lines take the indents that a full format gives them, and
+// take back the old ones on undo.
+TEST_F(ListsTest, HidingTheTextAfterAMarkerLaysOutTheParagraphsLinesAsAFullFormatDoes)
+{
+    Style->TextStyles()->Add()->Options = {qxteoHidden};
+    const int hiddenStyle = Style->TextStyles()->Count() - 1;
+    struct Case {
+        const char16_t* text;
+        int startOffs, endOffs; ///< the selection in the item after the marker
+    };
+    const Case cases[] = {
+        {u"ab\n\rcd", 1, 1}, // an empty item takes the style at the caret
+        {u"ab\n\r\r", 1, 1},
+        {u"ab\n\r#", 1, 1},
+        {u"ab\nx\rcd\ref", 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::u16string(c.text)));
+        LoadEditText(*Editor, c.text);
+        Editor->SetSelectionBounds(1, 1, Data().GetItemCount() - 1, 1);
+        Editor->ApplyListStyle(0, 0, 1, false, false);
+        Style->ListStyles()->Items(0)->Levels()->Items(0)->LeftIndent = 40;
+        Editor->Reformat();
+        ExpectLayoutAsFull(*Editor, "before");
+        Editor->SetSelectionBounds(2, c.startOffs, 2, c.endOffs);
+        Editor->ApplyTextStyle(hiddenStyle);
+        ASSERT_TRUE(Data().IsHiddenItem(2));
+        ExpectLayoutAsFull(*Editor, "after hiding");
+        Editor->Undo();
+        ExpectLayoutAsFull(*Editor, "after undo");
+        Editor->Redo();
+        ExpectLayoutAsFull(*Editor, "after redo");
+    }
+}
+
 } // namespace
 } // namespace folian::testing
