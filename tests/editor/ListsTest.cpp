@@ -405,10 +405,12 @@ TEST_F(ListsTest, DeletingIntoAListParagraphMovesItsLaterLinesAsAFullFormatDoes)
     };
     const Case cases[] = {
         {u"ab\nl1\r\r", 0, 3, 0, 3, fw::vk::Delete}, // at the end of "ab"
-        {u"ab\nl1\rxy\r#", 0, 2, 2, 2, fw::vk::Delete},
-        {u"ab\nl1\rxy\nzz\rw", 0, 1, 2, 3, fw::vk::Delete},
+        {u"ab\nl1\rxy\r#", 0, 2, 2, 2, fw::vk::Delete}, {u"ab\nl1\rxy\nzz\rw", 0, 1, 2, 3, fw::vk::Delete},
         {u"ab\nl1\r\r", 2, 1, 2, 1, fw::vk::Back}, // at the start of "l1"
         {u"ab\nl1\r\r", 0, 2, 2, 2, fw::vk::Back},
+        // After the nothing of a wide empty item, Backspace takes the marker away all the same.
+        {u"ab\n<4>\r\ra", 2, 2, 2, 2, fw::vk::Back},
+        {u"ab\n<4>\r\ra", 2, 2, 2, 2, fw::vk::Return}, // Enter on an empty list item does the same first
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(std::u16string(c.text)));
