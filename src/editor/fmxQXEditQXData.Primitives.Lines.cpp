@@ -127,7 +127,14 @@ void TQXEditQXData::Do_StyleNo(int itemNo, int styleNo)
         return;
     if (auto* ui = QXNewItemRecord<TQXUndoStyleNoInfo>(*this, qxuStyleNo, itemNo))
         ui->WasStyleNo = item->StyleNo;
+    const bool wasHidden = IsHiddenItem(itemNo);
     item->StyleNo = styleNo;
+    // Hidden items are left out of their paragraphs: the next item shown may begin or join a paragraph (and
+    // a list marker show or go), which changes the indents of that paragraph's later lines too.
+    if (IsHiddenItem(itemNo) != wasHidden) {
+        const int next = GetNextNonHiddenItemNo(itemNo);
+        NoteParaChanged(itemNo, GetLastParaItem(next >= 0 ? next : itemNo));
+    }
 }
 
 void TQXEditQXData::Do_AssociatedTextStyleNo(int itemNo, int textStyleNo)
@@ -188,11 +195,14 @@ void TQXEditQXData::Do_BR(int itemNo, bool br, bool& fullReformat)
     TCustomQXItemInfo* item = GetItem(itemNo);
     if (item->GetSameAsPrev() || item->GetBR() == br || IsFullWidth(*item))
         return;
+    // The lines after it in its paragraph change paragraphs with it, and with that their indents: they are
+    // formatted again with it, and by its undo too.
+    const int last = GetLastParaItem(itemNo);
+    if (last > itemNo)
+        NoteParaChanged(itemNo, last);
     if (auto* ui = QXNewItemRecord<TQXUndoBRInfo>(*this, qxuBR, itemNo)) {
         ui->WasBR = item->GetBR();
-        // The lines after it in its paragraph change paragraphs with it, and with that their indents: its
-        // undo formats them again too.
-        if (const int last = GetLastParaItem(itemNo); last > itemNo)
+        if (last > itemNo)
             ui->LastAffectedItemNo = last;
     }
     const float widthBefore = CalculateMinItemWidthPlusEx(itemNo);

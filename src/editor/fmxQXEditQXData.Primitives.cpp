@@ -85,8 +85,15 @@ void TQXEditQXData::Do_DeleteItem(int itemNo, bool& fullReformat)
     fullReformat = QXEqualCoords(SectionMinWidth(itemNo), DocumentWidth);
     if (GetItem(itemNo)->Checkpoint)
         Do_DeleteCP(itemNo);
+    // Without its marker a list paragraph's later lines take the indents of its paragraph style, and take the
+    // list's again when it comes back: they are formatted again with it, and by its undo too.
+    const int lastListLine = GetItem(itemNo)->StyleNo == qxikListMarker ? GetLastParaItem(itemNo) : itemNo;
+    if (lastListLine > itemNo)
+        NoteParaChanged(itemNo, lastListLine - 1);
     if (auto* ui = QXNewItemRecord<TQXUndoDeleteItemInfo>(*this, qxuDeleteItem, itemNo)) {
         ui->FR = fullReformat;
+        if (lastListLine > itemNo)
+            ui->LastAffectedItemNo = lastListLine;
         ui->s = GetItemTextW(itemNo);
         TCustomQXItemInfo* item = GetItem(itemNo);
         item->MovingToUndoList(itemNo, this, ui);

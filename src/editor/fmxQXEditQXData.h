@@ -135,7 +135,8 @@ public:
     void StartPartialFormatting() override;
     /// The range takes in the lines whose paragraph style a primitive changed since the last pass.
     void WidenPartialRange(int& startDrawItemNo, int& endDrawItemNo, int itemsInserted) override;
-    /// Items `firstItemNo..lastItemNo` took another paragraph style: the next partial reformat covers them.
+    /// Items `firstItemNo..lastItemNo` took another paragraph style, or their lines another paragraph: the next
+    /// partial reformat covers them.
     void NoteParaChanged(int firstItemNo, int lastItemNo);
     /// An item holds the mouse: a handle of the resizer is dragged, or an item handles the mouse itself.
     bool ItemCapturesMouse() const { return CaptureMouseItem() || (FResizer && FResizer->Dragging()); }

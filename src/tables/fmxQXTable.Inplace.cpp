@@ -510,7 +510,13 @@ bool TQXTableItemInfo::FitToInplaceEditorSize()
 {
     TQXTableInplaceEdit* editor = OpenEditor(*this);
     auto* data = dynamic_cast<TQXEditQXData*>(FRows->FMainQXData);
-    if (!FState.Has(qxtsInplaceIsReformatting) && editor && data && editor->resized()) {
+    if (FState.Has(qxtsInplaceIsReformatting) || !editor || !data)
+        return true;
+    // The columns follow the cells' minimum widths, the edited cell's too: a change that leaves the editor's
+    // size as it was (list markers taken away, say) may still move them.
+    const bool resized = editor->resized();
+    const float w = editor->EditData()->CalculateMinDocWidthPlus(0, nullptr, nullptr);
+    if (resized || w != FInplaceMinWidthPlus) {
         Fmt->FWidth = 0;
         FState.Include(qxtsInplaceIsReformatting);
         auto reformatting = fw::ScopeGuard([this] { FState.Exclude(qxtsInplaceIsReformatting); });
@@ -521,7 +527,6 @@ bool TQXTableItemInfo::FitToInplaceEditorSize()
 
         // Only a change of the table paragraph's minimum width that moves the document's width needs all of
         // the document formatted; otherwise formatting starts at the table.
-        const float w = editor->EditData()->CalculateMinDocWidthPlus(0, nullptr, nullptr);
         bool full = w != FInplaceMinWidthPlus;
         if (full) {
             FInplaceMinWidthPlus = w;

@@ -767,6 +767,8 @@ void TQXTableItemInfo::InternalOnDocWidthChange(float docWidth, TQXTableItemForm
             for (int c = 0; c < n; ++c)
                 info.ColWidths.Add(static_cast<float>(s.ColWidths[c]));
         }
+    } else if (screen && !noCaching && KeepsFixedLayout(info, l, canvas)) {
+        return;
     } else {
         inputs.emplace(*this, *FLayoutMemo, cursad, &canvas, mnz);
         float target = 0;
@@ -831,6 +833,15 @@ void TQXTableItemInfo::InternalOnDocWidthChange(float docWidth, TQXTableItemForm
         memo.OthersKept = memo.LaidStamp != 0 && OthersFormattedUnder(*this, inputs->Edited().Cell, memo.LaidStamp);
     }
     AfterFormatting(info);
+}
+
+bool TQXTableItemInfo::KeepsFixedLayout(
+    const TQXTableItemFormattingInfo& info, const TQXTableLengths& l, TQXFMXCanvas& canvas)
+{
+    // A change in the table zeroes the record's width or drops the memo; either lays the table out again.
+    const TQXTableLayoutMemo* memo = FLayoutMemo.get();
+    return info.FWidth != 0 && memo && memo->Laid && memo->AlignedWidth == info.FWidth && memo->Lengths == l
+        && memo->Scale == CanvasScale(*this, &canvas) && IsFixedWidthTable();
 }
 
 bool TQXTableItemInfo::RelayoutEditedRow(TQXTableItemFormattingInfo& info, const TQXColumnFacts& facts,

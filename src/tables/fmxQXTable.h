@@ -1020,6 +1020,9 @@ private:
 
     void InitGrid(int nRows, int nCols, TCustomQXData* mainQXData);
 
+    /// Whether the screen record still holds the last screen pass of a table whose every column has a width of
+    /// its own, laid out with these lengths on a canvas of this scale: no document width changes such a layout.
+    bool KeepsFixedLayout(const TQXTableItemFormattingInfo& info, const TQXTableLengths& l, TQXFMXCanvas& canvas);
     // The layout of a change in the cell editor (fmxQXTable.Layout.cpp).
     /// Lays out again only the edited cell's row and places the cells that it moves, when the column pass gave
     /// the widths of the last screen pass; false (and nothing changed) when that cannot be done.

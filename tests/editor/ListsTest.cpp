@@ -405,10 +405,12 @@ TEST_F(ListsTest, DeletingIntoAListParagraphMovesItsLaterLinesAsAFullFormatDoes)
     };
     const Case cases[] = {
         {u"ab\nl1\r\r", 0, 3, 0, 3, fw::vk::Delete}, // at the end of "ab"
-        {u"ab\nl1\rxy\r#", 0, 2, 2, 2, fw::vk::Delete},
-        {u"ab\nl1\rxy\nzz\rw", 0, 1, 2, 3, fw::vk::Delete},
+        {u"ab\nl1\rxy\r#", 0, 2, 2, 2, fw::vk::Delete}, {u"ab\nl1\rxy\nzz\rw", 0, 1, 2, 3, fw::vk::Delete},
         {u"ab\nl1\r\r", 2, 1, 2, 1, fw::vk::Back}, // at the start of "l1"
         {u"ab\nl1\r\r", 0, 2, 2, 2, fw::vk::Back},
+        // After the nothing of a wide empty item, Backspace takes the marker away all the same.
+        {u"ab\n<4>\r\ra", 2, 2, 2, 2, fw::vk::Back},
+        {u"ab\n<4>\r\ra", 2, 2, 2, 2, fw::vk::Return}, // Enter on an empty list item does the same first
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(std::u16string(c.text)));
@@ -424,6 +426,42 @@ TEST_F(ListsTest, DeletingIntoAListParagraphMovesItsLaterLinesAsAFullFormatDoes)
         ExpectLayoutAsFull(*Editor, "after the deletion");
         Editor->Undo();
         ExpectLayoutAsFull(*Editor, "after undo");
+    }
+}
+
+// Hiding the item after a list marker, or the first of its text, lets the next item shown stand on the marker's
+// line, where a later line stood: the paragraph's lines take the indents that a full format gives them, and
+// take back the old ones on undo.
+TEST_F(ListsTest, HidingTheTextAfterAMarkerLaysOutTheParagraphsLinesAsAFullFormatDoes)
+{
+    Style->TextStyles()->Add()->Options = {qxteoHidden};
+    const int hiddenStyle = Style->TextStyles()->Count() - 1;
+    struct Case {
+        const char16_t* text;
+        int startOffs, endOffs; ///< the selection in the item after the marker
+    };
+    const Case cases[] = {
+        {u"ab\n\rcd", 1, 1}, // an empty item takes the style at the caret
+        {u"ab\n\r\r", 1, 1},
+        {u"ab\n\r#", 1, 1},
+        {u"ab\nx\rcd\ref", 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::u16string(c.text)));
+        LoadEditText(*Editor, c.text);
+        Editor->SetSelectionBounds(1, 1, Data().GetItemCount() - 1, 1);
+        Editor->ApplyListStyle(0, 0, 1, false, false);
+        Style->ListStyles()->Items(0)->Levels()->Items(0)->LeftIndent = 40;
+        Editor->Reformat();
+        ExpectLayoutAsFull(*Editor, "before");
+        Editor->SetSelectionBounds(2, c.startOffs, 2, c.endOffs);
+        Editor->ApplyTextStyle(hiddenStyle);
+        ASSERT_TRUE(Data().IsHiddenItem(2));
+        ExpectLayoutAsFull(*Editor, "after hiding");
+        Editor->Undo();
+        ExpectLayoutAsFull(*Editor, "after undo");
+        Editor->Redo();
+        ExpectLayoutAsFull(*Editor, "after redo");
     }
 }
 

@@ -98,5 +98,38 @@ TEST_F(PageBreakTest, NothingHappensWhereEnterIsRefused)
     }
 }
 
+// A break at the start of a later line of a list paragraph makes that line begin a paragraph: the lines after it
+// go with it and take the indent of their paragraph style instead of the list's, as a full format lays them out,
+// and join the list paragraph again on undo.
+TEST_F(PageBreakTest, TheLinesAfterABreakInAListParagraphLeaveTheList)
+{
+    TQXListInfo* list = Style->ListStyles()->Add();
+    list->Levels()->Add()->ListType = qxlstBullet;
+    list->Levels()->Items(0)->LeftIndent = 40;
+    struct Case {
+        const char16_t* text;
+        int caretItemNo; ///< after the list is applied; the caret stands at the item's start
+    };
+    const Case cases[] = {
+        {u"l1\r\r\r", 2},
+        {u"l1\r\r\r", 3},
+        {u"l1\rab\rcd\nef", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::u16string(c.text)) + " at " + std::to_string(c.caretItemNo));
+        LoadEditText(*Editor, c.text);
+        Editor->SelectAll();
+        Editor->ApplyListStyle(0, 0, 1, false, false);
+        Editor->Reformat();
+        Data().PlaceCaretAtItem(c.caretItemNo, 1);
+        Data().InsertPageBreak();
+        ExpectLayoutAsFull(*Editor, "after the break");
+        Editor->Undo();
+        ExpectLayoutAsFull(*Editor, "after undo");
+        Editor->Redo();
+        ExpectLayoutAsFull(*Editor, "after redo");
+    }
+}
+
 } // namespace
 } // namespace folian::testing

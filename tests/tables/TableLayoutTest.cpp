@@ -9,6 +9,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -83,6 +84,67 @@ TEST_F(TableLayout, AllAbsoluteColumnsNeverStretch)
     // A percentage anywhere, or a column made only of covered positions, ends the fixed width.
     table->GetCells(1, 1)->FBestWidth = -10;
     EXPECT_FALSE(table->IsFixedWidthTable());
+}
+
+/// A table that counts its layout passes.
+class CountedTable : public TQXTableItemInfo {
+    FW_CLASS(CountedTable, TQXTableItemInfo)
+
+public:
+    using TQXTableItemInfo::TQXTableItemInfo;
+    void AfterFormatting(TQXTableItemFormattingInfo& fmt) override
+    {
+        ++Passes;
+        TQXTableItemInfo::AfterFormatting(fmt);
+    }
+    int Passes = 0;
+};
+
+// A table whose every column has a width of its own is laid out alike at any document width, so a new width
+// keeps its layout as the same width keeps any table's; a change in the table, or a pass without caching, lays it
+// out again.
+TEST_F(TableLayout, ANewWidthKeepsTheLayoutOfATableOfAbsoluteColumns)
+{
+    struct Case {
+        const char* Name;
+        TQXHTMLLength First, Second; ///< The columns' best widths.
+        float From, To;
+        bool Kept;
+    };
+    for (const Case c : {Case{"absolute columns", 100, 150, 300, 800, true},
+             Case{"absolute columns, narrower than the table", 100, 150, 800, 120, true},
+             Case{"automatic columns, the same width", 0, 0, 500, 500, true},
+             Case{"automatic columns", 0, 0, 500, 600, false}, Case{"one automatic column", 100, 0, 300, 800, false},
+             Case{"a percentage column", 100, -20, 300, 800, false}}) {
+        SCOPED_TRACE(c.Name);
+        auto table = fw::Make<CountedTable>(2, 2, &F.Doc);
+        for (int r = 0; r < 2; ++r)
+            for (int col = 0; col < 2; ++col) {
+                F.SetText(*table->GetCells(r, col), F.Name(r, col));
+                table->GetCells(r, col)->FBestWidth = col == 0 ? c.First : c.Second;
+            }
+        auto pass = [&](float width, TQXDocWidthChangeStates state = {}) {
+            float hShift = 0, desc = 0;
+            table->OnDocWidthChange(width, nullptr, *Canvas, &F.Doc, nullptr, hShift, desc, state);
+        };
+        pass(c.From);
+        ASSERT_EQ(table->Passes, 1);
+        pass(c.To);
+        EXPECT_EQ(table->Passes, c.Kept ? 1 : 2);
+        TQXTableItemFormattingInfo kept(false);
+        kept.Assign(*table->GetFormattingInfo());
+        pass(c.To, {qxdwcsNoCaching});
+        EXPECT_EQ(table->Passes, c.Kept ? 2 : 3);
+        const TQXTableItemFormattingInfo& laid = *table->GetFormattingInfo();
+        EXPECT_EQ(kept.FWidth, laid.FWidth);
+        EXPECT_EQ(kept.FHeight, laid.FHeight);
+        EXPECT_TRUE(std::ranges::equal(kept.ColWidths, laid.ColWidths));
+        EXPECT_TRUE(std::ranges::equal(kept.RowStarts, laid.RowStarts));
+        const int passes = table->Passes;
+        table->Changed();
+        pass(c.To);
+        EXPECT_EQ(table->Passes, passes + 1);
+    }
 }
 
 TEST_F(TableLayout, PercentageTablesTakeTheirShareUnlessTheContentNeedsMore)

@@ -6,6 +6,8 @@
 #include "TableFixture.h"
 #include "editor/EditorFixture.h"
 
+#include "style/fmxQXStyle.ListStyles.h"
+#include "support/MessagePump.h"
 #include "tables/fmxQXTableInplaceEdit.h"
 
 #include <functional>
@@ -312,6 +314,51 @@ TEST_F(TableTypingLayoutTest, TypingInANestedTableLaysOutBothAsAFullLayout)
         table.Changed();
         Editor->Reformat();
         ASSERT_EQ(partial, Geometry(*Editor, table) + Geometry(*Editor, *nested));
+    }
+}
+
+// A change in a cell that leaves its editor's size as it was may still change the cell's minimum width, which
+// the columns follow: list markers taken away by undo, in a cell of the table or of a table nested in it, lay
+// out both tables as a full layout does.
+TEST_F(TableTypingLayoutTest, UndoingAListInACellMovesTheColumnsAsAFullLayout)
+{
+    Style->ListStyles()->Add()->Levels()->Add()->ListType = qxlstBullet;
+    Style->ListStyles()->Items(0)->Levels()->Items(0)->LeftIndent = 30;
+    for (const bool nested : {false, true}) {
+        SCOPED_TRACE(nested ? "nested" : "in the table");
+        const TypingCase outer{.Cells = {{u"c\nz\n", u"b"}, {u"c", u"d"}}};
+        WatchedTable& table = Insert(outer);
+        TQXTableItemInfo* edited = &table;
+        if (nested) {
+            auto inner = fw::Make<TQXTableItemInfo>(1, 2, table.GetCells(0, 0));
+            SetLines(*inner->GetCells(0, 0), u"c\nz\n", 0);
+            SetLines(*inner->GetCells(0, 1), u"in", 0);
+            edited = inner.get();
+            table.GetCells(0, 0)->Clear();
+            table.GetCells(0, 0)->AddItem({}, std::move(inner));
+            table.Changed();
+            Editor->Format();
+        }
+        const auto geometry = [&] { return Geometry(*Editor, table) + Geometry(*Editor, *edited); };
+        const auto expectAsFull = [&](const char* when) {
+            SCOPED_TRACE(when);
+            const std::string partial = geometry();
+            edited->Changed();
+            table.Changed();
+            Editor->Reformat();
+            EXPECT_EQ(partial, geometry());
+        };
+        edited->EditCell(0, 0);
+        ASSERT_NE(edited->InplaceEditor(), nullptr);
+        edited->InplaceEditor()->SelectAll();
+        edited->InplaceEditor()->ApplyListStyle(0, 0, 1, false, false);
+        expectAsFull("with the list");
+        Editor->DestroyInplace();
+        Editor->Undo();
+        testing::PumpUntilIdle(Host);
+        expectAsFull("after undo");
+        Editor->DestroyInplace();
+        Editor->Clear();
     }
 }
 
