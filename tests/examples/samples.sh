@@ -34,4 +34,10 @@ for block in "$work"/guide.*; do
     fi
 done
 [ "$count" -gt 0 ] || { echo "FAILED: docs/guide.md shows no C++ sample"; failed=1; }
+# Only C++ fenced exactly as ```cpp, at the line's start, is compiled: C++ fenced in another way would be
+# shown to the reader untried.
+if grep -n -i -E '^[[:space:]]*(```|~~~)[[:space:]]*(cpp|c\+\+|cxx|cc|hpp)' "$root/docs/guide.md" | grep -v -E '^[0-9]+:```cpp$'; then
+    echo "FAILED: these blocks of C++ in docs/guide.md are not fenced as \`\`\`cpp, and so are not compiled"
+    failed=1
+fi
 exit $failed
