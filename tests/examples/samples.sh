@@ -27,6 +27,14 @@ count=0
 for block in "$work"/guide.*; do
     [ -f "$block" ] || continue
     count=$((count + 1))
+    # The tests compile the samples with the tests' own folder on the include path too: a sample may include
+    # only what is installed, the headers below src/.
+    for header in $(sed -n 's/^#include "\(.*\)"$/\1/p' "$block"); do
+        if [ ! -f "$root/src/$header" ]; then
+            echo "FAILED: a sample of docs/guide.md includes \"$header\", which is not an installed header"
+            failed=1
+        fi
+    done
     if [ "$(head -c 9 "$block")" != "#include " ]; then
         echo "FAILED: this sample of docs/guide.md does not begin with its includes:"
         cat "$block"
