@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace examples {
@@ -125,6 +126,21 @@ inline std::string ProblemBeforeReading(const std::string& path, DocumentKind ki
     if (kind == DocumentKind::RTF && head.rfind("{\\rtf", zero) == std::string::npos)
         return "is a binary file, not RTF";
     return {};
+}
+
+/// The kind whose signature begins the file: RTF ("{\\rtf", in 8-bit text or UTF-16) or QXF (its first line,
+/// "-8 1 " and a digit from 2 to 9); Unknown for any other. The tests are those of the library's detection.
+inline DocumentKind KindBySignature(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string head(10, '\0');
+    in.read(head.data(), std::streamsize(head.size()));
+    head.resize(std::size_t(in.gcount()));
+    if (head.starts_with("{\\rtf") || head == std::string_view("{\0\\\0r\0t\0f\0", 10))
+        return DocumentKind::RTF;
+    if (head.starts_with("-8 1 ") && head.size() >= 6 && head[5] >= '2' && head[5] <= '9')
+        return DocumentKind::QXF;
+    return DocumentKind::Unknown;
 }
 
 /// A native file of no bytes: the empty document, which the reader is not asked to read.

@@ -1,6 +1,7 @@
 // folian-convert IN OUT: converts a document between the formats named by the file extensions, without a
 // display. In: .qxf, .rtf, .docx, .html, .htm, .xhtml (a page's own encoding), .md and .txt (UTF-8); an IN of any other
-// name is told by its content, as QXF, RTF, DOCX, HTML or else UTF-8 text. Out: .qxf, .rtf,
+// name is told by its content, as QXF, RTF, DOCX, HTML or else UTF-8 text (one that begins as RTF or QXF
+// and cannot be read as such fails, as it would under its own extension). Out: .qxf, .rtf,
 // .txt, .html or .xhtml (a page with CSS, its pictures written beside it), .md (UTF-8), .docx, .png (the document
 // formatted at a width of 800, cut at 16000 pixels high) and .pdf (the document printed in pages, with the page size,
 // margins and header and footer distances of its document parameters, A4 with margins of 20 mm without them, and its
@@ -246,11 +247,19 @@ bool Read(TFolian& viewer, DocumentKind& kind, const std::string& fileName)
     case DocumentKind::Markdown:
         return viewer.LoadMarkdown(Wide(fileName), fw::CP_UTF8);
     case DocumentKind::Unknown: {
+        // A file that begins as RTF or QXF is one: when its reader refuses it, it is damaged, and its
+        // markup is not read as text instead.
+        const DocumentKind marked = examples::KindBySignature(fileName);
+        TQXLoadFormats formats = {qxlfQXF, qxlfRTF, qxlfDocX, qxlfHTML, qxlfText};
+        if (marked != DocumentKind::Unknown)
+            formats.Exclude(qxlfText);
         bool unicode = false;
         TQXLoadFormat format = qxlfOther;
-        if (!viewer.LoadFromFileEx(Wide(fileName), qxynaAuto, {qxlfQXF, qxlfRTF, qxlfDocX, qxlfHTML, qxlfText}, unicode,
-                format, fw::CP_UTF8))
+        if (!viewer.LoadFromFileEx(Wide(fileName), qxynaAuto, formats, unicode, format, fw::CP_UTF8)) {
+            if (marked != DocumentKind::Unknown)
+                kind = marked;
             return false;
+        }
         kind = KindOfFormat(format);
         return true;
     }

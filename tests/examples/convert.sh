@@ -165,6 +165,19 @@ grep -q 'rtf' "$work/hand.doc-out.txt" && fail "hand.doc was read as text: $(cat
 printf '\000\001\002\003 no document' >"$work/binary.dat"
 expect 1 "$work/binary.dat" "$work/binary-out.txt"
 grep -q 'binary.dat: is in no format that can be read' "$work/err" || fail "binary.dat said: $(cat "$work/err")"
+# A file that begins as RTF or QXF is of that format: when its reader refuses it, it is damaged, not text.
+printf '{\\rtf1 cut {\\b off' >"$work/cut.doc"
+printf '{\\rtf1 cut {\\b off' | iconv -f UTF-8 -t UTF-16LE >"$work/cut16.doc"
+head -c 200 "$work/doc.qxf" >"$work/cut.dat"
+while read -r name words; do
+    expect 1 "$work/$name" "$work/$name-out.txt"
+    grep -q "$name: $words" "$work/err" || fail "$name said: $(cat "$work/err")"
+    [ ! -e "$work/$name-out.txt" ] || fail "$name was converted: $(cat "$work/$name-out.txt")"
+done <<'CASES'
+cut.doc the RTF is truncated
+cut16.doc the RTF is truncated
+cut.dat is not a QXF document
+CASES
 
 # Wrong usage: 2, and no output. --help is no error.
 "$convert" --help >"$work/help" 2>&1 || fail "--help exited $?"

@@ -27,6 +27,14 @@ count=0
 for block in "$work"/guide.*; do
     [ -f "$block" ] || continue
     count=$((count + 1))
+    # The tests compile the samples with the tests' own folder on the include path too: a sample may include
+    # only what is installed, the headers below src/.
+    for header in $(sed -n 's/^#include "\(.*\)"$/\1/p' "$block"); do
+        if [ ! -f "$root/src/$header" ]; then
+            echo "FAILED: a sample of docs/guide.md includes \"$header\", which is not an installed header"
+            failed=1
+        fi
+    done
     if [ "$(head -c 9 "$block")" != "#include " ]; then
         echo "FAILED: this sample of docs/guide.md does not begin with its includes:"
         cat "$block"
@@ -34,4 +42,10 @@ for block in "$work"/guide.*; do
     fi
 done
 [ "$count" -gt 0 ] || { echo "FAILED: docs/guide.md shows no C++ sample"; failed=1; }
+# Only C++ fenced exactly as ```cpp, at the line's start, is compiled: C++ fenced in another way would be
+# shown to the reader untried.
+if grep -n -i -E '^[[:space:]]*(```|~~~)[[:space:]]*(cpp|c\+\+|cxx|cc|hpp)' "$root/docs/guide.md" | grep -v -E '^[0-9]+:```cpp$'; then
+    echo "FAILED: these blocks of C++ in docs/guide.md are not fenced as \`\`\`cpp, and so are not compiled"
+    failed=1
+fi
 exit $failed
