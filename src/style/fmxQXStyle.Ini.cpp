@@ -105,6 +105,14 @@ int QXReadIniCount(const fw::TCustomIniFile& ini, fw::UnicodeView section, fw::U
     return count;
 }
 
+void TQXIniNestedCounts::Add(const fw::TCustomIniFile& ini, fw::UnicodeView section, fw::UnicodeView key)
+{
+    int count = QXReadIniCount(ini, section, key, 0);
+    if (count > QXMaxIniItemCount - FSum)
+        throw EFolianError(fw::Format(errQXInvalidPropertyValue, key));
+    FSum += count;
+}
+
 void WriteUnicodeStringToIni(fw::TCustomIniFile& ini, fw::UnicodeView section, fw::UnicodeView key,
     fw::UnicodeView value, fw::UnicodeView defValue)
 {

@@ -17,8 +17,9 @@ namespace folian {
 
 class TQXFont;
 
-/// The most items of one collection, or levels of one list style, that an INI file may declare; a count
-/// beyond it (or below 0) fails the load before anything changes.
+/// The most items of one collection, or levels of one list style, that an INI file may declare, and the
+/// most levels or tab stops that the items of one collection may declare together; a count beyond it (or
+/// below 0) fails the load before anything changes.
 inline constexpr int QXMaxIniItemCount = 100000;
 
 /// A count of items that the INI file declares under `key`, or `defValue` when the key is missing or not
@@ -26,6 +27,20 @@ inline constexpr int QXMaxIniItemCount = 100000;
 /// `QXMaxIniItemCount`. A count may name more items than the section holds keys for: an item without keys
 /// takes its defaults.
 int QXReadIniCount(const fw::TCustomIniFile& ini, fw::UnicodeView section, fw::UnicodeView key, int defValue);
+
+/// The sum of the counts nested in the items of one collection (the levels of its list styles, the tab
+/// stops of its paragraph styles or style templates), read before the collection changes. Nested counts
+/// multiply, so the sum is held to `QXMaxIniItemCount` as each one is added: a file of a few hundred bytes
+/// cannot ask for millions of items.
+class TQXIniNestedCounts {
+public:
+    /// Adds the count under `key` (0 when missing). EFolianError naming `key` for a count that
+    /// `QXReadIniCount` refuses or one that takes the sum beyond `QXMaxIniItemCount`.
+    void Add(const fw::TCustomIniFile& ini, fw::UnicodeView section, fw::UnicodeView key);
+
+private:
+    int FSum = 0;
+};
 
 /// The key made of `pattern` with its "%s" replaced by `name`.
 fw::UnicodeString QXIniKey(fw::UnicodeView pattern, fw::UnicodeView name);

@@ -44,6 +44,12 @@ TQXUnicodeString DecodeCodeUnits(fw::ByteView hex)
     return text;
 }
 
+/// The key under which the list style read with `keyPattern` counts its levels.
+fw::UnicodeString LevelsCountKey(fw::UnicodeView keyPattern)
+{
+    return QXIniKey(keyPattern, u"LevelsCount");
+}
+
 /// A count from the file; EFolianError before anything changes when it is out of bounds.
 int ReadCount(const fw::TCustomIniFile& ini, fw::UnicodeView section, fw::UnicodeView key)
 {
@@ -137,7 +143,7 @@ void TQXListInfo::SaveToINI(fw::TCustomIniFile& ini, fw::UnicodeView section, fw
 
 void TQXListInfo::LoadFromINI(const fw::TCustomIniFile& ini, fw::UnicodeView section, fw::UnicodeView keyPattern)
 {
-    int count = ReadCount(ini, section, QXIniKey(keyPattern, u"LevelsCount"));
+    int count = ReadCount(ini, section, LevelsCountKey(keyPattern));
     TCustomQXInfo::LoadFromINI(ini, section, keyPattern, GetDefaultStyleName());
     OneLevelPreview = IniReadBool(ini, section, QXIniKey(keyPattern, u"OneLevelPreview"), false);
     FListID = IniReadInt(ini, section, QXIniKey(keyPattern, u"ListId"), 0);
@@ -159,6 +165,9 @@ void TQXListInfos::SaveToINI(fw::TCustomIniFile& ini, fw::UnicodeView section) c
 void TQXListInfos::LoadFromINI(const fw::TCustomIniFile& ini, fw::UnicodeView section)
 {
     int count = ReadCount(ini, section, u"ListCount");
+    TQXIniNestedCounts levels;
+    for (int i = 0; i < count; ++i)
+        levels.Add(ini, section, LevelsCountKey(ItemPattern(u"List%s", i)));
     Clear();
     for (int i = 0; i < count; ++i)
         Add()->LoadFromINI(ini, section, ItemPattern(u"List%s", i));

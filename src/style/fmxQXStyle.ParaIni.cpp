@@ -254,6 +254,11 @@ void TCustomQXParaInfo::LoadFromINI(const fw::TCustomIniFile& ini, fw::UnicodeVi
     FTabs->LoadFromINI(ini, section, QXIniKey(keyPattern, u"Tab%s"));
 }
 
+fw::UnicodeString TCustomQXParaInfo::TabCountIniKey(fw::UnicodeView keyPattern)
+{
+    return QXIniKey(QXIniKey(keyPattern, u"Tab%s"), u"TabCount");
+}
+
 void TParaInfo::SaveToINI(fw::TCustomIniFile& ini, fw::UnicodeView section, fw::UnicodeView keyPattern,
     TQXParaInfoProperties properties) const
 {
@@ -284,6 +289,9 @@ void TParaInfos::LoadFromINI(const fw::TCustomIniFile& ini, fw::UnicodeView sect
 {
     // Read aside first, so that a damaged file leaves the styles as they were.
     int count = ReadCount(ini, section, u"ParasCount", 2);
+    TQXIniNestedCounts tabs;
+    for (int i = 0; i < count; ++i)
+        tabs.Add(ini, section, TCustomQXParaInfo::TabCountIniKey(u"Para%s" + fw::IntToStr(i)));
     auto loaded = fw::Make<TParaInfos>(TQXParaInfoClass::Cast(ItemClass().Info()), GetOwner());
     for (int i = 0; i < count; ++i)
         loaded->Add()->LoadFromINI(ini, section, u"Para%s" + fw::IntToStr(i));

@@ -368,6 +368,8 @@ public:
     virtual void SaveToINI(fw::TCustomIniFile& ini, fw::UnicodeView section, fw::UnicodeView keyPattern,
         TQXParaInfoProperties properties) const;
     virtual void LoadFromINI(const fw::TCustomIniFile& ini, fw::UnicodeView section, fw::UnicodeView keyPattern);
+    /// The key under which the style read with `keyPattern` counts its tab stops.
+    static fw::UnicodeString TabCountIniKey(fw::UnicodeView keyPattern);
 
 private:
     TQXStyleLength FSpaceBefore = 0;

@@ -24,6 +24,12 @@ fw::UnicodeString TemplatePattern(int index)
     return u"ST%s" + fw::IntToStr(index);
 }
 
+/// The pattern of the paragraph style of the template written under `templatePattern`.
+fw::UnicodeString TemplateParaPattern(fw::UnicodeView templatePattern)
+{
+    return QXIniKey(templatePattern, u"") + u"Para%s";
+}
+
 /// The members of a set by name without their four-letter prefix, separated by blanks.
 template <class E> TQXUnicodeString SetToText(const fw::Set<E>& set)
 {
@@ -296,7 +302,7 @@ void TQXStyleTemplate::SaveToINI(fw::TCustomIniFile& ini, fw::UnicodeView sectio
     ini.WriteString(section, key(u"ValidParaProperties"), GetPSetStr(ValidParaProperties));
     fw::UnicodeString parts = key(u"");
     FTextStyle->SaveToINI(ini, section, parts + u"Font%s", ValidTextProperties);
-    FParaStyle->SaveToINI(ini, section, parts + u"Para%s", ValidParaProperties);
+    FParaStyle->SaveToINI(ini, section, TemplateParaPattern(keyPattern), ValidParaProperties);
 }
 
 void TQXStyleTemplate::LoadFromINI(const fw::TCustomIniFile& ini, fw::UnicodeView section, fw::UnicodeView keyPattern)
@@ -317,7 +323,7 @@ void TQXStyleTemplate::LoadFromINI(const fw::TCustomIniFile& ini, fw::UnicodeVie
     ValidParaProperties = GetPSetVal(ini.ReadString(section, key(u"ValidParaProperties"), u""));
     fw::UnicodeString parts = key(u"");
     FTextStyle->TCustomQXFontInfo::LoadFromINI(ini, section, parts + u"Font%s");
-    FParaStyle->LoadFromINI(ini, section, parts + u"Para%s");
+    FParaStyle->LoadFromINI(ini, section, TemplateParaPattern(keyPattern));
 }
 
 void TQXStyleTemplateCollection::SaveToINI(fw::TCustomIniFile& ini, fw::UnicodeView section)
@@ -330,6 +336,9 @@ void TQXStyleTemplateCollection::SaveToINI(fw::TCustomIniFile& ini, fw::UnicodeV
 void TQXStyleTemplateCollection::LoadFromINI(const fw::TCustomIniFile& ini, fw::UnicodeView section)
 {
     int count = QXReadIniCount(ini, section, u"STItemCount", 0);
+    TQXIniNestedCounts tabs;
+    for (int i = 0; i < count; ++i)
+        tabs.Add(ini, section, TCustomQXParaInfo::TabCountIniKey(TemplateParaPattern(TemplatePattern(i))));
     Clear();
     for (int i = 0; i < count; ++i)
         Add()->LoadFromINI(ini, section, TemplatePattern(i));

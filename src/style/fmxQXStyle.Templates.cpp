@@ -702,10 +702,15 @@ void TQXStyleTemplateCollection::Notify(fw::TCollectionItem* item, fw::TCollecti
     switch (action) {
     case fw::cnAdded:
         t->FIndexHint = Count() - 1; // where Add puts it
+        // A new template is named before it joins the maps, where taking it out from under the empty
+        // name would cost a pass over every template that has no name yet; one read from a stream waits
+        // for its own name.
+        if (t->FName.empty() && !IsOwnerLoading()) {
+            if (Count() == 1)
+                FNameCounter = 0;
+            t->FName = GetUniqueName(t);
+        }
         Register(t);
-        // A new template is named once it is in; one read from a stream waits for its own name.
-        if (t->FName.empty() && !IsOwnerLoading())
-            AssignUniqueNameTo(*t);
         break;
     case fw::cnExtracting:
         if (!FClearing)
