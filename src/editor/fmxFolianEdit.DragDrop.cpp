@@ -313,18 +313,23 @@ void TCustomFolianEdit::DropFiles(const std::vector<fw::UnicodeString>& files, T
     TCustomFolianEdit* top = GetTopLevelEditor();
     top->BeginUndoGroup(qxutInsert);
     top->SetUndoGroupMode(true);
-    fw::ScopeGuard ungroup([top] {
-        top->SetUndoGroupMode(false);
-        top->EndChangeStep();
-    });
-    TQXDropFileAction fileAction = qxdfNone;
-    bool doDefault = true;
-    if (OnDropFiles)
-        OnDropFiles(GetRootEditor(), list, fileAction, doDefault);
-    if (!doDefault)
-        return;
-    for (int i = 0; i < list.Count(); ++i)
-        InsertDroppedFile(list[i]);
+    // Closing the group may tell a page-layout host that an empty step was dropped; the host may raise, so
+    // the group is closed here and not from a destructor.
+    fw::ThenCleanUp(
+        [&] {
+            TQXDropFileAction fileAction = qxdfNone;
+            bool doDefault = true;
+            if (OnDropFiles)
+                OnDropFiles(GetRootEditor(), list, fileAction, doDefault);
+            if (!doDefault)
+                return;
+            for (int i = 0; i < list.Count(); ++i)
+                InsertDroppedFile(list[i]);
+        },
+        [top] {
+            top->SetUndoGroupMode(false);
+            top->EndChangeStep();
+        });
 }
 
 // ---- Files ----
