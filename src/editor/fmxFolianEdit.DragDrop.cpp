@@ -179,35 +179,41 @@ void TCustomFolianEdit::DragDrop(const fw::TDragObject& data, fw::TPointF point)
     const fw::TDragOperation hostOperation = props ? props->LastUserDragOverOperation : fw::doNone;
     FDropStart = {};
     fw::Weak<TCustomFolianEdit> self(this);
-    fw::ScopeGuard closing([this, self] {
+    const auto take = [&] {
+        if (hostOperation != fw::doNone) {
+            // The host inserts from its OnDragDrop at the caret that the drop prepared.
+            PrepareDrop(SuiteSource(data), hostOperation);
+            Inherited::DragDrop(data, point);
+            return;
+        }
+        Inherited::DragDrop(data, point);
+        if (!self || !EditData())
+            return;
+        EditData()->SetDragDropCaretTo(point.X, point.Y);
+        FDropStart.ItemNo = -1;
+        if (auto* source = dynamic_cast<TCustomFolianEdit*>(SuiteSource(data)))
+            DropFromEditor(*source);
+        else if (!data.Files.empty())
+            DropFiles(data.Files, SuiteSource(data));
+        else if (const fw::UnicodeString* text = data.String()) {
+            PrepareDrop(SuiteSource(data), fw::doCopy);
+            InsertTextW(*text, false);
+        } else if (const fw::TBitmap* bitmap = data.Bitmap()) {
+            PrepareDrop(SuiteSource(data), fw::doCopy);
+            InsertPicture({}, fw::Make<TQXRasterGraphicFM>(*bitmap), GetDefaultPictureVAlign(), 0, 0);
+        }
+    };
+    // The closing steps raise the host's selection and caret handlers, which may raise, so they run here and
+    // not from a destructor; the drop caret goes also when selecting the dropped content failed.
+    fw::ThenCleanUp(take, [&] {
         if (!self)
             return;
-        SelectDroppedContent();
-        FinishDropCaret();
+        fw::ThenCleanUp([&] { SelectDroppedContent(); },
+            [&] {
+                if (self)
+                    FinishDropCaret();
+            });
     });
-
-    if (hostOperation != fw::doNone) {
-        // The host inserts from its OnDragDrop at the caret that the drop prepared.
-        PrepareDrop(SuiteSource(data), hostOperation);
-        Inherited::DragDrop(data, point);
-        return;
-    }
-    Inherited::DragDrop(data, point);
-    if (!self || !EditData())
-        return;
-    EditData()->SetDragDropCaretTo(point.X, point.Y);
-    FDropStart.ItemNo = -1;
-    if (auto* source = dynamic_cast<TCustomFolianEdit*>(SuiteSource(data)))
-        DropFromEditor(*source);
-    else if (!data.Files.empty())
-        DropFiles(data.Files, SuiteSource(data));
-    else if (const fw::UnicodeString* text = data.String()) {
-        PrepareDrop(SuiteSource(data), fw::doCopy);
-        InsertTextW(*text, false);
-    } else if (const fw::TBitmap* bitmap = data.Bitmap()) {
-        PrepareDrop(SuiteSource(data), fw::doCopy);
-        InsertPicture({}, fw::Make<TQXRasterGraphicFM>(*bitmap), GetDefaultPictureVAlign(), 0, 0);
-    }
 }
 
 void TCustomFolianEdit::PrepareDrop(TCustomFolian* source, fw::TDragOperation operation)

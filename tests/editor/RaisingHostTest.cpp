@@ -112,5 +112,43 @@ TEST_F(RaisingHostTest, AnEmptyStepDroppedByARaisingHostFailsTheOperationOnly)
     }
 }
 
+// The closing steps of a drop select what was dropped and take the drop caret away, which raises the host's
+// selection and caret handlers; one that raises fails the drop, and the drop caret still goes.
+TEST_F(RaisingHostTest, ARaisingHandlerFailsTheDropAndTheDropCaretGoes)
+{
+    bool inserted = false;
+    struct Case {
+        const char* Name;
+        std::function<void()> Install;
+    };
+    const Case cases[] = {
+        {"OnCaretMove", [this] { Editor->OnCaretMove = [](fw::TObject*) { throw HostError(); }; }},
+        {"OnSelect once the text is in",
+            [&] {
+                Editor->OnChange = [&](fw::TObject*) { inserted = true; };
+                Editor->OnSelect = [&](fw::TObject*) {
+                    if (inserted)
+                        throw HostError();
+                };
+            }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        LoadPicture();
+        inserted = false;
+        fw::TDragObject text;
+        text.Data = fw::UnicodeString(u"xy");
+        Driver.DragOver(text, {50, 5});
+        ASSERT_NE(Data().GetDragDropCaretInfo(), nullptr);
+        c.Install();
+        EXPECT_THROW(Driver.DragDrop(text, {50, 5}), HostError);
+        Editor->OnSelect = nullptr;
+        Editor->OnCaretMove = nullptr;
+        Editor->OnChange = nullptr;
+        EXPECT_EQ(Data().GetDragDropCaretInfo(), nullptr);
+        EXPECT_FALSE(Editor->ScrollTimerActive());
+    }
+}
+
 } // namespace
 } // namespace folian::testing
