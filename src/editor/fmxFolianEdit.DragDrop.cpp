@@ -229,8 +229,14 @@ void TCustomFolianEdit::PrepareDrop(TCustomFolian* source, fw::TDragOperation op
     if (!target)
         return;
     if (auto* edited = dynamic_cast<TQXEditQXData*>(target->Edit())) {
-        edited->SetSelectionBounds(caret->ItemNo, caret->ItemOffs, caret->ItemNo, caret->ItemOffs);
-        edited->PlaceCaretAtItem(caret->ItemNo, caret->ItemOffs);
+        // The host may close the editor from its selection handler, which frees the drop caret.
+        fw::Weak<TQXEditQXData> alive(edited);
+        const int itemNo = caret->ItemNo;
+        const int offs = caret->ItemOffs;
+        edited->SetSelectionBounds(itemNo, offs, itemNo, offs);
+        if (!alive)
+            return;
+        edited->PlaceCaretAtItem(itemNo, offs);
     }
     TQXEditQXData* top = GetTopLevelEditor()->EditData();
     if (!top)
