@@ -179,35 +179,41 @@ void TCustomFolianEdit::DragDrop(const fw::TDragObject& data, fw::TPointF point)
     const fw::TDragOperation hostOperation = props ? props->LastUserDragOverOperation : fw::doNone;
     FDropStart = {};
     fw::Weak<TCustomFolianEdit> self(this);
-    fw::ScopeGuard closing([this, self] {
+    const auto take = [&] {
+        if (hostOperation != fw::doNone) {
+            // The host inserts from its OnDragDrop at the caret that the drop prepared.
+            PrepareDrop(SuiteSource(data), hostOperation);
+            Inherited::DragDrop(data, point);
+            return;
+        }
+        Inherited::DragDrop(data, point);
+        if (!self || !EditData())
+            return;
+        EditData()->SetDragDropCaretTo(point.X, point.Y);
+        FDropStart.ItemNo = -1;
+        if (auto* source = dynamic_cast<TCustomFolianEdit*>(SuiteSource(data)))
+            DropFromEditor(*source);
+        else if (!data.Files.empty())
+            DropFiles(data.Files, SuiteSource(data));
+        else if (const fw::UnicodeString* text = data.String()) {
+            PrepareDrop(SuiteSource(data), fw::doCopy);
+            InsertTextW(*text, false);
+        } else if (const fw::TBitmap* bitmap = data.Bitmap()) {
+            PrepareDrop(SuiteSource(data), fw::doCopy);
+            InsertPicture({}, fw::Make<TQXRasterGraphicFM>(*bitmap), GetDefaultPictureVAlign(), 0, 0);
+        }
+    };
+    // The closing steps raise the host's selection and caret handlers, which may raise, so they run here and
+    // not from a destructor; the drop caret goes also when selecting the dropped content failed.
+    fw::ThenCleanUp(take, [&] {
         if (!self)
             return;
-        SelectDroppedContent();
-        FinishDropCaret();
+        fw::ThenCleanUp([&] { SelectDroppedContent(); },
+            [&] {
+                if (self)
+                    FinishDropCaret();
+            });
     });
-
-    if (hostOperation != fw::doNone) {
-        // The host inserts from its OnDragDrop at the caret that the drop prepared.
-        PrepareDrop(SuiteSource(data), hostOperation);
-        Inherited::DragDrop(data, point);
-        return;
-    }
-    Inherited::DragDrop(data, point);
-    if (!self || !EditData())
-        return;
-    EditData()->SetDragDropCaretTo(point.X, point.Y);
-    FDropStart.ItemNo = -1;
-    if (auto* source = dynamic_cast<TCustomFolianEdit*>(SuiteSource(data)))
-        DropFromEditor(*source);
-    else if (!data.Files.empty())
-        DropFiles(data.Files, SuiteSource(data));
-    else if (const fw::UnicodeString* text = data.String()) {
-        PrepareDrop(SuiteSource(data), fw::doCopy);
-        InsertTextW(*text, false);
-    } else if (const fw::TBitmap* bitmap = data.Bitmap()) {
-        PrepareDrop(SuiteSource(data), fw::doCopy);
-        InsertPicture({}, fw::Make<TQXRasterGraphicFM>(*bitmap), GetDefaultPictureVAlign(), 0, 0);
-    }
 }
 
 void TCustomFolianEdit::PrepareDrop(TCustomFolian* source, fw::TDragOperation operation)
@@ -223,8 +229,14 @@ void TCustomFolianEdit::PrepareDrop(TCustomFolian* source, fw::TDragOperation op
     if (!target)
         return;
     if (auto* edited = dynamic_cast<TQXEditQXData*>(target->Edit())) {
-        edited->SetSelectionBounds(caret->ItemNo, caret->ItemOffs, caret->ItemNo, caret->ItemOffs);
-        edited->PlaceCaretAtItem(caret->ItemNo, caret->ItemOffs);
+        // The host may close the editor from its selection handler, which frees the drop caret.
+        fw::Weak<TQXEditQXData> alive(edited);
+        const int itemNo = caret->ItemNo;
+        const int offs = caret->ItemOffs;
+        edited->SetSelectionBounds(itemNo, offs, itemNo, offs);
+        if (!alive)
+            return;
+        edited->PlaceCaretAtItem(itemNo, offs);
     }
     TQXEditQXData* top = GetTopLevelEditor()->EditData();
     if (!top)
@@ -313,18 +325,23 @@ void TCustomFolianEdit::DropFiles(const std::vector<fw::UnicodeString>& files, T
     TCustomFolianEdit* top = GetTopLevelEditor();
     top->BeginUndoGroup(qxutInsert);
     top->SetUndoGroupMode(true);
-    fw::ScopeGuard ungroup([top] {
-        top->SetUndoGroupMode(false);
-        top->EndChangeStep();
-    });
-    TQXDropFileAction fileAction = qxdfNone;
-    bool doDefault = true;
-    if (OnDropFiles)
-        OnDropFiles(GetRootEditor(), list, fileAction, doDefault);
-    if (!doDefault)
-        return;
-    for (int i = 0; i < list.Count(); ++i)
-        InsertDroppedFile(list[i]);
+    // Closing the group may tell a page-layout host that an empty step was dropped; the host may raise, so
+    // the group is closed here and not from a destructor.
+    fw::ThenCleanUp(
+        [&] {
+            TQXDropFileAction fileAction = qxdfNone;
+            bool doDefault = true;
+            if (OnDropFiles)
+                OnDropFiles(GetRootEditor(), list, fileAction, doDefault);
+            if (!doDefault)
+                return;
+            for (int i = 0; i < list.Count(); ++i)
+                InsertDroppedFile(list[i]);
+        },
+        [top] {
+            top->SetUndoGroupMode(false);
+            top->EndChangeStep();
+        });
 }
 
 // ---- Files ----

@@ -198,30 +198,35 @@ bool TCustomFolianEdit::PasteGraphicFiles(bool fileNamesAsNames, bool storeFileN
     bool result = false;
     BeginUndoGroup(qxutInsert);
     SetUndoGroupMode(true);
-    fw::ScopeGuard ungroup([this] {
-        SetUndoGroupMode(false);
-        EndChangeStep();
-    });
-    for (int i = 0; i < files->Count(); ++i) {
-        const TQXUnicodeString fileName = (*files)[i];
-        try {
-            bool doDefault = true;
-            DoDropFile(fileName, doDefault);
-            if (!doDefault)
-                continue;
-            fw::Owned<TQXGraphicFM> picture = QXGraphicHandler().LoadFromFile(std::filesystem::path(fileName));
-            if (!picture)
-                continue;
-            if (!InsertPicture(fileNamesAsNames ? fileName : TQXUnicodeString(), std::move(picture),
-                    GetDefaultPictureVAlign(), 0, 0))
-                continue;
-            result = true;
-            if (storeFileNames)
-                StoreImageFileName(fileName);
-        } catch (...) {
-            // A file that cannot be loaded or inserted is skipped.
-        }
-    }
+    // Closing the group may tell a page-layout host that an empty step was dropped; the host may raise, so
+    // the group is closed here and not from a destructor.
+    fw::ThenCleanUp(
+        [&] {
+            for (int i = 0; i < files->Count(); ++i) {
+                const TQXUnicodeString fileName = (*files)[i];
+                try {
+                    bool doDefault = true;
+                    DoDropFile(fileName, doDefault);
+                    if (!doDefault)
+                        continue;
+                    fw::Owned<TQXGraphicFM> picture = QXGraphicHandler().LoadFromFile(std::filesystem::path(fileName));
+                    if (!picture)
+                        continue;
+                    if (!InsertPicture(fileNamesAsNames ? fileName : TQXUnicodeString(), std::move(picture),
+                            GetDefaultPictureVAlign(), 0, 0))
+                        continue;
+                    result = true;
+                    if (storeFileNames)
+                        StoreImageFileName(fileName);
+                } catch (...) {
+                    // A file that cannot be loaded or inserted is skipped.
+                }
+            }
+        },
+        [this] {
+            SetUndoGroupMode(false);
+            EndChangeStep();
+        });
     return result;
 }
 

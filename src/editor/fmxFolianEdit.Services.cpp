@@ -126,46 +126,53 @@ bool TCustomFolianEdit::InsertCheckpoint(const TQXTag& tag, const TQXUnicodeStri
         return false;
     data->BeginUndoSequence(qxutAddCheckpoint, true);
     data->SetUndoGroupMode(true);
-    fw::ScopeGuard group([data] {
-        data->SetUndoGroupMode(false);
-        data->EndUndoSequence();
-    });
-    const int splitItemNo = data->GetCurItemNo();
-    if (!data->SplitAtCaret())
-        return false;
-    int itemNo = data->GetCurItemNo();
-    int offs = data->GetOffsetInCurItem();
-    if (itemNo < 0)
-        return false;
-    if (offs >= data->GetOffsAfterItem(itemNo)) {
-        if (offs > data->GetOffsBeforeItem(itemNo)) {
-            if (itemNo + 1 >= data->GetItemCount()) {
-                data->Beep();
-                return false;
-            }
-            ++itemNo;
-        }
-        if (data->GetItemStyle(itemNo) == qxikListMarker) {
-            if (itemNo + 1 >= data->GetItemCount()) {
-                data->Beep();
-                return false;
-            }
-            ++itemNo;
-        }
-        offs = data->GetOffsBeforeItem(itemNo);
-    }
-    const bool result = SetCheckpointInfoEd(itemNo, tag, name, raiseEvent);
-    data->LaterSetBackLiveSpellingTo(splitItemNo, 0, false);
-    data->PlaceCaretAtItem(itemNo, offs);
     // The host may close the editor from its caret handler.
     fw::Weak<TQXEditQXData> alive(data);
-    data->ChangeCaret(false, true, true, false);
-    group.Dismiss();
-    if (!alive)
+    bool placed = false;
+    // Closing the step may tell a page-layout host that the step was dropped; the host may raise, so the
+    // step is closed here and not from a destructor.
+    const bool result = fw::ThenCleanUp(
+        [&] {
+            const int splitItemNo = data->GetCurItemNo();
+            if (!data->SplitAtCaret())
+                return false;
+            int itemNo = data->GetCurItemNo();
+            int offs = data->GetOffsetInCurItem();
+            if (itemNo < 0)
+                return false;
+            if (offs >= data->GetOffsAfterItem(itemNo)) {
+                if (offs > data->GetOffsBeforeItem(itemNo)) {
+                    if (itemNo + 1 >= data->GetItemCount()) {
+                        data->Beep();
+                        return false;
+                    }
+                    ++itemNo;
+                }
+                if (data->GetItemStyle(itemNo) == qxikListMarker) {
+                    if (itemNo + 1 >= data->GetItemCount()) {
+                        data->Beep();
+                        return false;
+                    }
+                    ++itemNo;
+                }
+                offs = data->GetOffsBeforeItem(itemNo);
+            }
+            const bool set = SetCheckpointInfoEd(itemNo, tag, name, raiseEvent);
+            data->LaterSetBackLiveSpellingTo(splitItemNo, 0, false);
+            data->PlaceCaretAtItem(itemNo, offs);
+            data->ChangeCaret(false, true, true, false);
+            placed = true;
+            return set;
+        },
+        [&] {
+            if (!alive)
+                return;
+            data->SetUndoGroupMode(false);
+            // A checkpoint that the host refused after an empty split leaves nothing to undo.
+            data->EndUndoSequence();
+        });
+    if (!placed || !alive)
         return result;
-    data->SetUndoGroupMode(false);
-    // A checkpoint that the host refused after an empty split leaves nothing to undo.
-    data->EndUndoSequence();
     Change();
     RefreshAll();
     return result;

@@ -213,21 +213,19 @@ void TQXEditQXData::ResizeItem(int itemNo, float newWidth, float newHeight)
     int val1 = -1;
     int val2 = -1;
     bool recorded = false;
-    {
-        BeginUndoSequence(qxutResize, true);
-        SetUndoGroupMode(true);
-        // Closed on every path; a size that changed nothing leaves no step behind.
-        fw::ScopeGuard group([this, &recorded] {
-            SetUndoGroupMode(false);
-            const TQXUndoInfos* step = UndoList->Last();
-            recorded = UndoList->Limit == 0 || (step && !step->IsEmpty());
-            EndUndoSequence();
-        });
-        if (auto* control = dynamic_cast<TQXControlItemInfo*>(item); control && control->Control()) {
-            val1 = fw::Round(control->Control()->Width());
-            val2 = fw::Round(control->Control()->Height());
-            Do_Resize(itemNo, std::max(newWidth, 1.0f), std::max(newHeight, 1.0f), true);
-        } else {
+    BeginUndoSequence(qxutResize, true);
+    SetUndoGroupMode(true);
+    // Closed on every path; a size that changed nothing leaves no step behind. Closing an empty step tells a
+    // page-layout host that it was dropped; the host may raise, so the step is closed here and not from a
+    // destructor.
+    fw::ThenCleanUp(
+        [&] {
+            if (auto* control = dynamic_cast<TQXControlItemInfo*>(item); control && control->Control()) {
+                val1 = fw::Round(control->Control()->Width());
+                val2 = fw::Round(control->Control()->Height());
+                Do_Resize(itemNo, std::max(newWidth, 1.0f), std::max(newHeight, 1.0f), true);
+                return;
+            }
             unitWidth = std::max(unitWidth, 1);
             unitHeight = std::max(unitHeight, 1);
             float modifyData = 0;
@@ -242,8 +240,13 @@ void TQXEditQXData::ResizeItem(int itemNo, float newWidth, float newHeight)
                 editor.SetItemExtraIntPropertyEd(itemNo, qxepImageWidth, unitWidth, false);
             }
             EndItemModify(itemNo, modifyData);
-        }
-    }
+        },
+        [&] {
+            SetUndoGroupMode(false);
+            const TQXUndoInfos* step = UndoList->Last();
+            recorded = UndoList->Limit == 0 || (step && !step->IsEmpty());
+            EndUndoSequence();
+        });
     // The size it already had is no change: the document stays unmodified and the redo history stays.
     if (recorded) {
         fw::Weak<TCustomFolianEdit> alive(&editor);

@@ -4,7 +4,9 @@
 #include "EditingFixture.h"
 
 #include "formats/markdown/fmxQXMarkdown.h"
+#include "framework/controls/fwDragDrop.h"
 #include "framework/core/fwStream.h"
+#include "graphics/fmxQXGrHandler.h"
 #include "style/fmxQXStyle.ListStyles.h"
 #include "support/MessagePump.h"
 #include "tables/fmxQXTable.h"
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -68,6 +71,8 @@ const ClosingEvent ClosingEvents[] = {
     {"OnReadHyperlink", [](TFolianEdit& e, const Close& c) { CloseOn(e.Events.OnReadHyperlink, c); }},
     {"OnReadField", [](TFolianEdit& e, const Close& c) { CloseOn(e.Events.OnReadField, c); }},
     {"OnImportPicture", [](TFolianEdit& e, const Close& c) { CloseOn(e.Events.OnImportPicture, c); }},
+    {"OnDropFiles", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnDropFiles, c); }},
+    {"OnDropFile", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnDropFile, c); }},
 };
 
 class HostClosesEditorTest : public EditingTest {
@@ -116,6 +121,24 @@ protected:
             text += u"\nline";
         LoadEditText(*Editor, text);
         Editor->SetFocus();
+    }
+
+    /// Two picture files, made once.
+    static std::vector<fw::UnicodeString> PictureFiles()
+    {
+        static const std::vector<fw::UnicodeString> files = [] {
+            fw::TBitmap bitmap(4, 4);
+            bitmap.Clear(0xFF00FF00);
+            const TQXRasterGraphicFM graphic(bitmap);
+            std::vector<fw::UnicodeString> names;
+            for (const char* name : {"closing-drop-1.png", "closing-drop-2.png"}) {
+                const auto path = std::filesystem::temp_directory_path() / name;
+                TQXGraphicHandler::SaveToFile(graphic, path);
+                names.push_back(path.u16string());
+            }
+            return names;
+        }();
+        return files;
     }
 
     /// Where the middle of item `itemNo`'s line is, in form coordinates.
@@ -235,6 +258,14 @@ protected:
                     Driver.MoveTo(PointOf(6));
                 }},
             {"drag", [this] { Driver.Drag(PointOf(0, 1), PointOf(6, 8)); }},
+            {"dropping picture files",
+                [this] {
+                    fw::TDragObject files;
+                    files.Files = PictureFiles();
+                    const fw::TPointF point = PointOf(4);
+                    Driver.DragOver(files, point);
+                    Driver.DragDrop(files, point);
+                }},
             {"double click", [this] { Driver.DoubleClick(PointOf(4)); }},
             {"right click", [this] { Driver.Click(PointOf(4), fw::mbRight); }},
             {"scrolling", [this] { Driver.Wheel(PointOf(4), -3); }},
