@@ -64,7 +64,7 @@ TEST_F(GuideTest, ATableMadeInCodeShowsItsLines)
 
 TEST_F(GuideTest, TrustedDocumentsReadPicturesOutsideTheirFolder)
 {
-    // A page and an RTF file in one folder, each naming a picture in the folder above it.
+    // A page, an RTF and a Markdown file in one folder, each naming a picture in the folder above it.
     std::filesystem::create_directories(Folder / "docs");
     auto picture = folian::QXGraphicHandler().CreateBitmap(6, 2, true, 0xFF000000);
     folian::TQXGraphicHandler::SaveToFile(
@@ -73,6 +73,8 @@ TEST_F(GuideTest, TrustedDocumentsReadPicturesOutsideTheirFolder)
     const std::string rtf = (Folder / "docs" / "linked.rtf").string();
     std::ofstream(page) << "<html><body><img src='../outside.png'></body></html>";
     std::ofstream(rtf) << "{\\rtf1 {\\field{\\*\\fldinst INCLUDEPICTURE \"../outside.png\" \\\\d}{\\fldrslt }}}";
+    const std::string markdown = (Folder / "docs" / "page.md").string();
+    std::ofstream(markdown) << "![a](../outside.png)";
     auto pictureWidth = [&](bool loaded) {
         EXPECT_TRUE(loaded);
         Editor->Format();
@@ -88,8 +90,11 @@ TEST_F(GuideTest, TrustedDocumentsReadPicturesOutsideTheirFolder)
         const int fromPage = pictureWidth(Editor->LoadHTML(fw::Utf8ToUnicode(page), fw::CP_UTF8));
         Editor->Clear();
         const int fromRtf = pictureWidth(Editor->LoadRTF(fw::Utf8ToUnicode(rtf)));
+        Editor->Clear();
+        const int fromMarkdown = pictureWidth(Editor->LoadMarkdown(fw::Utf8ToUnicode(markdown), fw::CP_UTF8));
         EXPECT_EQ(fromPage == 6, trusted) << fromPage;
         EXPECT_EQ(fromRtf == 6, trusted) << fromRtf;
+        EXPECT_EQ(fromMarkdown == 6, trusted) << fromMarkdown;
     }
     std::filesystem::remove_all(Folder);
 }

@@ -26,7 +26,7 @@ void TQXDocXReader::LoadDocDefaults(const TQXXMLNode& styles)
     FDefCharPropSet = {};
     FDefParaPropSet = {};
     FDefBorderPropSet = {};
-    // Read over the initial defaults: 12 points, black, no indents.
+    // Read over the initial defaults: 10 points, black, no indents.
     if (const TQXXMLNode run = FindChildNode(defaults, "w:rPrDefault", QXOOXML_NS_W))
         LoadCharProperties(*FDefCharProperties, FindChildNode(run, "w:rPr", QXOOXML_NS_W), FDefCharPropSet);
     if (const TQXXMLNode para = FindChildNode(defaults, "w:pPrDefault", QXOOXML_NS_W))

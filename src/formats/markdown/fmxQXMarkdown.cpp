@@ -144,6 +144,11 @@ void TQXMarkdownProperties::SetLoadOptions(TQXMarkdownLoadOptions value)
     Store(FLoadOptions, value);
 }
 
+void TQXMarkdownProperties::SetReadAnyLocalFile(bool value)
+{
+    Store(FReadAnyLocalFile, value);
+}
+
 void TQXMarkdownProperties::SetDefaultItemProperties(TQXMarkdownDefaultItemProperties* value)
 {
     FDefaultItemProperties->Assign(value);
@@ -176,6 +181,7 @@ void TQXMarkdownProperties::Assign(const fw::TPersistent* source)
     FImagesPrefix = other->FImagesPrefix;
     FLoadOptions = other->FLoadOptions;
     TableSyntax = other->TableSyntax;
+    FReadAnyLocalFile = other->FReadAnyLocalFile;
     FDefaultItemProperties->Assign(other->FDefaultItemProperties.get());
 }
 
@@ -195,6 +201,7 @@ void TQXMarkdownProperties::Publish(fw::Properties<TQXMarkdownProperties>& table
             qxmdloCollapseWhitespaceInCodeSpans, qxmdloEnforceListLevels});
     table.Add("DefaultItemProperties", &C::DefaultItemProperties, &C::SetDefaultItemProperties);
     table.Add("TableSyntax", &C::TableSyntax).Default(qxmdtsStandard);
+    table.Add("ReadAnyLocalFile", &C::ReadAnyLocalFile, &C::SetReadAnyLocalFile).Default(false);
 }
 
 } // namespace folian

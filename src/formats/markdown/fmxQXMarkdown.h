@@ -117,6 +117,10 @@ public:
     void SetSaveHiddenText(bool value);
     TQXMarkdownLoadOptions LoadOptions() const { return FLoadOptions; }
     void SetLoadOptions(TQXMarkdownLoadOptions value);
+    /// Pictures that a file names are read from any local path, not only from the file's folder and below
+    /// it. For applications that trust the files they read.
+    bool ReadAnyLocalFile() const { return FReadAnyLocalFile; }
+    void SetReadAnyLocalFile(bool value);
     /// The owned object; setting copies the values of `value` into it and always notifies.
     TQXMarkdownDefaultItemProperties* DefaultItemProperties() const { return FDefaultItemProperties.get(); }
     void SetDefaultItemProperties(TQXMarkdownDefaultItemProperties* value);
@@ -152,6 +156,7 @@ private:
         = {qxmdloBasePathLinks, qxmdloCollapseWhitespace, qxmdloCollapseWhitespaceInCodeSpans, qxmdloEnforceListLevels};
     fw::Owned<TQXMarkdownDefaultItemProperties> FDefaultItemProperties;
     bool FPreferInlineImages = false;
+    bool FReadAnyLocalFile = false;
 };
 
 } // namespace folian

@@ -5,9 +5,9 @@
 #include "document/fmxCQXData.h"
 #include "document/fmxQXDataRootPropsEx.h"
 #include "formats/markdown/fmxQXMarkdown.h"
+#include "foundation/fmxQXDocumentFiles.h"
 #include "foundation/fmxQXFuncs.h"
 #include "framework/core/fwException.h"
-#include "framework/core/fwRegularFile.h"
 #include "framework/core/fwStrUtils.h"
 #include "framework/core/fwStream.h"
 #include "graphics/fmxQXGrHandler.h"
@@ -27,8 +27,6 @@
 #include "style/fmxQXStyle.h"
 #include "tables/fmxQXTable.Cell.h"
 #include "tables/fmxQXTable.h"
-
-#include <filesystem>
 
 namespace folian {
 
@@ -443,9 +441,11 @@ fw::Owned<TQXGraphicFM> TQXMarkdownLoader::LoadGraphic(const TQXUnicodeString& s
             bool invalid = false;
             if (TQXDataRootEvents* events = FQXData->GetRootEvents())
                 graphic = events->ImportPicture(path, 0, 0, invalid);
-            // Only a regular file of bounded size is read: never a device, a pipe or a location elsewhere.
+            // Only a regular file of bounded size is read: never a device, a pipe or a location elsewhere,
+            // and, unless the settings trust the file, only one in its folder or below it.
+            const TQXDocumentFiles files{FBasePath, FProperties->ReadAnyLocalFile()};
             if (!graphic && !HasScheme(path))
-                if (auto bytes = fw::ReadRegularFile(std::filesystem::path(path), MaxPictureFileSize)) {
+                if (auto bytes = files.Read(path, MaxPictureFileSize)) {
                     auto stream = fw::Make<fw::TMemoryStream>();
                     stream->WriteBuffer(bytes->data(), static_cast<std::int64_t>(bytes->size()));
                     stream->SetPosition(0);

@@ -3,7 +3,10 @@
 #include "document/fmxCQXData.h"
 #include "document/fmxQXDataRootPropsEx.h"
 #include "formats/markdown/fmxQXMarkdown.h"
+#include "framework/core/fwStrUtils.h"
 #include "framework/core/fwStream.h"
+#include "graphics/fmxQXGrHandler.h"
+#include "graphics/fmxQXGraphicsFM.h"
 #include "items/fmxQXItem.Pictures.h"
 #include "items/fmxQXItem.h"
 #include "items/fmxQXItemTypes.h"
@@ -19,7 +22,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <string_view>
+
+#include <unistd.h>
 
 namespace folian {
 namespace {
@@ -134,6 +142,43 @@ TEST(LoadingMarkdown, PicturesNeverOpenWhatIsNoRegularFile)
     }
     EXPECT_EQ(dynamic_cast<TQXGraphicItemInfo*>(doc->GetItem(0))->Alt, u"a");
     EXPECT_EQ(doc->GetItem(5)->ItemText, u" z");
+}
+
+TEST(LoadingMarkdown, PicturesAreReadOnlyFromTheFilesFolderUnlessAnyFileIsAllowed)
+{
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("mdfolder-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir / "page" / "sub");
+    auto savePng = [](int width, const std::filesystem::path& path) {
+        auto bitmap = QXGraphicHandler().CreateBitmap(width, 2, true, 0xFF000000);
+        TQXGraphicHandler::SaveToFile(*QXGraphicHandler().GraphicToPng(bitmap.get()), path);
+    };
+    savePng(4, dir / "page" / "sub" / "in.png");
+    savePng(6, dir / "outside.png");
+    std::filesystem::create_symlink(dir / "outside.png", dir / "page" / "link.png");
+    const std::string away = (dir / "outside.png").string();
+    const std::string markdown = "![](sub/in.png) ![](sub/../sub/in.png) ![](../outside.png) ![](" + away
+        + ") ![](file://" + away + ") ![](link.png) ![](sub/%2e%2e/%2e%2e/outside.png) ![](/dev/zero)";
+    std::ofstream(dir / "page" / "page.md") << markdown;
+    for (bool anyFile : {false, true}) {
+        auto doc = fw::Make<testing::TestDocument>();
+        doc->Flags = TQXFlags{qxflRoot};
+        doc->GetRootProperties()->GetMarkdownProperties()->SetReadAnyLocalFile(anyFile);
+        ASSERT_TRUE(doc->LoadMarkdown(fw::Utf8ToUnicode((dir / "page" / "page.md").string())));
+        const int invalid = doc->Style->InvalidPicture()->Graphic()->Width();
+        const int outside = anyFile ? 6 : invalid;
+        // A device stays refused when any file may be read.
+        const int widths[] = {4, 4, outside, outside, outside, outside, outside, invalid};
+        for (int i = 0; i < 8; ++i) {
+            auto* picture = dynamic_cast<TQXGraphicItemInfo*>(doc->GetItem(2 * i));
+            ASSERT_NE(picture, nullptr) << i;
+            EXPECT_EQ(picture->GetImage()->Width(), widths[i]) << i << anyFile;
+        }
+    }
+    // Without a folder, nothing local is read.
+    auto doc = Load("![](file://" + (dir / "page" / "sub" / "in.png").string() + ")");
+    EXPECT_EQ(dynamic_cast<TQXGraphicItemInfo*>(doc->GetItem(0))->GetImage()->Width(),
+        doc->Style->InvalidPicture()->Graphic()->Width());
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace
