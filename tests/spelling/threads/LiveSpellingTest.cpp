@@ -450,6 +450,7 @@ TEST_F(LiveSpelling, AnItemTakenAgainWhileItsBatchIsOutIsCheckedFromItsStart)
         const char* Name;
         std::function<void()> Edit;
         Marks Item0; ///< marks of item 0 afterwards
+        Marks Item1 = {{1, 6}, {25, 6}, {43, 8}}; ///< marks of item 1 afterwards
     };
     const Case cases[] = {
         {"a pause that forgets the restart point", [this] { Thread()->Pause(true, false); }, Marks{{1, 7}}},
@@ -471,6 +472,16 @@ TEST_F(LiveSpelling, AnItemTakenAgainWhileItsBatchIsOutIsCheckedFromItsStart)
                 Viewer->ResumeLiveSpelling();
             },
             Marks{{1, 6}}},
+        {"a change of the item in front of the restart point",
+            [this] {
+                {
+                    std::lock_guard lock(Lock);
+                    Wrong.insert("badfour");
+                }
+                Viewer->SetItemTextW(1, u"badone plain words badfour here badtwo more words badthree");
+                Viewer->ResumeLiveSpelling();
+            },
+            Marks{{1, 7}}, Marks{{1, 6}, {20, 7}, {33, 6}, {51, 8}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -507,8 +518,45 @@ TEST_F(LiveSpelling, AnItemTakenAgainWhileItsBatchIsOutIsCheckedFromItsStart)
         Viewer->ResumeLiveSpelling();
         ASSERT_TRUE(WaitUntilPaused());
         EXPECT_EQ(ItemMarks(0), c.Item0);
-        EXPECT_EQ(ItemMarks(1), all);
+        EXPECT_EQ(ItemMarks(1), c.Item1);
     }
+}
+
+// A recheck that keeps the item's marks (as after a typed character that hit one) is under way when the item
+// changes: the item is checked again as it was asked to be, rather than skipped as checked.
+TEST_F(LiveSpelling, AnItemRecheckedWithItsMarksKeptIsTakenAgainWhenItChanges)
+{
+    Wrong = {"badone", "badtwo", "badfour"};
+    Viewer->AddNL(u"badone plain badtwo more", 0, 0);
+    Viewer->StartLiveSpelling();
+    ASSERT_TRUE(WaitUntilPaused());
+    ASSERT_EQ(ItemMarks(0), (Marks{{1, 6}, {14, 6}}));
+    TakeAsked();
+
+    std::atomic<bool> held = false;
+    std::atomic<bool> release = false;
+    Viewer->SetSpellingCheckEvent([&](fw::TObject*, const TQXUnicodeString& word, int, bool& misspelled) {
+        if (Narrow(word) == "more" && !held.exchange(true))
+            while (!release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::lock_guard lock(Lock);
+        Asked.push_back(Narrow(word));
+        misspelled = Wrong.contains(Narrow(word));
+    });
+    Thread()->CheckUnchecked = true;
+    Viewer->LaterSetBackLiveSpellingTo(Viewer->QXData(), 0, 0);
+    Viewer->ResumeLiveSpelling();
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (!held && Clock::now() < deadline)
+        fw::CheckSynchronize(1);
+    ASSERT_TRUE(held);
+
+    Viewer->SetItemTextW(0, u"badone plain badtwo more badfour");
+    Viewer->ResumeLiveSpelling();
+    release = true;
+    ASSERT_TRUE(WaitUntilPaused());
+    EXPECT_EQ(ItemMarks(0), (Marks{{1, 6}, {14, 6}, {26, 7}}));
+    EXPECT_EQ(TakeAsked(), (std::vector<std::string>{"plain", "more", "plain", "more", "badfour"}));
 }
 
 // Inside a group of changes an edit leaves the thread paused without waiting for the worker, which may still
