@@ -50,6 +50,12 @@ protected:
     LiveSpelling()
     {
         Viewer->SetStyle(Style.get());
+        CheckAgainstWrong();
+    }
+
+    /// The handler that notes each word asked and answers from `Wrong`.
+    void CheckAgainstWrong()
+    {
         Viewer->SetSpellingCheckEvent([this](fw::TObject*, const TQXUnicodeString& word, int, bool& misspelled) {
             std::lock_guard lock(Lock);
             Asked.push_back(Narrow(word));
@@ -519,6 +525,8 @@ TEST_F(LiveSpelling, AnItemTakenAgainWhileItsBatchIsOutIsCheckedFromItsStart)
         ASSERT_TRUE(WaitUntilPaused());
         EXPECT_EQ(ItemMarks(0), c.Item0);
         EXPECT_EQ(ItemMarks(1), c.Item1);
+        // The next round's walk must not reach this round's flags.
+        CheckAgainstWrong();
     }
 }
 
@@ -557,6 +565,7 @@ TEST_F(LiveSpelling, AnItemRecheckedWithItsMarksKeptIsTakenAgainWhenItChanges)
     ASSERT_TRUE(WaitUntilPaused());
     EXPECT_EQ(ItemMarks(0), (Marks{{1, 6}, {14, 6}, {26, 7}}));
     EXPECT_EQ(TakeAsked(), (std::vector<std::string>{"plain", "more", "plain", "more", "badfour"}));
+    CheckAgainstWrong();
 }
 
 // Inside a group of changes an edit leaves the thread paused without waiting for the worker, which may still
@@ -598,6 +607,40 @@ TEST_F(LiveSpelling, ChangingTheHandlerWaitsForTheCallUnderWay)
     editor->SetUndoGroupMode(false);
     EXPECT_TRUE(callEnded) << "the old handler was still running when it was replaced";
     EXPECT_FALSE(editor->IsLiveSpellingCheckEventAssigned());
+}
+
+// An editor freed while its worker is in the handler, after an edit paused it without waiting: what the
+// handler uses may go as soon as the editor has.
+TEST_F(LiveSpelling, FreeingTheEditorWaitsForTheCallUnderWay)
+{
+    auto editor = fw::Make<TFolianEdit>();
+    editor->SetStyle(Style.get());
+    editor->AddNL(u"one two", 0, 0);
+    editor->Format();
+    std::atomic<bool> inHandler = false;
+    std::atomic<bool> release = false;
+    editor->SetSpellingCheckEvent([&](fw::TObject*, const TQXUnicodeString&, int, bool&) {
+        inHandler = true;
+        while (!release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        inHandler = false;
+    });
+    editor->StartLiveSpelling();
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (!inHandler && Clock::now() < deadline)
+        fw::CheckSynchronize(1);
+    ASSERT_TRUE(inHandler);
+    editor->SetUndoGroupMode(true);
+    editor->InsertTextW(u"x", false);
+
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        release = true;
+    });
+    editor.reset();
+    const bool callEnded = !inHandler;
+    releaser.join();
+    EXPECT_TRUE(callEnded) << "the editor went while its worker was in the handler";
 }
 
 // Turning spelling off drops the spelling service of the root events; the worker may be inside it.
