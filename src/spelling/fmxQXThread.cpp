@@ -447,7 +447,11 @@ bool TQXWordEnumThread::ApplyReturned(std::size_t budget)
         if (batchNo < FValidFrom)
             return true; // the walk was sent elsewhere meanwhile
         if (!applied) {
-            // Changed meanwhile: the walk takes it again, and what was handed out after it.
+            // Changed meanwhile: the walk takes it again, and what was handed out after it. It is scanned from
+            // its start, since an offset into its old text says nothing of the new one, and with its marks
+            // kept when that was asked.
+            taken.ScanFrom = 0;
+            CheckUnchecked = CheckUnchecked || taken.CheckUnchecked;
             FTaken.push_front(std::move(taken));
             DropTaken();
             return true;

@@ -50,6 +50,12 @@ protected:
     LiveSpelling()
     {
         Viewer->SetStyle(Style.get());
+        CheckAgainstWrong();
+    }
+
+    /// The handler that notes each word asked and answers from `Wrong`.
+    void CheckAgainstWrong()
+    {
         Viewer->SetSpellingCheckEvent([this](fw::TObject*, const TQXUnicodeString& word, int, bool& misspelled) {
             std::lock_guard lock(Lock);
             Asked.push_back(Narrow(word));
@@ -450,6 +456,7 @@ TEST_F(LiveSpelling, AnItemTakenAgainWhileItsBatchIsOutIsCheckedFromItsStart)
         const char* Name;
         std::function<void()> Edit;
         Marks Item0; ///< marks of item 0 afterwards
+        Marks Item1 = {{1, 6}, {25, 6}, {43, 8}}; ///< marks of item 1 afterwards
     };
     const Case cases[] = {
         {"a pause that forgets the restart point", [this] { Thread()->Pause(true, false); }, Marks{{1, 7}}},
@@ -471,6 +478,16 @@ TEST_F(LiveSpelling, AnItemTakenAgainWhileItsBatchIsOutIsCheckedFromItsStart)
                 Viewer->ResumeLiveSpelling();
             },
             Marks{{1, 6}}},
+        {"a change of the item in front of the restart point",
+            [this] {
+                {
+                    std::lock_guard lock(Lock);
+                    Wrong.insert("badfour");
+                }
+                Viewer->SetItemTextW(1, u"badone plain words badfour here badtwo more words badthree");
+                Viewer->ResumeLiveSpelling();
+            },
+            Marks{{1, 7}}, Marks{{1, 6}, {20, 7}, {33, 6}, {51, 8}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -507,8 +524,48 @@ TEST_F(LiveSpelling, AnItemTakenAgainWhileItsBatchIsOutIsCheckedFromItsStart)
         Viewer->ResumeLiveSpelling();
         ASSERT_TRUE(WaitUntilPaused());
         EXPECT_EQ(ItemMarks(0), c.Item0);
-        EXPECT_EQ(ItemMarks(1), all);
+        EXPECT_EQ(ItemMarks(1), c.Item1);
+        // The next round's walk must not reach this round's flags.
+        CheckAgainstWrong();
     }
+}
+
+// A recheck that keeps the item's marks (as after a typed character that hit one) is under way when the item
+// changes: the item is checked again as it was asked to be, rather than skipped as checked.
+TEST_F(LiveSpelling, AnItemRecheckedWithItsMarksKeptIsTakenAgainWhenItChanges)
+{
+    Wrong = {"badone", "badtwo", "badfour"};
+    Viewer->AddNL(u"badone plain badtwo more", 0, 0);
+    Viewer->StartLiveSpelling();
+    ASSERT_TRUE(WaitUntilPaused());
+    ASSERT_EQ(ItemMarks(0), (Marks{{1, 6}, {14, 6}}));
+    TakeAsked();
+
+    std::atomic<bool> held = false;
+    std::atomic<bool> release = false;
+    Viewer->SetSpellingCheckEvent([&](fw::TObject*, const TQXUnicodeString& word, int, bool& misspelled) {
+        if (Narrow(word) == "more" && !held.exchange(true))
+            while (!release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::lock_guard lock(Lock);
+        Asked.push_back(Narrow(word));
+        misspelled = Wrong.contains(Narrow(word));
+    });
+    Thread()->CheckUnchecked = true;
+    Viewer->LaterSetBackLiveSpellingTo(Viewer->QXData(), 0, 0);
+    Viewer->ResumeLiveSpelling();
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (!held && Clock::now() < deadline)
+        fw::CheckSynchronize(1);
+    ASSERT_TRUE(held);
+
+    Viewer->SetItemTextW(0, u"badone plain badtwo more badfour");
+    Viewer->ResumeLiveSpelling();
+    release = true;
+    ASSERT_TRUE(WaitUntilPaused());
+    EXPECT_EQ(ItemMarks(0), (Marks{{1, 6}, {14, 6}, {26, 7}}));
+    EXPECT_EQ(TakeAsked(), (std::vector<std::string>{"plain", "more", "plain", "more", "badfour"}));
+    CheckAgainstWrong();
 }
 
 // Inside a group of changes an edit leaves the thread paused without waiting for the worker, which may still
@@ -550,6 +607,40 @@ TEST_F(LiveSpelling, ChangingTheHandlerWaitsForTheCallUnderWay)
     editor->SetUndoGroupMode(false);
     EXPECT_TRUE(callEnded) << "the old handler was still running when it was replaced";
     EXPECT_FALSE(editor->IsLiveSpellingCheckEventAssigned());
+}
+
+// An editor freed while its worker is in the handler, after an edit paused it without waiting: what the
+// handler uses may go as soon as the editor has.
+TEST_F(LiveSpelling, FreeingTheEditorWaitsForTheCallUnderWay)
+{
+    auto editor = fw::Make<TFolianEdit>();
+    editor->SetStyle(Style.get());
+    editor->AddNL(u"one two", 0, 0);
+    editor->Format();
+    std::atomic<bool> inHandler = false;
+    std::atomic<bool> release = false;
+    editor->SetSpellingCheckEvent([&](fw::TObject*, const TQXUnicodeString&, int, bool&) {
+        inHandler = true;
+        while (!release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        inHandler = false;
+    });
+    editor->StartLiveSpelling();
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (!inHandler && Clock::now() < deadline)
+        fw::CheckSynchronize(1);
+    ASSERT_TRUE(inHandler);
+    editor->SetUndoGroupMode(true);
+    editor->InsertTextW(u"x", false);
+
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        release = true;
+    });
+    editor.reset();
+    const bool callEnded = !inHandler;
+    releaser.join();
+    EXPECT_TRUE(callEnded) << "the editor went while its worker was in the handler";
 }
 
 // Turning spelling off drops the spelling service of the root events; the worker may be inside it.
