@@ -549,8 +549,8 @@ bool TQXHTMLReader::ProcessInfo(fw::Owned<TQXTagInfo> tagInfo, bool empty, bool 
     // A picture stands in the line as a word does: the blank before it is kept, as before an inline element.
     // So is the blank before an end tag that closes nothing and so leaves the line as it was; words in a head
     // go to the body that they open, which closes the head before its end tag comes.
-    const bool closesNothing = closed
-        && (FindOpenTagToClose(tag) < 0 || (tag.TagName() == u"head" && !fw::Trim(FInnerText).empty()));
+    const bool closesNothing
+        = closed && (FindOpenTagToClose(tag) < 0 || (tag.TagName() == u"head" && !fw::Trim(FInnerText).empty()));
     FlushText(tag.IsInline() || tag.TagName() == u"img" || closesNothing);
 
     if (closed) {

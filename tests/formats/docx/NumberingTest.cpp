@@ -119,8 +119,9 @@ TEST(DocxNumbering, LevelsOfADefinition)
 TEST(DocxNumbering, AnUnsizedMarkerTakesTheSizeOfTheDefaultText)
 {
     // The first level sizes nothing, the second sizes its marker itself.
-    constexpr std::string_view numbering = R"(<w:abstractNum w:abstractNumId="1"><w:lvl w:ilvl="0"/>)"
-                                           R"(<w:lvl w:ilvl="1"><w:rPr><w:sz w:val="28"/></w:rPr></w:lvl></w:abstractNum>)";
+    constexpr std::string_view numbering
+        = R"(<w:abstractNum w:abstractNumId="1"><w:lvl w:ilvl="0"/>)"
+          R"(<w:lvl w:ilvl="1"><w:rPr><w:sz w:val="28"/></w:rPr></w:lvl></w:abstractNum>)";
     struct Case {
         std::string_view Styles;
         int Unsized;
