@@ -9,7 +9,6 @@
 // catch instead, as `InUpdate` does for the end of an update, whose change events may raise.
 
 #include <exception>
-#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -72,9 +71,10 @@ template <class T, class F> void InUpdate(T& target, F&& body)
 template <class Body, class CleanUp> std::invoke_result_t<Body&> ThenCleanUp(Body&& body, CleanUp&& cleanUp)
 {
     using Result = std::invoke_result_t<Body&>;
-    if constexpr (std::is_void_v<Result>) {
+    // The body, with the clean-up run before the body's error leaves.
+    auto bodyFirst = [&]() -> Result {
         try {
-            body();
+            return body();
         } catch (...) {
             try {
                 cleanUp();
@@ -82,11 +82,14 @@ template <class Body, class CleanUp> std::invoke_result_t<Body&> ThenCleanUp(Bod
             }
             throw;
         }
+    };
+    if constexpr (std::is_void_v<Result>) {
+        bodyFirst();
         cleanUp();
     } else {
-        std::optional<Result> result;
-        ThenCleanUp([&] { result.emplace(body()); }, cleanUp);
-        return std::move(*result);
+        Result result = bodyFirst();
+        cleanUp();
+        return result;
     }
 }
 
