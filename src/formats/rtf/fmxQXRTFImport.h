@@ -51,8 +51,9 @@ class TQXTableItemInfo;
 struct TQXRTFTableBuild;
 
 /// The result of a DOCX read. `qxdocxreTooDeep`: the main document nests its elements deeper than any part may.
+/// `qxdocxreStrict`: the package is written in the Strict vocabulary, which is not read.
 FW_ENUM(TQXDocXErrorCode, std::uint8_t, qxdocxreOK, qxdocxreUnpack, qxdocxreStyleSheet, qxdocxreDocument,
-    qxdocxreAssertion, qxdocxreException, qxdocxreFileOpenError, qxdocxreTooDeep)
+    qxdocxreAssertion, qxdocxreException, qxdocxreFileOpenError, qxdocxreTooDeep, qxdocxreStrict)
 
 /// Why a read of RTF, or of DOCX, ended with `code`, in words that an application can show after the file's
 /// name ("report.rtf: the RTF is truncated ..."); empty for success. The codes are the import settings'
