@@ -376,6 +376,7 @@ void TQXRTFReaderProperties::ResetReadState()
     NonFirstItemsAdded = 0;
     FirstTime = true;
     FailedBecauseOfProtect = false;
+    EmbeddedPageLeftOut = false;
     FullReformat = false;
     ClearSubData();
     FHeaderFooterBase = 0;

@@ -214,6 +214,9 @@ public:
     // Results of the last read
     TQXRTFErrorCode RTFErrorCode = rtf_ec_OK;
     TQXDocXErrorCode DocXErrorCode = qxdocxreOK;
+    /// A page that the DOCX embeds (HTML or XHTML) was left out: an insert at an editor's caret does not read
+    /// them, since the page loader cannot place its items there. The rest was read.
+    bool EmbeddedPageLeftOut = false;
     /// The document refused the first item (protected text); nothing was inserted.
     bool FailedBecauseOfProtect = false;
     bool FullReformat = false;
