@@ -467,7 +467,8 @@ bool TQXDocXReader::LoadListImagesRelations(const TQXXMLDocumentRef& document)
 bool TQXDocXReader::LoadDocument(const TQXXMLDocumentRef& document)
 {
     const TQXXMLNode root = document.DocumentElement();
-    if (root.NamespaceURI().starts_with("http://purl.oclc.org/ooxml/") || root.AttributeUtf8("w:conformance") == "strict") {
+    if (root.NamespaceURI().starts_with("http://purl.oclc.org/ooxml/")
+        || root.AttributeUtf8("w:conformance") == "strict") {
         FStrictPackage = true;
         return false;
     }

@@ -199,8 +199,9 @@ struct TableHTMLWriter {
 
     TQXUnicodeString TablePicture()
     {
-        return PictureLocation(table.BackgroundProperties(), [this] { return table.GetBackgroundImageGraphicHolder(); },
-            Color(qxtcColor), doc, itemNo, table.BackgroundImageFileName());
+        return PictureLocation(
+            table.BackgroundProperties(), [this] { return table.GetBackgroundImageGraphicHolder(); }, Color(qxtcColor),
+            doc, itemNo, table.BackgroundImageFileName());
     }
 
     TQXUnicodeString CellPicture(TQXTableCellData& cell, int row, int col)
@@ -208,9 +209,9 @@ struct TableHTMLWriter {
         // A copy, since the host's picture event may clear the cell's strings and free what the getter refers to.
         // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
         const TQXUnicodeString fileName = cell.BackgroundImageFileName();
-        return PictureLocation(cell.FBackgroundProperties.get(),
-            [&cell] { return cell.GetBackgroundImageGraphicHolder(); }, table.GetCellColor(row, col, true, true), cell,
-            -1, fileName);
+        return PictureLocation(
+            cell.FBackgroundProperties.get(), [&cell] { return cell.GetBackgroundImageGraphicHolder(); },
+            table.GetCellColor(row, col, true, true), cell, -1, fileName);
     }
 
     TQXAnsiString TableDeclarations();

@@ -129,9 +129,8 @@ TEST(DocxImport, AnEmbeddedPageIsReadWhereItStands)
     EXPECT_FALSE(doc->Props->EmbeddedPageLeftOut);
 
     // Inserted at a caret, the page cannot be placed: the rest goes in, and the result says what was left out.
-    parts["word/document.xml"]
-        = DocumentPart(R"(<w:p><w:r><w:t>before</w:t></w:r></w:p><w:altChunk r:id="page"/>)"
-                       R"(<w:p><w:r><w:t>after</w:t></w:r></w:p>)");
+    parts["word/document.xml"] = DocumentPart(R"(<w:p><w:r><w:t>before</w:t></w:r></w:p><w:altChunk r:id="page"/>)"
+                                              R"(<w:p><w:r><w:t>after</w:t></w:r></w:p>)");
     const std::string package = ZipParts(parts);
     fw::TByteViewStream stream(package);
     int index = 0;

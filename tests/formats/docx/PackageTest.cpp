@@ -84,8 +84,8 @@ TEST(DocxPackage, WhatIsNotAReadableMainDocumentFailsTheRead)
         DocxReading reading;
         DocxPackage strict;
         strict.Set("_rels/.rels",
-            Relationships({{"r1", "http://purl.oclc.org/ooxml/officeDocument/relationships/officeDocument",
-                "word/main.xml"}}));
+            Relationships(
+                {{"r1", "http://purl.oclc.org/ooxml/officeDocument/relationships/officeDocument", "word/main.xml"}}));
         strict.Set("word/main.xml", "<w:document/>");
         EXPECT_EQ(reading.Read(strict), qxdocxreStrict);
         EXPECT_EQ(fw::UnicodeToUtf8(DocXErrorText(qxdocxreStrict)),
