@@ -325,6 +325,9 @@ void TCustomFolianEdit::DropFiles(const std::vector<fw::UnicodeString>& files, T
     TCustomFolianEdit* top = GetTopLevelEditor();
     top->BeginUndoGroup(qxutInsert);
     top->SetUndoGroupMode(true);
+    // The host's handlers may close the editor: then no file is offered or inserted any more.
+    const fw::Weak<TCustomFolianEdit> self(this);
+    const fw::Weak<TCustomFolianEdit> topAlive(top);
     // Closing the group may tell a page-layout host that an empty step was dropped; the host may raise, so
     // the group is closed here and not from a destructor.
     fw::ThenCleanUp(
@@ -333,12 +336,12 @@ void TCustomFolianEdit::DropFiles(const std::vector<fw::UnicodeString>& files, T
             bool doDefault = true;
             if (OnDropFiles)
                 OnDropFiles(GetRootEditor(), list, fileAction, doDefault);
-            if (!doDefault)
-                return;
-            for (int i = 0; i < list.Count(); ++i)
+            for (int i = 0; doDefault && self && i < list.Count(); ++i)
                 InsertDroppedFile(list[i]);
         },
-        [top] {
+        [&] {
+            if (!topAlive)
+                return;
             top->SetUndoGroupMode(false);
             top->EndChangeStep();
         });

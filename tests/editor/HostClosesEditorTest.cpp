@@ -352,6 +352,37 @@ TEST_F(HostClosesEditorTest, EachActionStopsWhenAHandlerClosesTheEditor)
     }
 }
 
+// Dropped files are offered to the host one at a time; once a handler has closed the editor, though it leaves
+// the default on, no file is offered or inserted any more.
+TEST_F(HostClosesEditorTest, DroppingFilesStopsWhenAHandlerClosesTheEditor)
+{
+    for (const bool inDropFiles : {true, false}) {
+        SCOPED_TRACE(inDropFiles ? "OnDropFiles" : "OnDropFile");
+        Open();
+        int offered = 0;
+        const Close close = [this] {
+            if (Editor)
+                std::exchange(Editor, nullptr)->Release();
+        };
+        if (inDropFiles)
+            CloseOn(Editor->OnDropFiles, close);
+        Editor->OnDropFile = [&](auto&&...) {
+            ++offered;
+            if (!inDropFiles)
+                close();
+        };
+        fw::TDragObject files;
+        files.Files = PictureFiles();
+        const fw::TPointF point = PointOf(4);
+        Driver.DragOver(files, point);
+        Driver.DragDrop(files, point);
+        PumpUntilIdle(Host);
+        EXPECT_EQ(Editor, nullptr);
+        EXPECT_EQ(Form->ChildrenCount(), 0);
+        EXPECT_EQ(offered, inDropFiles ? 0 : 1);
+    }
+}
+
 // The cell editor alone may be closed by the handlers that the RTF importer raises while a fragment is
 // pasted into the cell; the editor around it stays.
 TEST_F(HostClosesEditorTest, PastingRtfStopsWhenAHandlerClosesTheCellEditor)

@@ -127,10 +127,20 @@ for variant in plain first even; do
             run "$work/$variant-$from.$through" "$work/$variant-$from-$through.pdf"
             check "$work/$variant-$from-$through.pdf" "$variant"
         done
-        # A page has no pages: it shows the first page's header and footer, or the normal ones, around the text.
-        run "$in" "$work/$variant-$from.html"
-        if [ "$variant" = first ]; then shown='FIRST'; else shown='HEADER TEXT'; fi
-        grep -q "$shown" "$work/$variant-$from.html" || fail "$variant-$from.html lost its header"
+        # A page has no pages: it shows the first page's header and footer, or the normal ones, around the text,
+        # and no other kind.
+        html=$work/$variant-$from.html
+        run "$in" "$html"
+        if [ "$variant" = first ]; then
+            header='FIRST HEADER' footer='FIRST FOOTER page' other='HEADER TEXT\|FOOTER TEXT\|EVEN'
+        else
+            header='HEADER TEXT' footer='FOOTER TEXT page' other='FIRST\|EVEN'
+        fi
+        at() { grep -bo "$1" "$html" | sed -n "$2" | cut -d: -f1; }
+        h=$(at "$header" 1p) b=$(at 'Body paragraph' 1p) f=$(at "$footer" '$p')
+        [ -n "$h" ] && [ -n "$b" ] && [ -n "$f" ] && [ "$h" -lt "$b" ] && [ "$b" -lt "$f" ] ||
+            fail "$variant-$from.html does not show '$header' before its text and '$footer' after it"
+        ! grep -q "$other" "$html" || fail "$variant-$from.html shows another kind of header or footer"
     done
 done
 pdftoppm -r 30 -png -f 1 -l 2 "$work/even-docx-rtf.pdf" "$work/even" || fail "even-docx-rtf.pdf does not render"

@@ -88,8 +88,11 @@ void QXOOXML_GetListFont(
             level.FontStyle.Include(fw::fsUnderline);
         props.Include(rtfmp_Underline);
     }
-    if (const TQXXMLNode size = FindChildNode(node, "w:sz", QXOOXML_NS_W); !size.AttributeUtf8("w:val").empty()) {
-        level.FontSize = fw::Round(QXOOXML_GetNodeIntValue(size, 24) / 2.0);
+    // A size that cannot be read sizes nothing, as in a run: the marker keeps the size it would have without it.
+    constexpr int unreadable = std::numeric_limits<int>::min();
+    if (const int halfPoints = QXOOXML_GetNodeIntValue(FindChildNode(node, "w:sz", QXOOXML_NS_W), unreadable);
+        halfPoints != unreadable) {
+        level.FontSize = fw::Round(halfPoints / 2.0);
         level.FontSizeDefined = true;
         props.Include(rtfmp_Size);
     }

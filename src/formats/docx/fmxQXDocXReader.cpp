@@ -54,6 +54,9 @@ TQXUnicodeString RelationshipType(std::u16string_view kind)
     return type;
 }
 
+/// Where the names of the Strict vocabulary begin, relationship types and element namespaces alike.
+constexpr std::u16string_view StrictNamespacePrefix = u"http://purl.oclc.org/ooxml/";
+
 bool IsRelationshipType(fw::UnicodeView type, std::u16string_view kind)
 {
     return type.size() == QXOOXMLRelationshipsNamespace.size() + kind.size()
@@ -199,6 +202,7 @@ TQXDocXErrorCode TQXDocXReader::Parse(fw::TStream& stream)
 {
     InitReading();
     fw::ScopeGuard done([this] { DoneReading(); });
+    FStrictPackage = false;
     if (!FZip->OpenZipStream(stream))
         return qxdocxreUnpack;
 
@@ -218,8 +222,11 @@ TQXDocXErrorCode TQXDocXReader::Parse(fw::TStream& stream)
     PrepareFootnotes();
     PrepareEndnotes();
 
-    if (!ParseXML(FDocumentPart, &TQXDocXReader::LoadDocument))
-        return FPartTooDeep ? qxdocxreTooDeep : qxdocxreDocument;
+    if (!ParseXML(FDocumentPart, &TQXDocXReader::LoadDocument)) {
+        if (FPartTooDeep)
+            return qxdocxreTooDeep;
+        return FStrictPackage ? qxdocxreStrict : qxdocxreDocument;
+    }
     if (OnHeaderFooter)
         ReadHeadersAndFooters();
     if (OnEndParsing)
@@ -405,6 +412,8 @@ bool TQXDocXReader::LoadRelations(const TQXXMLDocumentRef& document)
 {
     return ReadRelations(
         document, u"", [this](fw::UnicodeView type, fw::UnicodeView, const TQXOOXMLRelation& relation) {
+            if (type.starts_with(StrictNamespacePrefix) && type.ends_with(u"/officeDocument"))
+                FStrictPackage = true;
             FDocumentRelations.Add(type, relation);
         });
 }
@@ -458,6 +467,11 @@ bool TQXDocXReader::LoadListImagesRelations(const TQXXMLDocumentRef& document)
 bool TQXDocXReader::LoadDocument(const TQXXMLDocumentRef& document)
 {
     const TQXXMLNode root = document.DocumentElement();
+    if (root.NamespaceURI().starts_with("http://purl.oclc.org/ooxml/")
+        || root.AttributeUtf8("w:conformance") == "strict") {
+        FStrictPackage = true;
+        return false;
+    }
     if (root.Name() != "w:document")
         return false;
     FCurHFType = rtf_hf_MainText;

@@ -6,8 +6,9 @@
 // base's events in document order for the importer that it shares with RTF. It builds no document.
 //
 // A damaged side part is skipped; a missing or broken main document fails the read with
-// `qxdocxreDocument`, or with `qxdocxreTooDeep` when it nests too deeply to be parsed. What was delivered before a
-// failure stays delivered.
+// `qxdocxreDocument`, with `qxdocxreTooDeep` when it nests too deeply to be parsed, or with `qxdocxreStrict` when
+// the package is written in the Strict vocabulary, which is not read. What was delivered before a failure stays
+// delivered.
 //
 //     fmxQXDocXReader.cpp             the reader, the package walk, relationships, part lookup, notes parts
 //     fmxQXDocXReader.Theme.cpp       theme, settings, core properties, note numbering, the saved state
@@ -675,6 +676,7 @@ private:
     std::unique_ptr<TQXZipUnpacker> FZip;
     std::int64_t FInflatedTotal = 0; ///< Bytes inflated so far in this read.
     bool FPartTooDeep = false; ///< The last part that `GetXMLDoc` refused nests too deeply.
+    bool FStrictPackage = false; ///< The package or its main document uses the Strict vocabulary.
     TQXUnicodeString FDocumentPart; ///< The main document's part name.
     TQXUnicodeString FNumberingPart;
     TQXUnicodeString FRelationsSource; ///< The part whose relationships `LoadSubDocumentRelations` reads.

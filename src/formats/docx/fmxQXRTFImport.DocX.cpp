@@ -22,10 +22,12 @@ fw::Owned<TCustomQXMSWordReader> TQXRTFReaderProperties::CreateReader(TQXLoadFor
 void TQXRTFReaderProperties::ReadEmbeddedPage(fw::TStream& page, bool xhtml)
 {
     // The page loader appends; where this importer inserts before other items (an editor's caret), the page
-    // would land elsewhere, and is left out.
+    // would land elsewhere, and is left out, which the importer's result says.
     TCustomQXData* target = CurrentQXData;
-    if (EditFlag || !target || (target == QXData && InsertPoint != QXData->GetItemCount()))
+    if (EditFlag || !target || (target == QXData && InsertPoint != QXData->GetItemCount())) {
+        EmbeddedPageLeftOut = true;
         return;
+    }
     const int before = target->GetItemCount();
     target->LoadHTMLFromStream(page, BasePath, xhtml, 0);
     // The page's first item may have joined the last one that was there.

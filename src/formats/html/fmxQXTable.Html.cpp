@@ -22,6 +22,7 @@
 #include "framework/core/fwStream.h"
 #include "graphics/fmxQXBack.h"
 #include "graphics/fmxQXGrCache.h"
+#include "graphics/fmxQXGrHandler.h"
 #include "style/fmxQXStyle.ParaStyles.h"
 #include "style/fmxQXStyle.h"
 
@@ -149,8 +150,11 @@ struct TableHTMLWriter {
 
     fw::TAlphaColor Color(TQXTableColorProperty prop) const { return table.GetColor(prop); }
 
-    /// Where the background picture went, with forward slashes; empty when there is none to show.
-    TQXUnicodeString PictureLocation(TQXBackgroundProperties* bg, TQXGraphicHolder* holder, fw::TAlphaColor color,
+    /// Where the background picture went, with forward slashes; empty when there is none to show. The host's
+    /// events may change or free the background, so its holder is looked up (`holderOf`) after the first and
+    /// its picture handed to the second as a copy of our own.
+    template <class HolderOf>
+    TQXUnicodeString PictureLocation(TQXBackgroundProperties* bg, HolderOf holderOf, fw::TAlphaColor color,
         TCustomQXData& owner, int ownerItemNo, const TQXUnicodeString& fileName)
     {
         if (!bg || !bg->IsVisible())
@@ -167,15 +171,17 @@ struct TableHTMLWriter {
             else {
                 // The host is asked even for a picture that cannot be brought back (a kind without a picture
                 // class); without a host, an empty background picture gives no file and no location.
-                bool wasActive = false;
-                TQXGraphicFM* graphic = holder ? holder->GetGraphicTemporary(wasActive) : nullptr;
-                fw::ScopeGuard giveBack([&] {
-                    if (holder)
-                        holder->FinalizeGetGraphicTemporary(wasActive);
-                });
+                fw::Owned<TQXGraphicFM> picture;
+                if (TQXGraphicHolder* holder = holderOf()) {
+                    bool wasActive = false;
+                    const TQXGraphicFM* graphic = holder->GetGraphicTemporary(wasActive);
+                    fw::ScopeGuard giveBack([&] { holder->FinalizeGetGraphicTemporary(wasActive); });
+                    if (graphic)
+                        picture = QXGraphicHandler().Clone(graphic);
+                }
                 location = doc.DoSavePicture(qxsfHTML, &owner, ownerItemNo, data.ImagesPrefix, data.Path,
                     data.ImgSaveNo, data.ImageOptions.Has(qxhtmlsioOverrideImages),
-                    data.ImageOptions.Has(qxhtmlsioInlineImages), color, graphic, true);
+                    data.ImageOptions.Has(qxhtmlsioInlineImages), color, picture.get(), true);
             }
         }
         return location.empty() ? location : QXGetHTMLPath(location);
@@ -193,7 +199,8 @@ struct TableHTMLWriter {
 
     TQXUnicodeString TablePicture()
     {
-        return PictureLocation(table.BackgroundProperties(), table.GetBackgroundImageGraphicHolder(), Color(qxtcColor),
+        return PictureLocation(
+            table.BackgroundProperties(), [this] { return table.GetBackgroundImageGraphicHolder(); }, Color(qxtcColor),
             doc, itemNo, table.BackgroundImageFileName());
     }
 
@@ -202,7 +209,8 @@ struct TableHTMLWriter {
         // A copy, since the host's picture event may clear the cell's strings and free what the getter refers to.
         // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
         const TQXUnicodeString fileName = cell.BackgroundImageFileName();
-        return PictureLocation(cell.FBackgroundProperties.get(), cell.GetBackgroundImageGraphicHolder(),
+        return PictureLocation(
+            cell.FBackgroundProperties.get(), [&cell] { return cell.GetBackgroundImageGraphicHolder(); },
             table.GetCellColor(row, col, true, true), cell, -1, fileName);
     }
 

@@ -438,12 +438,13 @@ fw::Owned<TQXGraphicFM> TQXMarkdownLoader::LoadGraphic(const TQXUnicodeString& s
             TQXUnicodeString path = MakeAbsolute(FBasePath, PercentDecode(src));
             path = QX_DecodeFileURL(path);
             fileName = path;
+            // Only a regular file of bounded size is read: never a device, a pipe or a location elsewhere,
+            // and, unless the settings trust the file, only one in its folder or below it. The settings are
+            // read before the host is asked, since a host that closes the editor frees them.
+            const TQXDocumentFiles files{FBasePath, FProperties->ReadAnyLocalFile()};
             bool invalid = false;
             if (TQXDataRootEvents* events = FQXData->GetRootEvents())
                 graphic = events->ImportPicture(path, 0, 0, invalid);
-            // Only a regular file of bounded size is read: never a device, a pipe or a location elsewhere,
-            // and, unless the settings trust the file, only one in its folder or below it.
-            const TQXDocumentFiles files{FBasePath, FProperties->ReadAnyLocalFile()};
             if (!graphic && !HasScheme(path))
                 if (auto bytes = files.Read(path, MaxPictureFileSize)) {
                     auto stream = fw::Make<fw::TMemoryStream>();

@@ -70,6 +70,8 @@ fw::UnicodeView DocXErrorText(TQXDocXErrorCode code)
         return u"the DOCX package is damaged: it has no main document that can be read";
     case qxdocxreTooDeep:
         return u"the DOCX package is nested too deeply to be read";
+    case qxdocxreStrict:
+        return u"the DOCX package is written in the Strict vocabulary, which is not read";
     case qxdocxreFileOpenError:
         return u"the file cannot be opened";
     case qxdocxreStyleSheet:
@@ -374,6 +376,7 @@ void TQXRTFReaderProperties::ResetReadState()
     NonFirstItemsAdded = 0;
     FirstTime = true;
     FailedBecauseOfProtect = false;
+    EmbeddedPageLeftOut = false;
     FullReformat = false;
     ClearSubData();
     FHeaderFooterBase = 0;

@@ -51,8 +51,9 @@ class TQXTableItemInfo;
 struct TQXRTFTableBuild;
 
 /// The result of a DOCX read. `qxdocxreTooDeep`: the main document nests its elements deeper than any part may.
+/// `qxdocxreStrict`: the package is written in the Strict vocabulary, which is not read.
 FW_ENUM(TQXDocXErrorCode, std::uint8_t, qxdocxreOK, qxdocxreUnpack, qxdocxreStyleSheet, qxdocxreDocument,
-    qxdocxreAssertion, qxdocxreException, qxdocxreFileOpenError, qxdocxreTooDeep)
+    qxdocxreAssertion, qxdocxreException, qxdocxreFileOpenError, qxdocxreTooDeep, qxdocxreStrict)
 
 /// Why a read of RTF, or of DOCX, ended with `code`, in words that an application can show after the file's
 /// name ("report.rtf: the RTF is truncated ..."); empty for success. The codes are the import settings'
@@ -213,6 +214,9 @@ public:
     // Results of the last read
     TQXRTFErrorCode RTFErrorCode = rtf_ec_OK;
     TQXDocXErrorCode DocXErrorCode = qxdocxreOK;
+    /// A page that the DOCX embeds (HTML or XHTML) was left out: an insert at an editor's caret does not read
+    /// them, since the page loader cannot place its items there. The rest was read.
+    bool EmbeddedPageLeftOut = false;
     /// The document refused the first item (protected text); nothing was inserted.
     bool FailedBecauseOfProtect = false;
     bool FullReformat = false;

@@ -126,6 +126,20 @@ TEST(DocxImport, AnEmbeddedPageIsReadWhereItStands)
     }
     EXPECT_EQ(paragraphs, (std::vector<std::string>{"before", "from the page", "second", "after"}));
     EXPECT_TRUE(bold);
+    EXPECT_FALSE(doc->Props->EmbeddedPageLeftOut);
+
+    // Inserted at a caret, the page cannot be placed: the rest goes in, and the result says what was left out.
+    parts["word/document.xml"] = DocumentPart(R"(<w:p><w:r><w:t>before</w:t></w:r></w:p><w:altChunk r:id="page"/>)"
+                                              R"(<w:p><w:r><w:t>after</w:t></w:r></w:p>)");
+    const std::string package = ZipParts(parts);
+    fw::TByteViewStream stream(package);
+    int index = 0;
+    ASSERT_TRUE(doc->Props->InsertFromStreamEd(stream, doc.get(), index, qxlfDocX));
+    EXPECT_TRUE(doc->Props->EmbeddedPageLeftOut);
+    std::string inserted;
+    for (int i = 0; i < doc->GetItemCount(); ++i)
+        inserted += fw::UnicodeToUtf8(doc->GetItem(i)->ItemText) + "|";
+    EXPECT_EQ(inserted.substr(0, 26), "before|after|before|from t") << inserted;
 
     // In a table cell the page goes into the cell.
     doc = Load(R"(<w:tbl><w:tblGrid><w:gridCol w:w="2000"/></w:tblGrid><w:tr><w:tc><w:p><w:r><w:t>cell</w:t></w:r>)"

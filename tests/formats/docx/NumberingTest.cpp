@@ -118,10 +118,11 @@ TEST(DocxNumbering, LevelsOfADefinition)
 
 TEST(DocxNumbering, AnUnsizedMarkerTakesTheSizeOfTheDefaultText)
 {
-    // The first level sizes nothing, the second sizes its marker itself.
+    // The first level sizes nothing, the second sizes its marker itself, the third with a size that cannot be read.
     constexpr std::string_view numbering
         = R"(<w:abstractNum w:abstractNumId="1"><w:lvl w:ilvl="0"/>)"
-          R"(<w:lvl w:ilvl="1"><w:rPr><w:sz w:val="28"/></w:rPr></w:lvl></w:abstractNum>)";
+          R"(<w:lvl w:ilvl="1"><w:rPr><w:sz w:val="28"/></w:rPr></w:lvl>)"
+          R"(<w:lvl w:ilvl="2"><w:rPr><w:sz w:val="big"/></w:rPr></w:lvl></w:abstractNum>)";
     struct Case {
         std::string_view Styles;
         int Unsized;
@@ -138,6 +139,8 @@ TEST(DocxNumbering, AnUnsizedMarkerTakesTheSizeOfTheDefaultText)
         EXPECT_EQ(list.Get(0)->FontSize, c.Unsized) << c.Styles;
         EXPECT_FALSE(list.Get(0)->FontSizeDefined) << c.Styles;
         EXPECT_EQ(list.Get(1)->FontSize, 14) << c.Styles;
+        EXPECT_EQ(list.Get(2)->FontSize, c.Unsized) << c.Styles;
+        EXPECT_FALSE(list.Get(2)->FontSizeDefined) << c.Styles;
     }
 }
 

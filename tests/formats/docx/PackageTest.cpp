@@ -5,6 +5,7 @@
 
 #include "document/fmxCQXData.h"
 #include "formats/rtf/fmxQXRTFImport.h"
+#include "framework/core/fwStrUtils.h"
 #include "support/DocBuilder.h"
 
 #include <gtest/gtest.h>
@@ -62,11 +63,33 @@ TEST(DocxPackage, WhatIsNotAReadableMainDocumentFailsTheRead)
         // Nesting is told from other damage; below the bound it reads.
         {"nested too deeply", Body(Nested(150)), qxdocxreTooDeep},
         {"nested deeply", Body(Nested(100)), qxdocxreOK},
+        // The Strict vocabulary is told from damage, by its namespace or by the conformance it declares.
+        {"strict namespace",
+            R"(<w:document xmlns:w="http://purl.oclc.org/ooxml/wordprocessingml/main"><w:body><w:p/></w:body>)"
+            R"(</w:document>)",
+            qxdocxreStrict},
+        {"strict conformance",
+            R"(<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main")"
+            R"( w:conformance="strict"><w:body/></w:document>)",
+            qxdocxreStrict},
     };
     for (const Case& c : cases) {
         DocxReading reading;
         EXPECT_EQ(reading.Read(DocxPackage::Minimal(c.Document)), c.Expected) << c.Name;
         EXPECT_EQ(!reading.Events.empty() && reading.Events.back() == "end", c.Expected == qxdocxreOK) << c.Name;
+    }
+
+    {
+        // A package whose main document is named only by a Strict relationship.
+        DocxReading reading;
+        DocxPackage strict;
+        strict.Set("_rels/.rels",
+            Relationships(
+                {{"r1", "http://purl.oclc.org/ooxml/officeDocument/relationships/officeDocument", "word/main.xml"}}));
+        strict.Set("word/main.xml", "<w:document/>");
+        EXPECT_EQ(reading.Read(strict), qxdocxreStrict);
+        EXPECT_EQ(fw::UnicodeToUtf8(DocXErrorText(qxdocxreStrict)),
+            "the DOCX package is written in the Strict vocabulary, which is not read");
     }
 
     DocxReading reading;

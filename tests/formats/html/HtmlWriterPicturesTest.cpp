@@ -431,5 +431,55 @@ TEST_F(HtmlPictures, BackgroundsWhosePictureCannotBeBroughtBackAreStillOfferedTo
     EXPECT_TRUE(fs::is_empty(Folder));
 }
 
+TEST_F(HtmlPictures, AHostThatChangesTheBackgroundWhileAskedLeavesTheWriterSound)
+{
+    auto doc = MakeTestDocument();
+    auto png = Picture(qxgtPNG);
+    auto other = QXGraphicHandler().CreateBitmap(5, 4, true, 0xFF993366);
+    other->GraphicType = qxgtPNG;
+    auto made = fw::Make<TQXTableItemInfo>(1, 2, doc.get());
+    TQXTableItemInfo* table = made.get();
+    table->SetBackgroundImage(png.get());
+    table->SetBackgroundProperty(qxbpidVisible, 1);
+    table->SetCellBackgroundImage(png.get(), 0, 1);
+    table->SetCellBackgroundProperty(qxbpidVisible, 1, 0, 1);
+    TQXUnicodeString name;
+    doc->AddItem(name, std::move(made));
+
+    // Asked about the table's picture, the host gives the table and the cell other pictures, which frees the
+    // holder that was asked about, and leaves the writing to the default.
+    int asked = 0;
+    doc->Events.OnSaveImage2 = [&](fw::TObject*, TQXGraphicFM* graphic, TQXSaveFormat, const TQXUnicodeString&,
+                                   const TQXUnicodeString&, int&, TQXUnicodeString&, bool&) {
+        EXPECT_NE(graphic, nullptr);
+        if (++asked > 1)
+            return;
+        table->SetBackgroundImage(other.get());
+        table->SetCellBackgroundImage(other.get(), 0, 1);
+    };
+    for (bool simplified : {false, true}) {
+        SCOPED_TRACE(simplified);
+        fs::remove_all(Folder);
+        fs::create_directories(Folder);
+        table->SetBackgroundImage(png.get());
+        table->SetCellBackgroundImage(png.get(), 0, 1);
+        asked = 0;
+        TQXHTMLSavingData data;
+        data.Path = Path;
+        data.ImagesPrefix = u"img";
+        const testing::HtmlPage page = SaveHtml(*doc, data, simplified);
+        ASSERT_TRUE(page.Ok);
+        EXPECT_EQ(asked, 2);
+        // Each picture as it was when the host was asked about it: the table's old one, the cell's new one.
+        for (const auto& [file, width] : {std::pair{"img1.png", 3}, std::pair{"img2.png", 5}}) {
+            ASSERT_TRUE(fs::exists(Folder / file)) << file << "\n" << page.Text;
+            auto written = QXGraphicHandler().LoadFromFile(Folder / file);
+            ASSERT_NE(written, nullptr) << file;
+            EXPECT_EQ(written->Width(), width) << file;
+        }
+    }
+    doc->Events.OnSaveImage2 = nullptr;
+}
+
 } // namespace
 } // namespace folian
