@@ -22,7 +22,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
-#include <regex>
+#include <string_view>
 #include <sys/stat.h>
 
 namespace folian::testing {
@@ -287,6 +287,16 @@ TEST_F(DocxWriterTest, ALinkToACheckpointUsesTheBookmarkName)
     }
 }
 
+/// The text with each span from `open` to the first `close` after it taken out.
+std::string WithoutSpans(std::string text, std::string_view open, std::string_view close)
+{
+    for (std::size_t at = text.find(open); at != std::string::npos; at = text.find(open, at)) {
+        const std::size_t end = text.find(close, at + open.size());
+        text.erase(at, end == std::string::npos ? std::string::npos : end + close.size() - at);
+    }
+    return text;
+}
+
 TEST_F(DocxWriterTest, ADirectionSpansItsItemsAndNestsWithHyperlinks)
 {
     // Right-to-left items, one of them a link, then a plain item: one direction around the runs before the link,
@@ -321,8 +331,7 @@ TEST_F(DocxWriterTest, ADirectionSpansItsItemsAndNestsWithHyperlinks)
         const auto start = body.find("<w:p>");
         ASSERT_NE(start, std::string::npos) << body;
         const std::string para = body.substr(start, body.find("</w:p>") + 6 - start);
-        const std::string skeleton
-            = std::regex_replace(para, std::regex("<w:pPr>.*?</w:pPr>|<w:r>.*?</w:r>"), std::string());
+        const std::string skeleton = WithoutSpans(WithoutSpans(para, "<w:pPr>", "</w:pPr>"), "<w:r>", "</w:r>");
         EXPECT_EQ(skeleton, c.skeleton) << body;
     }
 }

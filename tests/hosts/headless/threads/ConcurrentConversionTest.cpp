@@ -13,11 +13,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <memory>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -40,18 +40,39 @@ std::string Bytes(fw::TMemoryStream& stream)
     return {reinterpret_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size())};
 }
 
+/// The text with each span from `open` to the first `close` after it taken out.
+std::string WithoutSpans(std::string text, std::string_view open, std::string_view close)
+{
+    for (std::size_t at = text.find(open); at != std::string::npos; at = text.find(open, at)) {
+        const std::size_t end = text.find(close, at + open.size());
+        text.erase(at, end == std::string::npos ? std::string::npos : end + close.size() - at);
+    }
+    return text;
+}
+
 /// A PDF with its dates taken out, which are all that may differ between two prints of one document.
 std::string Undated(const std::string& pdf)
 {
-    static const std::regex date(R"(/(CreationDate|ModDate) \([^)]*\))");
-    return std::regex_replace(pdf, date, "");
+    return WithoutSpans(WithoutSpans(pdf, "/CreationDate (", ")"), "/ModDate (", ")");
 }
 
 /// RTF without the numbers of its lists, which are drawn at random for each document.
-std::string WithoutListIds(const std::string& rtf)
+std::string WithoutListIds(std::string rtf)
 {
-    static const std::regex id(R"(\\(listtemplateid|listid)-?[0-9]+)");
-    return std::regex_replace(rtf, id, "");
+    for (const std::string_view word : {std::string_view("\\listtemplateid"), std::string_view("\\listid")})
+        for (std::size_t at = rtf.find(word); at != std::string::npos; at = rtf.find(word, at)) {
+            std::size_t end = at + word.size();
+            if (end < rtf.size() && rtf[end] == '-')
+                ++end;
+            const std::size_t digits = end;
+            while (end < rtf.size() && std::isdigit(static_cast<unsigned char>(rtf[end])))
+                ++end;
+            if (end == digits)
+                at += word.size(); // no number: not a list's id
+            else
+                rtf.erase(at, end - at);
+        }
+    return rtf;
 }
 
 /// A viewer 600 pixels wide on a form of its own host.
