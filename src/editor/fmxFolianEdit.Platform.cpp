@@ -7,6 +7,7 @@
 #include "framework/controls/fwStyle.h"
 #include "framework/core/fwScopeGuard.h"
 #include "framework/data/fwObservers.h"
+#include "viewer/fmxFolianQXData.h"
 #include "viewer/fmxQXFMXSelHandles.h"
 
 namespace folian {
@@ -122,8 +123,10 @@ void TCustomFolianEdit::ProcessCheckSpelling(bool value)
         props->CheckSpelling = events->SpellService != nullptr;
         return;
     }
-    // Live spelling ends first: its worker may be asking the service.
-    ClearLiveSpellingResults();
+    // Live spelling ends first: its worker may be asking the service. The worker is the one of the viewer
+    // that owns the whole document, also when this is the editor of a table cell.
+    auto* root = dynamic_cast<TFolianQXData*>(data->GetAbsoluteRootData());
+    (root ? root->Viewer() : *this).ClearLiveSpellingResults();
     events->SpellService.reset();
     props->CheckSpelling = false;
 }

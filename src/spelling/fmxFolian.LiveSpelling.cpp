@@ -170,17 +170,19 @@ void TCustomFolian::SetSpellingCheckEvent(const TQXSpellingCheckEvent& event)
 void TCustomFolian::ChangeSpellingCheck(const std::function<void()>& change)
 {
     // The worker asks at every word: it stands still during the change, and a call under way ends first,
-    // since what it calls may go as soon as this returns.
-    const bool working = FWordEnumThread && FWordEnumThread->Hold();
+    // since what it calls may go as soon as this returns. It is the worker of the whole document, which a
+    // table cell's editor shares.
+    TQXWordEnumThread* thread = GetRootWordEnumThread();
+    const bool working = thread && thread->Hold();
     try {
         change();
     } catch (...) {
         if (working)
-            FWordEnumThread->DoContinueCheck();
+            thread->DoContinueCheck();
         throw;
     }
     if (working)
-        FWordEnumThread->DoContinueCheck();
+        thread->DoContinueCheck();
 }
 
 bool TCustomFolian::IsLiveSpellingCheckEventAssigned()

@@ -643,52 +643,73 @@ TEST_F(LiveSpelling, FreeingTheEditorWaitsForTheCallUnderWay)
     EXPECT_TRUE(callEnded) << "the editor went while its worker was in the handler";
 }
 
-// Turning spelling off drops the spelling service of the root events; the worker may be inside it.
+/// A spelling service whose check waits for `Release`; it notes whether it was freed during a check.
+struct BlockingService : fw::IFMXSpellCheckerService {
+    std::atomic<bool>& InCall;
+    std::atomic<bool>& Release;
+    bool& FreedInCall;
+    BlockingService(std::atomic<bool>& inCall, std::atomic<bool>& release, bool& freedInCall)
+        : InCall(inCall), Release(release), FreedInCall(freedInCall)
+    {
+    }
+    ~BlockingService() override { FreedInCall = InCall; }
+    std::vector<fw::UnicodeString> CheckSpelling(const fw::UnicodeString&) override
+    {
+        InCall = true;
+        while (!Release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        InCall = false;
+        return {};
+    }
+    std::vector<fw::UnicodeString> GuessCompletions(const fw::UnicodeString&) override { return {}; }
+};
+
+// Turning spelling off drops the spelling service of the root events; the root's worker may be inside it,
+// whether spelling is turned off on the root editor or on the editor of a table cell open in it.
 TEST_F(LiveSpelling, TurningSpellingOffFreesTheServiceOnlyAfterTheCallUnderWay)
 {
-    struct BlockingService : fw::IFMXSpellCheckerService {
-        std::atomic<bool>& InCall;
-        std::atomic<bool>& Release;
-        bool& FreedInCall;
-        BlockingService(std::atomic<bool>& inCall, std::atomic<bool>& release, bool& freedInCall)
-            : InCall(inCall), Release(release), FreedInCall(freedInCall)
-        {
+    for (const bool inCell : {false, true}) {
+        SCOPED_TRACE(inCell ? "on the cell's editor" : "on the root editor");
+        std::atomic<bool> inCall = false;
+        std::atomic<bool> release = false;
+        bool freedInCall = false;
+        auto* editor = Form->AddChild(fw::Make<TFolianEdit>());
+        editor->SetBounds(0, 0, 400, 300);
+        editor->SetStyle(Style.get());
+        editor->AddNL(u"one two", 0, 0);
+        auto owned = fw::Make<TQXTableItemInfo>(1, 1, editor->QXData());
+        TQXTableItemInfo* table = owned.get();
+        table->GetCells(0, 0)->Clear();
+        table->GetCells(0, 0)->AddNL(u"cell", 0, 0);
+        editor->AddItem(u"", std::move(owned));
+        editor->Format();
+        TCustomFolianEdit* target = editor;
+        if (inCell) {
+            editor->SetFocus();
+            table->EditCell(0, 0);
+            target = editor->GetInplaceEdit();
+            ASSERT_NE(target, nullptr);
         }
-        ~BlockingService() override { FreedInCall = InCall; }
-        std::vector<fw::UnicodeString> CheckSpelling(const fw::UnicodeString&) override
-        {
-            InCall = true;
-            while (!Release)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            InCall = false;
-            return {};
-        }
-        std::vector<fw::UnicodeString> GuessCompletions(const fw::UnicodeString&) override { return {}; }
-    };
-    std::atomic<bool> inCall = false;
-    std::atomic<bool> release = false;
-    bool freedInCall = false;
-    auto* editor = Form->AddChild(fw::Make<TFolianEdit>());
-    editor->SetStyle(Style.get());
-    editor->AddNL(u"one two", 0, 0);
-    editor->Format();
-    // As a host that brings its own service.
-    editor->EditData()->GetRootEvents()->SpellService = std::make_shared<BlockingService>(inCall, release, freedInCall);
-    editor->GetRootEditProperties()->CheckSpelling = true;
-    editor->StartLiveSpelling();
-    const auto deadline = Clock::now() + std::chrono::seconds(10);
-    while (!inCall && Clock::now() < deadline)
-        fw::CheckSynchronize(1);
-    ASSERT_TRUE(inCall);
+        // As a host that brings its own service.
+        editor->EditData()->GetRootEvents()->SpellService
+            = std::make_shared<BlockingService>(inCall, release, freedInCall);
+        editor->GetRootEditProperties()->CheckSpelling = true;
+        editor->StartLiveSpelling();
+        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        while (!inCall && Clock::now() < deadline)
+            fw::CheckSynchronize(1);
+        ASSERT_TRUE(inCall);
 
-    std::thread releaser([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        release = true;
-    });
-    editor->SetCheckSpelling(false);
-    releaser.join();
-    EXPECT_FALSE(freedInCall) << "the service went while the worker was in it";
-    EXPECT_EQ(editor->EditData()->GetRootEvents()->SpellService, nullptr);
+        std::thread releaser([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            release = true;
+        });
+        target->SetCheckSpelling(false);
+        releaser.join();
+        EXPECT_FALSE(freedInCall) << "the service went while the worker was in it";
+        EXPECT_EQ(editor->EditData()->GetRootEvents()->SpellService, nullptr);
+        EXPECT_FALSE(editor->GetCheckSpelling());
+    }
 }
 
 TEST(LiveSpellingThread, StatusChangesEndEveryWait)
