@@ -71,6 +71,24 @@ TEST_F(GuideTest, ADocumentPrintsOnThePaperItNames)
     std::filesystem::remove_all(Folder);
 }
 
+TEST_F(GuideTest, ADocumentPrintsItsTextAtItsOwnMargins)
+{
+    // Margins far from the print's own: 2 inches at the left, 1.5 at the top, in points.
+    std::filesystem::create_directories(Folder);
+    const std::filesystem::path rtf = Folder / "margins.rtf";
+    std::ofstream(rtf)
+        << "{\\rtf1\\paperw12240\\paperh15840\\margl2880\\margr1440\\margt2160\\margb1440 Margined text\\par}";
+    ASSERT_TRUE(LoadWithPage(*Editor, rtf.string()));
+    const std::filesystem::path pdf = Folder / "margins.pdf";
+    fw::Owned<TQXPrint> print = PreparePrint(Host, *Editor, pdf.string());
+    ASSERT_TRUE(PrintAll(Host, *print));
+    const auto word = folian::testing::PdfFindWord(pdf.string(), 1, "Margined");
+    ASSERT_TRUE(word) << folian::testing::PdfText(pdf.string(), 1, 1);
+    EXPECT_NEAR(word->Left, 144, 6);
+    EXPECT_NEAR(word->Top, 108, 6);
+    std::filesystem::remove_all(Folder);
+}
+
 TEST_F(GuideTest, APrintedDocumentIsAPDFAndItsPreviewTurnsThePages)
 {
     std::filesystem::create_directories(Folder);

@@ -30,10 +30,32 @@ TEST_F(GuideTest, BuildsAReportWithStylesAPictureAndATable)
 {
     const HouseStyles styles = AddHouseStyles(*Style);
     EXPECT_TRUE(Style->TextStyles()->Items(styles.Bold)->Style.Has(fw::fsBold));
+    const TFontInfo* heading = Style->TextStyles()->Items(styles.Heading);
+    EXPECT_EQ(heading->FontName, u"DejaVu Sans");
+    EXPECT_EQ(heading->Size(), 18);
+    EXPECT_EQ(heading->Color, 0xFF1F4E79u);
+    EXPECT_FALSE(heading->Style.Has(fw::fsBold));
+    const TParaInfo* centred = Style->ParaStyles()->Items(styles.Centred);
+    EXPECT_EQ(centred->Alignment, qxaCenter);
+    EXPECT_EQ(centred->SpaceBefore(), 6);
+
     BuildReport(*Editor, styles);
     const std::string text = Text(*Editor);
     for (const char* word : {"Quarterly report", "Sales rose by twelve per cent.", "Region", "1,200"})
         EXPECT_NE(text.find(word), std::string::npos) << word << " missing from: " << text;
+    EXPECT_EQ(Editor->GetItemStyle(0), styles.Heading);
+    EXPECT_EQ(Editor->GetItemPara(0), styles.Centred);
+
+    // The chart is one picture item of its own size.
+    int pictures = 0;
+    for (int i = 0; i < Editor->QXData()->GetItemCount(); ++i)
+        if (auto* item = dynamic_cast<folian::TQXGraphicItemInfo*>(Editor->QXData()->GetItem(i))) {
+            ++pictures;
+            ASSERT_TRUE(item->GetImage());
+            EXPECT_EQ(item->GetImage()->Width(), 200);
+            EXPECT_EQ(item->GetImage()->Height(), 80);
+        }
+    EXPECT_EQ(pictures, 1);
     EXPECT_GT(Editor->GetDocumentHeight(), 80) << "the picture and the table take room";
 }
 

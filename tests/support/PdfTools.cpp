@@ -1,6 +1,7 @@
 #include "support/PdfTools.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -52,6 +53,26 @@ bool RenderPdfPage(const std::string& pdfFile, int page, int dpi, const std::str
     const std::string command = "pdftoppm -png -singlefile -r " + std::to_string(dpi) + " -f " + std::to_string(page)
         + " -l " + std::to_string(page) + " " + Quoted(pdfFile) + " " + Quoted(pngPrefix) + " 2>/dev/null";
     return std::system(command.c_str()) == 0 && std::filesystem::exists(pngPrefix + ".png");
+}
+
+std::optional<PdfWordBox> PdfFindWord(const std::string& pdfFile, int page, const std::string& word)
+{
+    // pdftotext -bbox writes each word as <word xMin="..." yMin="..." xMax="..." yMax="...">text</word>.
+    const std::string boxes = Output("pdftotext -bbox -f " + std::to_string(page) + " -l " + std::to_string(page) + " "
+        + Quoted(pdfFile) + " - 2>/dev/null");
+    const std::string closing = ">" + word + "</word>";
+    for (std::size_t at = boxes.find(closing); at != std::string::npos; at = boxes.find(closing, at + 1)) {
+        const std::size_t open = boxes.rfind("<word ", at);
+        if (open == std::string::npos)
+            break;
+        const std::string tag = boxes.substr(open, at - open);
+        const std::size_t x = tag.find("xMin=\"");
+        const std::size_t y = tag.find("yMin=\"");
+        if (x == std::string::npos || y == std::string::npos)
+            continue;
+        return PdfWordBox{std::strtod(tag.c_str() + x + 6, nullptr), std::strtod(tag.c_str() + y + 6, nullptr)};
+    }
+    return std::nullopt;
 }
 
 } // namespace folian::testing
